@@ -1,0 +1,434 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+World::World(uint64_t seed) : random_(seed), coroutines_(time_), resources_(registry_) {}
+
+World::~World() {
+    // Components see a world that is still whole while they are torn down: every object
+    // is removed (OnDisable/OnDestroy) before the systems they may talk to go away.
+    for (auto& o : objects_) {
+        if (!o->destroyed_ && !o->transform_.parent()) RemoveNow(*o);
+    }
+    tweens_.KillAll();
+    graveyard_.clear();
+    componentGraveyard_.clear();
+    objects_.clear();
+    systems_.clear();
+}
+
+// ---- the frame -----------------------------------------------------------------
+//
+// One frame, in order:
+//   1. systems' frame begin (input is read)
+//   2. Start of components that became active since the last frame
+//   3. fixed ticks owed by the accumulated scaled time, each: FixedUpdate, the physics
+//      step and its trigger/collision events, sequences waiting for the fixed update,
+//      then Start of anything created during the tick
+//   4. Update
+//   5. timed sequences (next frame, seconds, realtime, until), then tweens
+//   6. LateUpdate
+//   7. render the 3-D view, then the UI
+//   8. sequences waiting for the end of the frame
+//   9. deferred destroys, timed destroys, then a pending scene load
+//  10. systems' frame end; memory of objects removed this frame is freed
+void World::Tick(double unscaledSeconds) {
+    for (auto& s : systems_) s->OnFrameBegin(*this);
+    const int ticks = time_.BeginFrame(unscaledSeconds);
+    RunStarts();
+
+    for (int i = 0; i < ticks; ++i) {
+        time_.BeginFixedStep();
+        ForEachBehaviour([](Component& c) { c.FixedUpdate(); });
+        for (auto& s : systems_) s->OnFixedStep(*this, time_.fixedDeltaTime());
+        coroutines_.ResumeAfterFixedStep();
+        time_.EndFixedStep();
+        RunStarts();
+    }
+
+    ForEachBehaviour([](Component& c) { c.Update(); });
+    coroutines_.ResumeAfterUpdate();
+    tweens_.Update(static_cast<float>(time_.deltaTime()), static_cast<float>(time_.unscaledDeltaTime()));
+    ForEachBehaviour([](Component& c) { c.LateUpdate(); });
+
+    for (auto& s : systems_) s->OnRender(*this);
+    for (auto& s : systems_) s->OnRenderUI(*this);
+    coroutines_.ResumeAtEndOfFrame();
+
+    FlushDestroys();
+    BuildPendingScene();
+    for (auto& s : systems_) s->OnFrameEnd(*this);
+    graveyard_.clear();
+    componentGraveyard_.clear();
+    time_.EndFrame();
+}
+
+void World::ForEachBehaviour(void (*call)(Component&)) {
+    // Components added during the pass are not started yet, so the pass stops at the
+    // size it began with; removed ones leave a null slot until the end of the frame.
+    const size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = behaviours_[i];
+        if (!c || !c->started_ || !c->enabled_ || c->destroyed_ || !c->gameObject_->activeInHierarchy_) continue;
+        call(*c);
+    }
+}
+
+void World::RunStarts() {
+    for (size_t i = 0; i < startQueue_.size(); ++i) {
+        Component* c = startQueue_[i];
+        if (!c) continue;
+        c->startQueued_ = false;
+        if (c->started_ || !c->isActiveAndEnabled()) continue;  // queued again when enabled
+        c->started_ = true;
+        c->Start();
+    }
+    startQueue_.clear();
+}
+
+// ---- lifecycle -----------------------------------------------------------------
+
+void World::RegisterComponent(Component& c) {
+    c.worldIndex_ = behaviours_.size();
+    behaviours_.push_back(&c);
+    if (c.gameObject_->activeInHierarchy_) ActivateComponent(c);
+}
+
+void World::ActivateComponent(Component& c) {
+    if (c.destroyed_ || !c.gameObject_->activeInHierarchy_) return;
+    if (!c.awakened_) {
+        c.awakened_ = true;
+        c.Awake();
+        if (c.destroyed_ || !c.gameObject_->activeInHierarchy_) return;
+    }
+    if (c.enabled_ && !c.enabledCalled_) {
+        c.enabledCalled_ = true;
+        c.OnEnable();
+        if (!c.started_ && !c.startQueued_ && !c.destroyed_) {
+            c.startQueued_ = true;
+            startQueue_.push_back(&c);
+        }
+    }
+}
+
+void World::DeactivateComponent(Component& c) {
+    if (!c.enabledCalled_) return;
+    c.enabledCalled_ = false;
+    c.OnDisable();
+}
+
+void World::OnHierarchyActivated(GameObject& go) {
+    std::vector<Component*> comps;
+    for (auto& c : go.components_) comps.push_back(c.get());
+    for (Component* c : comps) {
+        if (!go.activeInHierarchy_) break;
+        ActivateComponent(*c);
+    }
+}
+
+void World::OnHierarchyDeactivated(GameObject& go) {
+    std::vector<Component*> comps;
+    for (auto& c : go.components_) comps.push_back(c.get());
+    for (Component* c : comps) {
+        DeactivateComponent(*c);
+        coroutines_.StopAll(*c);
+    }
+}
+
+// ---- objects -------------------------------------------------------------------
+
+GameObject& World::CreateGameObject(std::string name, Transform* parent) {
+    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name), nextObjectId_++));
+    GameObject& go = *objects_.back();
+    if (parent) go.transform_.SetParent(parent, false);
+    return go;
+}
+
+GameObject& World::BuildFromPrefab(const PrefabNode& node, Transform* parent) {
+    GameObject& go = CreateGameObject(node.name, parent);
+    go.tag_ = node.tag;
+    go.layer_ = node.layer;
+    go.transform_.localPosition_ = node.position;
+    go.transform_.localRotation_ = EulerToQuat(node.rotation);
+    go.transform_.localScale_ = node.scale;
+    go.transform_.MarkWorldDirty();
+    if (!node.active) go.SetActive(false);
+    for (const auto& pc : node.components) {
+        std::string error;
+        auto c = registry_.Create(pc.type, pc.props, error);
+        if (!c) {
+            // Templates are checked when loaded, so this only happens if the registry changed since.
+            Log::Line("resources", node.name, ": ", error);
+            continue;
+        }
+        go.Attach(std::move(c));
+    }
+    for (const auto& child : node.children) BuildFromPrefab(child, &go.transform_);
+    return go;
+}
+
+GameObject& World::Instantiate(const Prefab& prefab, Vec3 position, Quat rotation, Transform* parent) {
+    // The tree is built under an inactive root so that no Awake runs before every
+    // object and component of the copy exists; activating it then wakes the tree in order.
+    PrefabNode rootDesc = prefab.root;
+    rootDesc.active = false;
+    rootDesc.children.clear();
+    GameObject& root = BuildFromPrefab(rootDesc, parent);
+    root.name_ = prefab.root.name + "(Clone)";
+    root.transform_.SetPositionAndRotation(position, rotation);
+    for (const auto& child : prefab.root.children) BuildFromPrefab(child, &root.transform_);
+    if (prefab.root.active) root.SetActive(true);
+    return root;
+}
+
+GameObject& World::Instantiate(const Prefab& prefab, Transform* parent) {
+    const Vec3 p = parent ? parent->TransformPoint(prefab.root.position) : prefab.root.position;
+    const Quat r = parent ? parent->rotation() * EulerToQuat(prefab.root.rotation)
+                          : EulerToQuat(prefab.root.rotation);
+    return Instantiate(prefab, p, r, parent);
+}
+
+GameObject* World::Instantiate(std::string_view prefabPath, Vec3 position, Quat rotation, Transform* parent) {
+    const Prefab* p = resources_.LoadPrefab(prefabPath);
+    if (!p) return nullptr;
+    return &Instantiate(*p, position, rotation, parent);
+}
+
+void World::Destroy(GameObject& go) {
+    if (!go.destroyed_) pendingDestroy_.push_back(&go);
+}
+
+void World::Destroy(GameObject& go, double seconds) {
+    if (seconds <= 0) return Destroy(go);
+    timedDestroys_.push_back({go.id_, time_.time() + seconds});
+}
+
+void World::Destroy(Component& c) {
+    if (!c.destroyed_) pendingComponentDestroy_.push_back(&c);
+}
+
+void World::DestroyImmediate(GameObject& go) { RemoveNow(go); }
+
+void World::DontDestroyOnLoad(GameObject& go) {
+    if (go.transform_.parent()) go.transform_.SetParent(nullptr, true);
+    go.persistent_ = true;
+}
+
+void World::RemoveNow(GameObject& go) {
+    if (go.destroyed_) return;
+    std::vector<GameObject*> subtree;
+    std::vector<GameObject*> stack{&go};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (o->destroyed_) continue;
+        subtree.push_back(o);
+        const auto& kids = o->transform_.children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
+    }
+    // Mark the whole subtree first, so a callback below that destroys or finds any of it
+    // sees it as gone.
+    for (GameObject* o : subtree) {
+        o->destroyed_ = true;
+        for (auto& c : o->components_) c->destroyed_ = true;
+    }
+    for (GameObject* o : subtree) {
+        if (!o->activeInHierarchy_) continue;
+        o->activeInHierarchy_ = false;
+        for (auto& c : o->components_) DeactivateComponent(*c);
+    }
+    for (GameObject* o : subtree) {
+        for (auto& c : o->components_) {
+            coroutines_.StopAll(*c);
+            tweens_.KillTarget(c.get());
+            if (c->awakened_) c->OnDestroy();
+            if (c->worldIndex_ < behaviours_.size() && behaviours_[c->worldIndex_] == c.get()) {
+                behaviours_[c->worldIndex_] = nullptr;
+                ++deadBehaviours_;
+            }
+            std::replace(startQueue_.begin(), startQueue_.end(), c.get(), static_cast<Component*>(nullptr));
+        }
+        tweens_.KillTarget(&o->transform_);
+        tweens_.KillTarget(o);
+        for (auto& s : systems_) s->OnObjectDestroyed(*this, *o);
+    }
+    go.transform_.DetachFromParent();
+}
+
+void World::RemoveComponentNow(Component& c) {
+    if (c.destroyed_) return;
+    GameObject& go = *c.gameObject_;
+    c.destroyed_ = true;
+    DeactivateComponent(c);
+    coroutines_.StopAll(c);
+    tweens_.KillTarget(&c);
+    if (c.awakened_) c.OnDestroy();
+    if (c.worldIndex_ < behaviours_.size() && behaviours_[c.worldIndex_] == &c) {
+        behaviours_[c.worldIndex_] = nullptr;
+        ++deadBehaviours_;
+    }
+    std::replace(startQueue_.begin(), startQueue_.end(), &c, static_cast<Component*>(nullptr));
+    auto it = std::find_if(go.components_.begin(), go.components_.end(),
+                           [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+    if (it != go.components_.end()) {
+        componentGraveyard_.push_back(std::move(*it));
+        go.components_.erase(it);
+    }
+}
+
+void World::FlushDestroys() {
+    // Destroys asked for by callbacks below are handled in the same flush.
+    for (size_t i = 0; i < pendingComponentDestroy_.size(); ++i) RemoveComponentNow(*pendingComponentDestroy_[i]);
+    pendingComponentDestroy_.clear();
+    for (size_t i = 0; i < pendingDestroy_.size(); ++i) RemoveNow(*pendingDestroy_[i]);
+    pendingDestroy_.clear();
+
+    if (!timedDestroys_.empty()) {
+        const double now = time_.time();
+        std::vector<uint64_t> due;
+        std::erase_if(timedDestroys_, [&](const TimedDestroy& t) {
+            if (t.at > now) return false;
+            due.push_back(t.objectId);
+            return true;
+        });
+        for (uint64_t id : due) {
+            for (auto& o : objects_) {
+                if (o->id_ == id && !o->destroyed_) RemoveNow(*o);
+            }
+        }
+    }
+
+    // Freed objects move to the graveyard; their memory goes at the end of the frame.
+    auto firstDead = std::stable_partition(objects_.begin(), objects_.end(),
+                                           [](const std::unique_ptr<GameObject>& o) { return !o->destroyed_; });
+    for (auto it = firstDead; it != objects_.end(); ++it) graveyard_.push_back(std::move(*it));
+    objects_.erase(firstDead, objects_.end());
+
+    if (deadBehaviours_ > 64 && deadBehaviours_ * 2 > behaviours_.size()) {
+        std::erase(behaviours_, nullptr);
+        for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->worldIndex_ = i;
+        deadBehaviours_ = 0;
+    }
+}
+
+// ---- finding -------------------------------------------------------------------
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+    for (const auto& o : objects_) {
+        if (!o->destroyed_ && o->activeInHierarchy_ && o->tag_ == tag) return o.get();
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (const auto& o : objects_) {
+        if (!o->destroyed_ && o->activeInHierarchy_ && o->tag_ == tag) out.push_back(o.get());
+    }
+    return out;
+}
+
+GameObject* World::Find(std::string_view nameOrPath) const {
+    const bool rooted = !nameOrPath.empty() && nameOrPath.front() == '/';
+    if (rooted) nameOrPath.remove_prefix(1);
+    const size_t slash = nameOrPath.find('/');
+    if (slash == std::string_view::npos && !rooted) {
+        for (const auto& o : objects_) {
+            if (!o->destroyed_ && o->activeInHierarchy_ && o->name_ == nameOrPath) return o.get();
+        }
+        return nullptr;
+    }
+    const std::string_view first = nameOrPath.substr(0, slash);
+    const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : nameOrPath.substr(slash + 1);
+    for (const auto& o : objects_) {
+        if (o->destroyed_ || o->transform_.parent() || o->name_ != first) continue;
+        Transform* t = o->transform_.Find(rest);
+        if (t && t->gameObject().activeInHierarchy_ && !t->gameObject().destroyed_) return &t->gameObject();
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> World::AllObjects() const {
+    std::vector<GameObject*> out;
+    for (const auto& o : objects_) {
+        if (!o->destroyed_) out.push_back(o.get());
+    }
+    return out;
+}
+
+// ---- scenes --------------------------------------------------------------------
+
+void World::RegisterScene(std::string name, SceneBuilder build) { scenes_[std::move(name)] = std::move(build); }
+
+bool World::HasScene(std::string_view name) const { return scenes_.find(name) != scenes_.end(); }
+
+std::vector<std::string> World::SceneNames() const {
+    std::vector<std::string> out;
+    for (const auto& [n, b] : scenes_) out.push_back(n);
+    return out;
+}
+
+bool World::LoadScene(std::string_view name) {
+    if (!HasScene(name)) {
+        Log::Line("scene", "unknown scene '", name, "'");
+        return false;
+    }
+    pendingScene_ = std::string(name);
+    return true;
+}
+
+void World::UnloadSceneObjects() {
+    std::vector<GameObject*> roots;
+    for (const auto& o : objects_) {
+        if (!o->destroyed_ && !o->transform_.parent() && !o->persistent_) roots.push_back(o.get());
+    }
+    for (GameObject* r : roots) RemoveNow(*r);
+    timedDestroys_.clear();
+}
+
+bool World::LoadSceneImmediate(std::string_view name) {
+    auto it = scenes_.find(name);
+    if (it == scenes_.end()) {
+        Log::Line("scene", "unknown scene '", name, "'");
+        return false;
+    }
+    UnloadSceneObjects();
+    FlushDestroys();
+    activeScene_ = it->first;
+    const SceneBuilder build = it->second;  // a builder may register scenes
+    build(*this);
+    return true;
+}
+
+void World::BuildPendingScene() {
+    if (pendingScene_.empty()) return;
+    const std::string name = std::move(pendingScene_);
+    pendingScene_.clear();
+    LoadSceneImmediate(name);
+}
+
+// ---- application notices -------------------------------------------------------
+
+void World::NotifyApplicationPause(bool paused) {
+    for (size_t i = 0; i < behaviours_.size(); ++i) {
+        if (Component* c = behaviours_[i]; c && c->isActiveAndEnabled()) ComponentEvents::ApplicationPause(*c, paused);
+    }
+}
+
+void World::NotifyApplicationFocus(bool focused) {
+    for (size_t i = 0; i < behaviours_.size(); ++i) {
+        if (Component* c = behaviours_[i]; c && c->isActiveAndEnabled()) ComponentEvents::ApplicationFocus(*c, focused);
+    }
+}
+
+void World::NotifyApplicationQuit() {
+    for (size_t i = 0; i < behaviours_.size(); ++i) {
+        if (Component* c = behaviours_[i]; c && c->isActiveAndEnabled()) ComponentEvents::ApplicationQuit(*c);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,173 @@
+// One running game: its objects, clocks, timed sequences, tweens, templates,
+// scenes and plugged-in systems. World::Tick runs one frame; its definition in
+// World.cpp is the engine's frame order. Nothing here is global, so tests can
+// run several worlds side by side.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/CoroutineScheduler.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/Tween.h"
+#include "engine/core/WorldSystem.h"
+
+namespace engine {
+
+class World {
+public:
+    explicit World(uint64_t seed = 0);
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+    ~World();
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Random& random() { return random_; }
+    CoroutineScheduler& coroutines() { return coroutines_; }
+    TweenManager& tweens() { return tweens_; }
+    ComponentRegistry& componentRegistry() { return registry_; }
+    Resources& resources() { return resources_; }
+
+    // ---- objects ----
+    /// A new active root object (or child of `parent`).
+    GameObject& CreateGameObject(std::string name = "GameObject", Transform* parent = nullptr);
+    /// Builds a copy of a template at a world pose; Awake/OnEnable run after the whole tree exists.
+    GameObject& Instantiate(const Prefab& prefab, Vec3 position, Quat rotation, Transform* parent = nullptr);
+    /// Same, keeping the template's own root pose.
+    GameObject& Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+    /// Loads the template by resource path and instantiates it; nullptr (and a log line) if it fails.
+    GameObject* Instantiate(std::string_view prefabPath, Vec3 position, Quat rotation,
+                            Transform* parent = nullptr);
+    /// Removes the object and its subtree at the end of the frame.
+    void Destroy(GameObject& go);
+    /// Removes the object after `seconds` of scaled time.
+    void Destroy(GameObject& go, double seconds);
+    /// Removes one component at the end of the frame.
+    void Destroy(Component& c);
+    /// Removes the object now: OnDisable/OnDestroy run and it leaves every search at once.
+    /// Its memory lives on until the end of the frame, so callers up the stack stay safe.
+    void DestroyImmediate(GameObject& go);
+    /// Keeps a root object (and its subtree) across scene loads.
+    void DontDestroyOnLoad(GameObject& go);
+
+    /// First active object with the tag, in creation order.
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    /// Active object by name; a name with "/" is a path from a root object.
+    GameObject* Find(std::string_view nameOrPath) const;
+    /// Every live object, in creation order (active or not).
+    std::vector<GameObject*> AllObjects() const;
+    /// Active and enabled components of a type, in creation order.
+    template <class T>
+    T* FindObjectOfType() const {
+        for (Component* c : behaviours_) {
+            if (!c || c->isDestroyed() || !c->isActiveAndEnabled()) continue;
+            if (auto* t = dynamic_cast<T*>(c)) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> out;
+        for (Component* c : behaviours_) {
+            if (!c || c->isDestroyed() || !c->isActiveAndEnabled()) continue;
+            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        }
+        return out;
+    }
+
+    // ---- scenes ----
+    using SceneBuilder = std::function<void(World&)>;
+    void RegisterScene(std::string name, SceneBuilder build);
+    bool HasScene(std::string_view name) const;
+    std::vector<std::string> SceneNames() const;
+    /// Asks for a single-mode load at the end of this frame: every object not kept by
+    /// DontDestroyOnLoad is destroyed, then the scene is built. False for an unknown name.
+    bool LoadScene(std::string_view name);
+    /// Loads now (start-up and tests); false for an unknown name.
+    bool LoadSceneImmediate(std::string_view name);
+    const std::string& activeSceneName() const { return activeScene_; }
+
+    // ---- systems ----
+    template <class T, class... Args>
+    T& AddSystem(Args&&... args) {
+        auto s = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *s;
+        systems_.push_back(std::move(s));
+        return ref;
+    }
+    template <class T>
+    T* GetSystem() const {
+        for (const auto& s : systems_) {
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        }
+        return nullptr;
+    }
+
+    // ---- frame ----
+    /// Runs one frame that lasted `unscaledSeconds` of real (or virtual) time.
+    void Tick(double unscaledSeconds);
+    /// Sends pause, focus and quit notices to every active component.
+    void NotifyApplicationPause(bool paused);
+    void NotifyApplicationFocus(bool focused);
+    void NotifyApplicationQuit();
+    /// Asks the runner to end after this frame.
+    void Quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    void RegisterComponent(Component& c);
+    void ActivateComponent(Component& c);
+    void DeactivateComponent(Component& c);
+    void OnHierarchyActivated(GameObject& go);
+    void OnHierarchyDeactivated(GameObject& go);
+    void RunStarts();
+    void ForEachBehaviour(void (*call)(Component&));
+    void RemoveNow(GameObject& go);
+    void RemoveComponentNow(Component& c);
+    void FlushDestroys();
+    void BuildPendingScene();
+    void UnloadSceneObjects();
+    GameObject& BuildFromPrefab(const PrefabNode& node, Transform* parent);
+
+    Time time_;
+    Random random_;
+    CoroutineScheduler coroutines_;
+    TweenManager tweens_;
+    ComponentRegistry registry_;
+    Resources resources_;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> behaviours_;  // creation order; nullptr where removed
+    std::vector<Component*> startQueue_;
+    std::vector<GameObject*> pendingDestroy_;
+    std::vector<Component*> pendingComponentDestroy_;
+    struct TimedDestroy {
+        uint64_t objectId;
+        double at;
+    };
+    std::vector<TimedDestroy> timedDestroys_;
+    std::vector<std::unique_ptr<GameObject>> graveyard_;
+    std::vector<std::unique_ptr<Component>> componentGraveyard_;
+    std::map<std::string, SceneBuilder, std::less<>> scenes_;
+    std::string activeScene_;
+    std::string pendingScene_;
+    std::vector<std::unique_ptr<WorldSystem>> systems_;
+    uint64_t nextObjectId_ = 1;
+    size_t deadBehaviours_ = 0;
+    bool quitRequested_ = false;
+};
+
+}  // namespace engine
