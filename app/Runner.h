@@ -1,0 +1,35 @@
+// The game binary's command line and its main loop. The loop itself is
+// engine::World::Tick; the runner decides how long each frame lasts (a virtual
+// clock when headless) and when the run ends.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "engine/platform/Platform.h"
+
+namespace app {
+
+struct RunnerOptions {
+    bool headless = false;
+    std::optional<int64_t> frames;         ///< stop after this many frames
+    uint64_t seed = 0;
+    std::string scene;                     ///< first scene; empty: the default scene
+    std::optional<int64_t> dumpSceneAt;    ///< frame whose end is dumped as JSON
+    std::filesystem::path dumpSceneFile;
+    double fixedDt = 1.0 / 60.0;           ///< virtual frame time of a headless run
+    std::optional<std::filesystem::path> contentDir;
+    bool log = false;
+    engine::PlatformOptions platform;
+};
+
+/// Parses argv. On --help or a bad flag it prints (help to stdout, one error line to
+/// stderr) and returns the exit code to end with; otherwise nullopt.
+std::optional<int> ParseCommandLine(int argc, char** argv, RunnerOptions& out);
+
+/// Runs the game with the parsed options; returns the process exit code.
+int Run(const RunnerOptions& options, const char* argv0);
+
+}  // namespace app

@@ -1,0 +1,8 @@
+// kelvarin: the game binary. See README for its flags.
+#include "app/Runner.h"
+
+int main(int argc, char** argv) {
+    app::RunnerOptions options;
+    if (auto code = app::ParseCommandLine(argc, argv, options)) return *code;
+    return app::Run(options, argv[0]);
+}
