@@ -10,6 +10,7 @@ void Time::SetFixedDeltaTime(double seconds) {
 }
 
 int Time::BeginFrame(double unscaledSeconds) {
+    ++frameCount_;
     unscaledSeconds = std::max(0.0, unscaledSeconds);
     unscaledDeltaTime_ = unscaledSeconds;
     unscaledTime_ += unscaledSeconds;

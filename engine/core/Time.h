@@ -36,6 +36,7 @@ public:
     int maxStepsPerFrame() const { return maxStepsPerFrame_; }
     void SetMaxStepsPerFrame(int n) { maxStepsPerFrame_ = n > 0 ? n : 1; }
 
+    /// Frames begun so far: 1 during the first frame, and between frames the number of the last one.
     int64_t frameCount() const { return frameCount_; }
     int64_t fixedTicks() const { return fixedTicks_; }
     /// Frames per second the window loop paces to (-1: as fast as possible).
@@ -49,7 +50,6 @@ private:
     int BeginFrame(double unscaledSeconds);
     void BeginFixedStep() { inFixedStep_ = true; }
     void EndFixedStep() { inFixedStep_ = false; ++fixedTicks_; }
-    void EndFrame() { ++frameCount_; }
 
     double deltaTime_ = 0;
     double unscaledDeltaTime_ = 0;

@@ -64,7 +64,6 @@ void World::Tick(double unscaledSeconds) {
     for (auto& s : systems_) s->OnFrameEnd(*this);
     graveyard_.clear();
     componentGraveyard_.clear();
-    time_.EndFrame();
 }
 
 void World::ForEachBehaviour(void (*call)(Component&)) {
