@@ -11,8 +11,10 @@ World::World(uint64_t seed) : random_(seed), coroutines_(time_), resources_(regi
 World::~World() {
     // Components see a world that is still whole while they are torn down: every object
     // is removed (OnDisable/OnDestroy) before the systems they may talk to go away.
-    for (auto& o : objects_) {
-        if (!o->destroyed_ && !o->transform_.parent()) RemoveNow(*o);
+    // Index loop: an OnDestroy may create objects, which then go the same way.
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        GameObject& o = *objects_[i];
+        if (!o.destroyed_ && !o.transform_.parent()) RemoveNow(o);
     }
     tweens_.KillAll();
     graveyard_.clear();
