@@ -7,7 +7,8 @@
 //   - at open, a store that is cut short, changed or sealed with another key is
 //     renamed aside with a time stamp (never deleted) and the backup is loaded,
 //     with one log line; if both fail, the run starts empty and both damaged files
-//     stay for inspection; a missing store starts empty;
+//     stay for inspection; a missing store starts empty (unless a good backup is
+//     there, which is then loaded);
 //   - the key is 32 random bytes in its own file "<key>" (mode 0600) beside the
 //     store, made at the first run; a key from settings can replace it;
 //   - one process at a time writes: an advisory lock ("prefs.lock") is taken at

@@ -64,13 +64,26 @@ protected:
         return nlohmann::json::parse(ReadText(outFile));
     }
 
-    // Starts an endless headless run and waits until its first-run save is on disk.
+    // True once the process holds the data folder's lock, that is, once its store is open.
+    static bool HoldsLock(pid_t pid) {
+        std::ifstream locks("/proc/locks");
+        std::string needle = " ";
+        needle += std::to_string(pid);
+        needle += ' ';
+        for (std::string line; std::getline(locks, line);) {
+            if (line.find("FLOCK") != std::string::npos && line.find(needle) != std::string::npos) return true;
+        }
+        return false;
+    }
+
+    // Starts an endless headless run and waits until it has opened the store.
     pid_t StartEndlessRun() {
         const pid_t pid = Start({"--headless", "--scene", "Empty"});
-        for (int i = 0; i < 500 && !fs::exists(dataDir / "prefs.dat"); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        bool locked = false;
+        for (int i = 0; i < 1000 && !(locked = HoldsLock(pid)); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-        EXPECT_TRUE(fs::exists(dataDir / "prefs.dat"));
+        EXPECT_TRUE(locked);
         return pid;
     }
 };
@@ -115,8 +128,12 @@ TEST_F(SaveCommandsTest, QuitSignalsEndTheRunNormallyAndSave) {
 }
 
 TEST_F(SaveCommandsTest, SecondProcessOnTheFolderNeitherWritesNorResets) {
+    // A saved record loads without writing, so the first process leaves the files alone
+    // until it ends, and any change seen below comes from the second one.
+    ASSERT_EQ(Run({"--headless", "--scene", "Empty", "--frames", "1"}), 0);
     const pid_t first = StartEndlessRun();
     const std::string before = ReadText(dataDir / "prefs.dat");
+    const std::string backup = ReadText(dataDir / "prefs.dat.bak");
 
     EXPECT_EQ(Run({"--headless", "--scene", "Empty", "--frames", "3"}), 0);
     EXPECT_NE(ReadText(errFile).find("another kelvarin is using"), std::string::npos) << ReadText(errFile);
@@ -125,6 +142,7 @@ TEST_F(SaveCommandsTest, SecondProcessOnTheFolderNeitherWritesNorResets) {
     EXPECT_EQ(Run({"--reset-save"}), 1);
     EXPECT_NE(ReadText(errFile).find("close it first"), std::string::npos) << ReadText(errFile);
     EXPECT_EQ(ReadText(dataDir / "prefs.dat"), before);
+    EXPECT_EQ(ReadText(dataDir / "prefs.dat.bak"), backup);
 
     ::kill(first, SIGTERM);
     EXPECT_EQ(Wait(first), 0);
