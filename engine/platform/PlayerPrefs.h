@@ -26,8 +26,11 @@ public:
     /// Saves what is still unsaved, so a normal end of the application persists everything.
     ~PlayerPrefs();
 
+    /// Sets `key` to an int (replacing a value of any kind).
     void SetInt(std::string_view key, int32_t value);
+    /// Sets `key` to a float, kept bit for bit.
     void SetFloat(std::string_view key, float value);
+    /// Sets `key` to a string of any bytes.
     void SetString(std::string_view key, std::string value);
     /// The int under `key`, or `fallback` when it is absent or of another kind.
     int32_t GetInt(std::string_view key, int32_t fallback = 0) const;
@@ -35,8 +38,11 @@ public:
     float GetFloat(std::string_view key, float fallback = 0.0f) const;
     /// The string under `key`, or `fallback` when absent or of another kind.
     std::string GetString(std::string_view key, std::string_view fallback = {}) const;
+    /// True when `key` holds a value of any kind.
     bool HasKey(std::string_view key) const;
+    /// Removes `key`; nothing happens when it is absent.
     void DeleteKey(std::string_view key);
+    /// Removes every key.
     void DeleteAll();
 
     /// Persists every value now. True when the storage holds the current values afterwards

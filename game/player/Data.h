@@ -104,13 +104,19 @@ public:
     void SaveUserIDPWCrypto();
     /// Writes adsFree and flushes.
     void SaveAdsFreeFlag();
+    /// Writes the course unlock array as text.
     void SaveCourseUnlockData();
+    /// Writes the best-star array as text.
     void SaveCourseStarData();
+    /// Writes the best-stroke array as text.
     void SaveCourseScore();
     /// Writes ticketCount and flushes.
     void SaveTicketCount();
+    /// Writes the ball array as text.
     void SaveBallUnlockData();
+    /// Writes ballSelectNum.
     void SaveBallSelectNum();
+    /// Writes the item array as text.
     void SaveItemUnlockData();
     /// Writes lastRewardedDated as its tick text.
     void SaveLastRewardedDate();
@@ -118,39 +124,57 @@ public:
     void SaveDisk();
 
     // ---- setters (each writes at once) --------------------------------------------
+    /// Effects on or off (seOff = !isOn).
     void SetSE(bool isOn);
+    /// Music on or off (bgmOff = !isOn).
     void SetBGM(bool isOn);
     /// Effect volume 0..1.
     void SetSEVol(float fVol);
     /// Music volume 0..1.
     void SetBGMVol(float fVol);
+    /// Shows or hides the redo-shot button (redoOff = !isOn).
     void SetRedoButton(bool isOn);
+    /// Shot support on or off.
     void SetShotSupportOn(bool isOn);
+    /// Remembers that the review button was pressed.
     void SetReviewPushed(bool isOn);
+    /// One more course start.
     void CountUpPlayCount();
+    /// Counts showInterstitialCount up (its key only).
     void AddInterstitialCount();
+    /// Keeps the server identity.
     void SetUserIDPW(const std::string& userID, const std::string& userPW);
     /// Sets adsFree and flushes.
     void SetAdsFree();
     /// Clears adsFree and flushes.
     void UnSetAdsFree();
+    /// True when ads are switched off for this player.
     bool CheckAdsFreeFlag() const { return adsFree_ != 0; }
+    /// Offers rewarded ads or not.
     void SetRewardAdsOnOff(bool isOn);
     /// Keeps `score` for sending and marks it as not sent yet.
     void SetSendingScore(int score);
+    /// Marks scoreForRanking as accepted by the server or not.
     void SetSentScoreFlag(bool isSent);
+    /// Keeps the leaderboard name as the server confirmed it.
     void SetLBName(const std::string& s);
+    /// Sets the banner rotation counter.
     void SetBannerCount(int cnt);
+    /// Sets the rectangle-banner rotation counter.
     void SetRectCount(int cnt);
+    /// Sets the interstitial rotation counter.
     void SetInsteCount(int cnt);
     /// Sets CountAdReward.
     void SetRewardCount(int cnt);
+    /// Counts BannerCount up.
     void CountUpBannerCount();
+    /// Counts RectCount up.
     void CountUpRectCount();
     /// Counts InsteCount up.
     void CountUpInterstitialCount();
     /// lastRewardedDated = now, written at once.
     void SetLastRewardedTime();
+    /// Keeps the eight-character bonus flag text.
     void SaveOskerbyBonusEarned(const std::string& value);
     /// Writes the key only; the AppSvURL field keeps the value it was loaded with.
     void SaveAppSvURL(const std::string& sURL);
@@ -164,6 +188,7 @@ public:
     void CallbackUpdateLBName(const WebRequestData* data);
 
     // ---- courses (courseNum 0..99) ---------------------------------------------------
+    /// True when the course is open.
     bool CheckCourseUnlock(int courseNum) const;
     /// Opens the course (a number at or past the end opens nothing) and writes the array.
     void SetCourseUnlock(int courseNum);
@@ -173,11 +198,13 @@ public:
     int GetCourseClearCount() const;
     /// Keeps the best star count; writes only when it improved.
     void SetCourseStarData(int courseNum, int star);
+    /// Best star count of the course, 0..3.
     int GetCouseStarData(int courseNum) const;
     /// Sum of the best star counts, 0..300.
     int GetStarCountAll() const;
     /// Keeps the lowest stroke count (0 = never cleared); writes in every case.
     void SetCourseScore(int courseNum, int score);
+    /// Best stroke count of the course; 0 = never cleared.
     int GetCourseScore(int courseNum) const;
     /// Sum of all best stroke counts.
     int GetTotalScore() const;
@@ -185,15 +212,19 @@ public:
     bool IsCourseAllCleared() const;
 
     // ---- balls and items (0..35) ---------------------------------------------------
+    /// True when ball n is unlocked.
     bool CheckBallUnlock(int n) const;
+    /// True when the treasure item was collected.
     bool CheckItemUnlock(int itemNum) const;
     /// Collects the item and unlocks its ball, writes both arrays and flushes.
     void SetItemUnlock(int itemNum);
+    /// Chooses the ball in use, written at once.
     void SetBallSelectNum(int n);
     /// Share of unlocked balls in percent as text: "0", "2.8" .. "97.2", "100".
     std::string BallCompRate() const;
 
     // ---- tickets (each writes, flushes and redraws the ticket displays) ----------------
+    /// Adds n tickets.
     void AddSwingRetryTicket(int n);
     /// Takes one ticket; does nothing at 0.
     void UseSwingRetryTicket();
@@ -209,7 +240,7 @@ public:
     /// One base-36 digit for 1..35; "0" for anything else.
     static std::string Change35toZ(int intZ);
 
-    // ---- stored fields, read-only ----------------------------------------------------
+    // ---- stored fields, read-only (meanings as their setters and the key list say) --------
     int seOff() const { return seOff_; }
     int bgmOff() const { return bgmOff_; }
     int playCount() const { return playCount_; }
