@@ -281,6 +281,7 @@ void EncryptedPrefsFile::Load() {
         if (mayRepair) {
             const auto moved = SetAside(store_, "damaged");
             line += moved ? "; set aside as " + moved->filename().string() : "; could not be set aside";
+            if (!moved) pendingAside_.push_back(store_);
         }
     } else {
         line = storeName + " is missing";
@@ -299,6 +300,7 @@ void EncryptedPrefsFile::Load() {
         if (mayRepair) {
             const auto moved = SetAside(backup_, "damaged");
             line += moved ? " and was set aside as " + moved->filename().string() : " and could not be set aside";
+            if (!moved) pendingAside_.push_back(backup_);
         }
         Log::Line("prefs", line, "; starting with an empty store");
     } else if (main == ReadResult::Damaged) {
@@ -339,6 +341,14 @@ bool EncryptedPrefsFile::Write(const PrefsEntries& entries) {
     if (!TakeLock()) {
         return ReportWriteFailure(lockedByOther_ ? "another process owns " + folder_.string()
                                                  : "cannot lock " + folder_.string() + ": " + Errno());
+    }
+    // A damaged file that could not be renamed at open would be replaced by this write;
+    // it must get out of the way first, or nothing is written.
+    while (!pendingAside_.empty()) {
+        if (!SetAside(pendingAside_.back(), "damaged")) {
+            return ReportWriteFailure("cannot set aside the damaged " + pendingAside_.back().filename().string());
+        }
+        pendingAside_.pop_back();
     }
     if (!key_) key_ = PrefsCipher::GenerateKey();
     if (!key_ || !PersistKey()) return ReportWriteFailure("no key could be stored");

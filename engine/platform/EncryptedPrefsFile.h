@@ -102,6 +102,7 @@ private:
     int lockFd_ = -1;
     PrefsOrigin origin_ = PrefsOrigin::Nothing;
     PrefsEntries loaded_;
+    std::vector<std::filesystem::path> pendingAside_;  // damaged files the open could not rename
     std::vector<std::string> problems_;
 };
 
