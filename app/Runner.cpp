@@ -2,16 +2,19 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 
 #include <CLI/CLI.hpp>
 
+#include "app/SaveCommands.h"
 #include "app/Scenes.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneDump.h"
 #include "engine/core/World.h"
+#include "game/player/Data.h"
 
 namespace app {
 
@@ -36,6 +39,40 @@ std::filesystem::path FindContent(const RunnerOptions& o, const char* argv0) {
     if (std::filesystem::is_directory(beside, ec)) return std::filesystem::weakly_canonical(beside, ec);
     return KELVARIN_SOURCE_CONTENT_DIR;
 }
+
+// A signal handler may only set a lock-free flag, so this one process-wide flag is
+// the exception to "no globals": the loop polls it and ends the run the normal way,
+// which flushes the player's store on SIGINT and SIGTERM as on any other quit.
+volatile std::sig_atomic_t gQuitSignal = 0;
+
+extern "C" void OnQuitSignal(int) { gQuitSignal = 1; }
+
+// Installs the handlers for one run and puts the previous ones back. SA_RESETHAND
+// makes a second Ctrl-C end the process at once should the shutdown ever hang;
+// the store's writes are atomic, so even that loses at most the unsaved changes.
+class QuitSignals {
+public:
+    QuitSignals() {
+        gQuitSignal = 0;
+        struct sigaction sa {};
+        sa.sa_handler = OnQuitSignal;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_RESETHAND;
+        sigaction(SIGINT, &sa, &oldInt_);
+        sigaction(SIGTERM, &sa, &oldTerm_);
+    }
+    QuitSignals(const QuitSignals&) = delete;
+    QuitSignals& operator=(const QuitSignals&) = delete;
+    ~QuitSignals() {
+        sigaction(SIGINT, &oldInt_, nullptr);
+        sigaction(SIGTERM, &oldTerm_, nullptr);
+    }
+    bool received() const { return gQuitSignal != 0; }
+
+private:
+    struct sigaction oldInt_ {};
+    struct sigaction oldTerm_ {};
+};
 
 bool WriteDump(const engine::World& world, const std::filesystem::path& file) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -69,6 +106,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunnerOptions& o) {
     cli.add_option("--network", o.platform.network, "Force network reachability 0, 1 or 2")
         ->check(CLI::Range(0, 2));
     cli.add_flag("--log", o.log, "Write diagnostic log lines to stderr");
+    auto* printSave = cli.add_flag("--print-save", o.printSave, "Print the player's save as JSON and exit");
+    cli.add_flag("--reset-save", o.resetSave, "Set the player's save aside (renamed) so the next start is a first run")
+        ->excludes(printSave);
     try {
         cli.parse(argc, argv);
         if (*framesOpt) {
@@ -112,6 +152,18 @@ int Run(const RunnerOptions& o, const char* argv0) {
     engine::Log::EnableFromEnvironment();
 
     engine::Platform platform(o.platform);
+    if (o.printSave) return PrintSave(platform.persistentDataPath(), std::cout, std::cerr);
+    if (o.resetSave) return ResetSave(platform.persistentDataPath(), std::cout, std::cerr);
+
+    // The handlers go in before the store opens, so a signal can never find a
+    // store that was opened but would not be flushed.
+    QuitSignals signals;
+    // The player's record outlives the World (declared first, destroyed last), as it
+    // outlives every scene. The application manager will take it over; until then the
+    // runner loads it, before any scene could read it.
+    std::unique_ptr<engine::PlayerPrefs> prefs;
+    std::unique_ptr<game::Data> data;
+
     engine::World world(o.seed);
     world.resources().SetRoot(FindContent(o, argv0));
     RegisterScenes(world);
@@ -132,10 +184,14 @@ int Run(const RunnerOptions& o, const char* argv0) {
     if (!o.headless) {
         std::cerr << "kelvarin: this build has no window yet; running headless\n";
     }
+    // Only a start that passed its checks touches the save, so a failed start is not a first run.
+    prefs = OpenPlayerPrefs(platform, std::cerr);
+    data = std::make_unique<game::Data>(*prefs);
+    data->LoadData();
     world.LoadSceneImmediate(scene);
 
     int64_t frame = 0;
-    while (!world.quitRequested() && (!o.frames || frame < *o.frames)) {
+    while (!world.quitRequested() && !signals.received() && (!o.frames || frame < *o.frames)) {
         world.Tick(o.fixedDt);
         if (o.dumpSceneAt && *o.dumpSceneAt == frame) {
             if (!WriteDump(world, o.dumpSceneFile)) {
@@ -146,6 +202,9 @@ int Run(const RunnerOptions& o, const char* argv0) {
         ++frame;
     }
     world.NotifyApplicationQuit();
+    if (!prefs->Save() && !prefs->readOnly()) {
+        std::cerr << "kelvarin: progress could not be saved in " << platform.persistentDataPath().string() << '\n';
+    }
     std::fflush(stdout);
     return 0;
 }

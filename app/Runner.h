@@ -22,6 +22,8 @@ struct RunnerOptions {
     double fixedDt = 1.0 / 60.0;           ///< virtual frame time of a headless run
     std::optional<std::filesystem::path> contentDir;
     bool log = false;
+    bool printSave = false;                ///< print the decoded save as JSON and end
+    bool resetSave = false;                ///< set the save aside and end
     engine::PlatformOptions platform;
 };
 

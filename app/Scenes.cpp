@@ -4,6 +4,10 @@
 
 namespace app {
 
-void RegisterScenes(engine::World& /*world*/) {}
+void RegisterScenes(engine::World& world) {
+    // No objects at all: runs that need only the loop and the player's save (save
+    // tests, start-up timing) use it.
+    world.RegisterScene("Empty", [](engine::World&) {});
+}
 
 }  // namespace app

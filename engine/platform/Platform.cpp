@@ -110,7 +110,12 @@ Platform::Platform(PlatformOptions o)
 bool Platform::EnsureFolders() const {
     for (const auto& dir : {dataPath_, cachePath_}) {
         std::error_code ec;
-        std::filesystem::create_directories(dir, ec);
+        // Only a folder made here is narrowed to 0700; an existing one given with
+        // --data-dir keeps the mode its owner chose.
+        if (std::filesystem::create_directories(dir, ec)) {
+            std::filesystem::permissions(dir, std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::replace, ec);
+        }
         if (ec || !std::filesystem::is_directory(dir)) {
             Log::Line("platform", "cannot create folder ", dir.string(), ": ", ec.message());
             return false;

@@ -1,0 +1,34 @@
+// The game binary's handling of the player's save file: opening it for a run,
+// and the two support commands, --print-save (the decoded store as JSON, touching
+// nothing) and --reset-save (the store set aside so the next start is a first run).
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/EncryptedPrefsFile.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/PlayerPrefs.h"
+
+namespace app {
+
+/// Opens the store in the platform's data folder for this run (creating the folder).
+/// When another process holds it, says so once on `err`; the store then never writes.
+std::unique_ptr<engine::PlayerPrefs> OpenPlayerPrefs(const engine::Platform& platform, std::ostream& err);
+
+/// {"folder", "loadedFrom": "store"|"backup"|"nothing", "problems": [...], "entries":
+/// {key: {"kind": "int"|"float"|"string", "value": ...}}}; floats add "bits" (hex of the
+/// exact value); the server password shows only its length.
+nlohmann::json SaveToJson(const engine::EncryptedPrefsFile& file, const engine::PrefsEntries& entries);
+
+/// --print-save: writes the JSON of the store in `dataDir` to `out`. Returns the exit code.
+int PrintSave(const std::filesystem::path& dataDir, std::ostream& out, std::ostream& err);
+
+/// --reset-save: renames the store and its backup aside. Refuses (exit code 1) while
+/// another process uses the folder. Returns the exit code.
+int ResetSave(const std::filesystem::path& dataDir, std::ostream& out, std::ostream& err);
+
+}  // namespace app
