@@ -28,6 +28,18 @@ bool KeyLess(uint64_t lo1, uint64_t hi1, uint64_t lo2, uint64_t hi2) {
 
 }  // namespace
 
+void ContactEvents::BeforeStep(btCollisionDispatcher& dispatcher) {
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const auto* p0 = static_cast<const PhysicsPart*>(m->getBody0()->getUserPointer());
+        const auto* p1 = static_cast<const PhysicsPart*>(m->getBody1()->getUserPointer());
+        if (!p0 || !p1 || !(p0->trigger || p1->trigger)) continue;
+        // Bullet skips pairs where neither side is awake: their points must stay.
+        if (m->getBody0()->isActive() || m->getBody1()->isActive()) m->clearManifold();
+    }
+}
+
 void ContactEvents::Collect(btCollisionDispatcher& dispatcher) {
     points_.clear();
     const int manifolds = dispatcher.getNumManifolds();

@@ -32,6 +32,11 @@ struct Collision;
 
 class ContactEvents {
 public:
+    /// Before a step: forgets the points of trigger pairs that this step will test again.
+    /// Nothing pushes a trigger pair apart, and Bullet's point refresh keeps a point that
+    /// drifts deeper along its normal, so a ball leaving a trigger could keep a stale
+    /// overlapping point; this way trigger overlap is exactly what this step detects.
+    void BeforeStep(btCollisionDispatcher& dispatcher);
     /// Reads the manifolds after a step and delivers that step's events.
     void Update(btCollisionDispatcher& dispatcher);
     /// Ends the collider's touching pairs; their Exits wait for FlushExits. Call while the

@@ -279,6 +279,7 @@ void PhysicsWorld::OnFixedStep(World& /*world*/, double seconds) {
     DetectReshapes();
     RebuildDirty();
     PushPoses(dt);
+    events_->BeforeStep(*dispatcher_);
     dynamics_->getSolverInfo().m_restitutionVelocityThreshold = bounceThreshold_;
     // Exactly one internal step of dt: Bullet's accumulator starts at 0 and returns to 0.
     [[maybe_unused]] const int steps = dynamics_->stepSimulation(dt, 1, dt);
