@@ -12,6 +12,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneDump.h"
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace app {
 
@@ -114,6 +116,8 @@ int Run(const RunnerOptions& o, const char* argv0) {
     engine::Platform platform(o.platform);
     engine::World world(o.seed);
     world.resources().SetRoot(FindContent(o, argv0));
+    world.AddSystem<engine::PhysicsWorld>();
+    engine::RegisterPhysicsComponents(world.componentRegistry());
     RegisterScenes(world);
 
     // Broken start-up data stops the game here with the file named, not later mid-play.
