@@ -78,7 +78,8 @@ struct Process {
 
 Process RunBinary(const std::string& args) {
     Process p;
-    const std::string command = "'" + std::string(KELVARIN_BINARY) + "' " + args;
+    std::string command = "'";
+    command.append(KELVARIN_BINARY).append("' ").append(args);
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return p;
     char buf[512];
