@@ -152,10 +152,18 @@ void ContactEvents::Send(const Side& side, Kind kind, bool trigger, const Collis
         if (!go) continue;
         // A callback may add or remove components of this object: walk a copy. Removed
         // components stay in memory until the end of the frame.
-        std::vector<Component*> receivers;
-        receivers.reserve(go->components().size());
-        for (const auto& c : go->components()) receivers.push_back(c.get());
-        for (Component* c : receivers) {
+        const auto& all = go->components();
+        Component* few[16];
+        std::vector<Component*> many;
+        Component** receivers = few;
+        if (all.size() > std::size(few)) {
+            many.resize(all.size());
+            receivers = many.data();
+        }
+        const size_t n = all.size();
+        for (size_t i = 0; i < n; ++i) receivers[i] = all[i].get();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = receivers[i];
             if (!c->isActiveAndEnabled()) continue;
             if (trigger) {
                 if (kind == Kind::Enter) ComponentEvents::TriggerEnter(*c, *side.other);
@@ -191,6 +199,8 @@ void ContactEvents::Deliver(const Event& e) {
         onA.relativeVelocity = vb - va;
         onB.relativeVelocity = va - vb;
     }
+    onA.contacts.reserve(e.count);
+    onB.contacts.reserve(e.count);
     for (size_t k = e.first; k < e.first + e.count; ++k) {
         const Point& p = points_[k];
         onA.contacts.push_back({p.onB, p.normal, p.separation});

@@ -117,6 +117,9 @@ PhysicsWorld::PhysicsWorld()
     // it moves bodies apart without adding to their velocity: otherwise shallow overlaps
     // feed into the bounce and rebounds come out higher than the bounciness allows.
     world->getSolverInfo().m_splitImpulsePenetrationThreshold = 0;
+    // Static objects only move when code moves them, and PushPoses refreshes their
+    // bounds then; Bullet need not recompute every static bound every step.
+    world->setForceUpdateAllAabbs(false);
     dynamics_ = std::move(world);
     builder_ = std::make_unique<BodyBuilder>(*dynamics_, *emptyShape_);
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
@@ -305,13 +308,13 @@ void PhysicsWorld::DetectReshapes() {
     for (auto& body : bodies_) {
         if (body->parts.empty()) continue;
         const Rigidbody* rb = body->rigidbody;
-        const btTransform bodyXf = rb ? BodyBuilder::BodyPose(rb->transform()) : btTransform::getIdentity();
         for (Collider* c : body->colliders) {
             const Transform& t = c->transform();
             if (t.changeStamp() == c->seenStamp_) continue;
             bool reshape = BodyBuilder::AbsScale(t) != c->seenScale_;
             if (!reshape && rb && &c->gameObject() != &rb->gameObject()) {
                 // A child collider moved relative to its body: the compound changes.
+                const btTransform bodyXf = BodyBuilder::BodyPose(rb->transform());
                 const btTransform now = BodyBuilder::LocalPose(*c, *rb, bodyXf);
                 for (const auto& part : body->parts) {
                     for (size_t i = 0; i < part->colliders.size(); ++i) {
