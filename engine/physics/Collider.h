@@ -1,8 +1,21 @@
 // Base of the colliders: a shape of a GameObject that the physics world collides.
 // A collider on an object with a Rigidbody, or below one with no nearer Rigidbody,
-// moves with that body; any other collider is static. A trigger collider reports
-// OnTrigger* events and never pushes anything. The collider takes part while it is
-// active and enabled and a PhysicsWorld was added to its World beforehand.
+// moves with that body (re-parenting moves it to the new nearest body at the next
+// step); any other collider is static. The collider takes part while it is active
+// and enabled and a PhysicsWorld was added to its World beforehand.
+//
+// Events, delivered after each physics step to the active and enabled components of
+// the collider's object (and of its Rigidbody's object, when that is another one):
+//  - a trigger reports OnTriggerEnter/Stay/Exit and never pushes anything; it needs a
+//    Rigidbody (kinematic counts) on one of the two sides;
+//  - two solid colliders report OnCollisionEnter/Stay/Exit when one side is a dynamic
+//    body;
+//  - Stay repeats every step while touching, also while a body sleeps;
+//  - a collider that is disabled, deactivated or destroyed while touching ends each of
+//    its contacts with one Exit, after the current step's events (or at the end of the
+//    frame when it left outside a step); a destroyed object hears nothing more, the
+//    other side still gets its Exit.
+// Callbacks may destroy objects, disable colliders and start or stop sequences.
 #pragma once
 
 #include <cstdint>

@@ -305,6 +305,17 @@ void PhysicsWorld::SyncLayers() {
 }
 
 void PhysicsWorld::DetectReshapes() {
+    // A collider re-parented under another body (or out from under one) changes hands.
+    std::vector<Collider*> rehome;
+    for (Collider* c : colliders_) {
+        if (c->transform().changeStamp() != c->seenStamp_ && NearestRigidbody(*c) != c->attachedRigidbody()) {
+            rehome.push_back(c);
+        }
+    }
+    for (Collider* c : rehome) {
+        Detach(*c);
+        Attach(*c, NearestRigidbody(*c));
+    }
     for (auto& body : bodies_) {
         if (body->parts.empty()) continue;
         const Rigidbody* rb = body->rigidbody;

@@ -14,7 +14,7 @@
 //      per contact by the engine's rules (PhysicMaterial) rather than Bullet's product;
 //   5. dynamic poses go back into their transforms (not counted as moves by code);
 //   6. touching pairs are read from the contact manifolds, sorted by collider id and
-//      delivered as Enter/Stay/Exit (see ContactEvents for what callbacks may do).
+//      delivered as Enter/Stay/Exit (Collider.h tells who hears what).
 // Nothing in a step depends on the wall clock or on pointer order: two worlds fed the
 // same calls produce bit-identical trajectories on one build.
 #pragma once

@@ -1,8 +1,9 @@
 // A simulated body: its colliders (on its object, or on descendants without a
 // Rigidbody of their own) move together under gravity, forces and contacts. A
 // kinematic body is moved only by code (its transform or MovePosition); the physics
-// world derives its velocity from that motion, so it pushes and carries dynamic
-// bodies. Forces and moves asked for between steps are applied at the next step.
+// world derives its velocity from that motion over one step, so it pushes and carries
+// dynamic bodies. Forces and moves asked for between steps are applied at the next
+// step. The centre of mass is the object's origin; inertia comes from the colliders.
 #pragma once
 
 #include <optional>
@@ -50,7 +51,7 @@ public:
     float sleepThreshold() const { return sleepThreshold_; }
     void SetSleepThreshold(float e);
 
-    /// m/s, world space.
+    /// m/s, world space. A kinematic body's is derived from its motion; setting it does nothing.
     Vec3 velocity() const;
     void SetVelocity(Vec3 v);
     /// rad/s, world space.

@@ -1,4 +1,6 @@
 #include "PhysicsFixture.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
 
 namespace engine::test {
 namespace {
@@ -150,6 +152,73 @@ TEST(RigidbodyTest, ColliderScaleFollowsTheTransform) {
     rb.transform().SetLocalScale(Vec3(1, 1, 1));
     s.RunSeconds(2);
     EXPECT_NEAR(rb.position().y, 0.5f, 0.01f);
+}
+
+TEST(RigidbodyTest, ShapesRestOnTheFloorAtTheirSize) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject&)> add;
+        float restingY;  // of the body's origin
+    };
+    const Case cases[] = {
+        {"box", [](GameObject& go) { go.AddComponent<BoxCollider>().SetSize(Vec3(1, 0.4f, 1)); }, 0.2f},
+        {"box with its centre offset",
+         [](GameObject& go) {
+             auto& box = go.AddComponent<BoxCollider>();
+             box.SetSize(Vec3(1, 0.4f, 1));
+             box.SetCenter(Vec3(0, 0.5f, 0));
+         },
+         -0.3f},
+        {"standing capsule", [](GameObject& go) { go.AddComponent<CapsuleCollider>().SetRadius(0.25f); }, 1.0f},
+        {"lying capsule",
+         [](GameObject& go) {
+             auto& c = go.AddComponent<CapsuleCollider>();
+             c.SetRadius(0.25f);
+             c.SetDirection(0);
+         },
+         0.25f},
+        {"two boxes in children",
+         [](GameObject& go) {
+             for (float x : {-1.0f, 1.0f}) {
+                 GameObject& child = go.world().CreateGameObject("Child", &go.transform());
+                 child.transform().SetLocalPosition(Vec3(x, -0.5f, 0));
+                 child.AddComponent<BoxCollider>().SetSize(Vec3(0.5f));
+             }
+         },
+         0.75f},
+        // A dynamic body cannot carry a concave mesh; it collides as the mesh's hull,
+        // here a flat square, so the body sinks to the hull's margin.
+        {"mesh as its hull", [](GameObject& go) { go.AddComponent<MeshCollider>().SetMesh(MakeGridPlane(1, 1, 2, 2)); },
+         0.02f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsScene s;
+        s.Floor();
+        GameObject& go = s.world.CreateGameObject(c.name);
+        go.transform().SetPosition(Vec3(0, 2.5f, 0));
+        c.add(go);
+        Rigidbody& rb = go.AddComponent<Rigidbody>();
+        s.RunSeconds(3);
+        EXPECT_NEAR(rb.position().y, c.restingY, 0.01f);
+        EXPECT_LT(glm::length(rb.velocity()), 0.01f);
+    }
+}
+
+TEST(RigidbodyTest, ACollidersBodyFollowsItsParent) {
+    PhysicsScene s;
+    Rigidbody& cart = s.Ball("Cart", Vec3(0, 5, 0));
+    cart.SetUseGravity(false);
+    BoxCollider& box = s.Box("Loose", Vec3(3, 5, 0), Vec3(0.5f));
+    EXPECT_EQ(box.attachedRigidbody(), nullptr);
+    box.transform().SetParent(&cart.transform());
+    cart.SetVelocity(Vec3(0, 0, 1));
+    s.Step(100);
+    EXPECT_EQ(box.attachedRigidbody(), &cart);
+    EXPECT_NEAR(box.transform().position().z, cart.position().z, 1e-5f) << "carried along";
+    box.transform().SetParent(nullptr);
+    s.Step();
+    EXPECT_EQ(box.attachedRigidbody(), nullptr);
 }
 
 }  // namespace
