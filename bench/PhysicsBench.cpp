@@ -219,7 +219,8 @@ int main(int argc, char** argv) {
     const auto& ns = reporter.nsPerStep;
     std::printf("\n");
     for (const auto& [name, value] : ns) {
-        std::printf("%-34s %9.0f ns per step, %8.0f simulated s per wall s\n", name.c_str(), value, kStep * 1e9 / value);
+        std::printf("%-34s %9.0f ns per step, %8.0f simulated s per wall s\n", name.c_str(), value,
+                    kStep * 1e9 / value);
     }
     const auto layer = ns.find("BM_LayerStep");
     const auto bare = ns.find("BM_BareBulletStep"), kept = ns.find("BM_BareBulletStepStaticBoundsKept");

@@ -44,8 +44,6 @@ public:
     void ColliderRemoved(const Collider& c);
     /// Delivers the Exits of removed colliders (they may cause more, which follow).
     void FlushExits();
-    /// Pairs touching as of the last step.
-    size_t pairCount() const { return current_.size(); }
 
 private:
     struct Point {

@@ -96,8 +96,8 @@ public:
         const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         Collider* c = part ? part->ColliderAt(shapePart, index) : nullptr;
         if (!Accepts(c, mask_, triggers_)) return m_closestHitFraction;
-        const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const btMatrix3x3& basis = r.m_collisionObject->getWorldTransform().getBasis();
+        const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal : basis * r.m_hitNormalLocal;
         const bool concaveHit = !part->compound && shapePart >= 0;
         Keep(found, {r.m_hitFraction, c, FromBt(n.normalized()), FromBt(from_.lerp(to_, r.m_hitFraction)),
                      concaveHit ? index : -1},

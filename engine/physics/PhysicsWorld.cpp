@@ -485,9 +485,9 @@ void PhysicsWorld::ApplyMaterials() {
             const Collider* c0 = p0->ColliderAt(cp.m_partId0, cp.m_index0);
             const Collider* c1 = p1->ColliderAt(cp.m_partId1, cp.m_index1);
             if (!c0 || !c1) continue;
-            const btVector3 v0 = b0->getVelocityInLocalPoint(cp.getPositionWorldOnA() - b0->getWorldTransform().getOrigin());
-            const btVector3 v1 = b1->getVelocityInLocalPoint(cp.getPositionWorldOnB() - b1->getWorldTransform().getOrigin());
-            const btVector3 rel = v0 - v1;
+            const btVector3 r0 = cp.getPositionWorldOnA() - b0->getWorldTransform().getOrigin();
+            const btVector3 r1 = cp.getPositionWorldOnB() - b1->getWorldTransform().getOrigin();
+            const btVector3 rel = b0->getVelocityInLocalPoint(r0) - b1->getVelocityInLocalPoint(r1);
             const btVector3 tangential = rel - cp.m_normalWorldOnB * cp.m_normalWorldOnB.dot(rel);
             const bool sliding = tangential.length2() > kStickSpeed * kStickSpeed;
             cp.m_combinedFriction = CombinedFriction(c0->material(), c1->material(), sliding);
@@ -535,7 +535,8 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, fl
 std::optional<RaycastHit> PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
                                                    uint32_t layerMask, bool queryTriggers) {
     RebuildDirty();
-    auto hits = PhysicsQuery::Sphere(*dynamics_, origin, radius, direction, maxDistance, layerMask, queryTriggers, false);
+    auto hits =
+        PhysicsQuery::Sphere(*dynamics_, origin, radius, direction, maxDistance, layerMask, queryTriggers, false);
     if (hits.empty()) return std::nullopt;
     return hits.front();
 }

@@ -20,9 +20,10 @@ std::vector<uint64_t> RunBusyScene(int steps) {
     paddle.gameObject().AddComponent<Spinner>();
     s.Box("Zone", Vec3(2, 0.5f, 2), Vec3(2, 1, 2)).SetIsTrigger(true);
     for (int i = 0; i < 6; ++i) {
-        Rigidbody& b = s.Ball("Ball", Vec3(-2.0f + 0.8f * static_cast<float>(i), 2.0f + 0.5f * static_cast<float>(i), 1.0f), 0.25f);
+        const auto f = static_cast<float>(i);
+        Rigidbody& b = s.Ball("Ball", Vec3(-2.0f + 0.8f * f, 2.0f + 0.5f * f, 1.0f), 0.25f);
         b.gameObject().GetComponent<SphereCollider>()->material().bounciness = 0.4f;
-        b.SetVelocity(Vec3(1.0f, 0, -0.5f * static_cast<float>(i)));
+        b.SetVelocity(Vec3(1.0f, 0, -0.5f * f));
     }
     GameObject& pill = s.world.CreateGameObject("Pill");
     pill.transform().SetPosition(Vec3(1, 3, -1));

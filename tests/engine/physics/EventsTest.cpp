@@ -39,8 +39,8 @@ TEST(TriggerEventsTest, ABallCrossingATriggerEntersAndExitsOnceEach) {
         // 1.5 m of overlap at 2 m/s is about 125 steps, all but the first a Stay.
         EXPECT_NEAR(Count(s.log, stay), 124, 3) << side;
         EXPECT_LT(IndexOf(s.log, enter), IndexOf(s.log, stay));
-        const auto lastStay = s.log.size() - 1 - static_cast<size_t>(std::find(s.log.rbegin(), s.log.rend(), stay) - s.log.rbegin());
-        EXPECT_LT(lastStay, IndexOf(s.log, exit));
+        const auto fromEnd = std::find(s.log.rbegin(), s.log.rend(), stay) - s.log.rbegin();
+        EXPECT_LT(s.log.size() - 1 - static_cast<size_t>(fromEnd), IndexOf(s.log, exit)) << "last Stay before Exit";
     }
     EXPECT_NEAR(s.ball.velocity().x, 2.0f, 1e-5f) << "a trigger does not push";
     EXPECT_EQ(Count(s.log, "Gate.TriggerEnter(Ball)") + Count(s.log, "Ball.CollisionEnter(Gate)"), 1);

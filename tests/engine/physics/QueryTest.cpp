@@ -28,7 +28,8 @@ TEST(QueryTest, SphereCastHitsAndMisses) {
     s.Box("Box", Vec3(0, 0, 0), Vec3(1, 1, 1)).gameObject().SetLayer(3);
     s.Box("Zone", Vec3(0, 0, -2), Vec3(2, 2, 0.5f)).SetIsTrigger(true);
     for (const Case& c : cases) {
-        const auto hit = s.physics.SphereCast(c.origin, c.radius, Vec3(0, 0, 1), c.maxDistance, c.mask, c.queryTriggers);
+        const auto hit =
+            s.physics.SphereCast(c.origin, c.radius, Vec3(0, 0, 1), c.maxDistance, c.mask, c.queryTriggers);
         if (!c.expected) {
             EXPECT_FALSE(hit) << c.name << " hit " << hit->collider->gameObject().name();
             continue;

@@ -59,7 +59,8 @@ TEST(PhysicsTemplateTest, BadPropertiesAreRefusedWithTheirName) {
         {R"([{"type": "CapsuleCollider", "direction": 3}])", "direction"},
         {R"([{"type": "MeshCollider", "mesh": "teapot"}])", "mesh"},
         {R"([{"type": "MeshCollider", "mesh": "plane", "cells": [0, 4]}])", "cells"},
-        {R"([{"type": "MeshCollider", "mesh": {"positions": [[0,0,0],[1,0,0],[0,0,1]], "indices": [0, 1, 3]}}])", "mesh"},
+        {R"([{"type": "MeshCollider",
+              "mesh": {"positions": [[0,0,0],[1,0,0],[0,0,1]], "indices": [0, 1, 3]}}])", "mesh"},
         {R"([{"type": "MeshCollider", "mesh": {"positions": [[0,0,0],[1,0,0]], "indices": [0, 1]}}])", "mesh"},
     };
     for (const auto& [json, key] : cases) {
