@@ -498,7 +498,7 @@ void PhysicsWorld::ApplyMaterials() {
 
 // ---- state and queries -----------------------------------------------------------
 
-uint64_t PhysicsWorld::StateHash() {
+uint64_t PhysicsWorld::StateHash() const {
     uint64_t h = 14695981039346656037ull;
     auto mix = [&h](float f) {
         uint32_t bits;

@@ -85,7 +85,7 @@ public:
 
     /// FNV-1a hash over the pose and velocities of every rigid body, in creation order:
     /// equal hashes after equal steps are the determinism check of tests and benchmarks.
-    uint64_t StateHash();
+    uint64_t StateHash() const;
     /// Physics steps run so far.
     int64_t stepCount() const { return steps_; }
 

@@ -24,7 +24,8 @@ namespace {
 
 // The demo as the game binary runs it headless: 1/60 s frames until it asks to quit.
 struct DemoRun {
-    std::vector<uint64_t> hashes;  // physics state after every frame
+    std::vector<uint64_t> hashes;         // physics state after every frame
+    std::vector<engine::Vec3> ballPath;  // the ball's position after every frame
     std::vector<std::string> report;
     const DemoReport* demo = nullptr;
     bool quit = false;
@@ -36,9 +37,11 @@ DemoRun RunDemo(engine::World& world) {
     RegisterScenes(world);
     EXPECT_TRUE(world.LoadSceneImmediate("Demo"));
     DemoRun run;
+    const engine::Rigidbody* ball = world.Find("Ball")->GetComponent<engine::Rigidbody>();
     for (int frame = 0; frame < 1500 && !world.quitRequested(); ++frame) {
         world.Tick(1.0 / 60.0);
         run.hashes.push_back(physics.StateHash());
+        run.ballPath.push_back(ball->position());
     }
     run.quit = world.quitRequested();
     run.demo = world.FindObjectOfType<DemoReport>();
@@ -52,6 +55,9 @@ TEST(DemoSceneTest, TwoRunsFollowIdenticalTrajectoriesAndCrossTheGate) {
     const DemoRun b = RunDemo(second);
     ASSERT_EQ(a.hashes.size(), b.hashes.size());
     for (size_t i = 0; i < a.hashes.size(); ++i) ASSERT_EQ(a.hashes[i], b.hashes[i]) << "diverged at frame " << i;
+    // Exactly equal floats, frame by frame, not merely close.
+    ASSERT_EQ(std::memcmp(a.ballPath.data(), b.ballPath.data(), a.ballPath.size() * sizeof(engine::Vec3)), 0);
+    EXPECT_NE(a.ballPath.front(), a.ballPath.back());
     EXPECT_EQ(a.report, b.report);
 
     ASSERT_TRUE(a.demo);

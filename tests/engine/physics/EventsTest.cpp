@@ -186,6 +186,23 @@ TEST(TriggerEventsTest, ColliderLeavingWhileTouchingEndsWithOneExit) {
     }
 }
 
+TEST(CollisionEventsTest, ACallbackMayDestroyTheBodyItWasHitBy) {
+    PhysicsScene s;
+    std::vector<std::string> log;
+    BoxCollider& floor = s.Floor();
+    s.Ball("Ball", Vec3(0, 1.5f, 0)).gameObject().AddComponent<EventLog>(&log);
+    EventLog& floorLog = floor.gameObject().AddComponent<EventLog>(&log);
+    floorLog.onCollisionEnter = [](EventLog& self, const Collision& c) {
+        self.world().DestroyImmediate(c.gameObject());
+    };
+    s.RunSeconds(2);
+    EXPECT_EQ(s.world.Find("Ball"), nullptr);
+    EXPECT_EQ(Count(log, "Floor.CollisionEnter(Ball)"), 1);
+    EXPECT_EQ(Count(log, "Ball.CollisionEnter(Floor)"), 0) << "destroyed before its turn";
+    EXPECT_EQ(Count(log, "Floor.CollisionExit(Ball)"), 1);
+    EXPECT_EQ(Count(log, "Floor.CollisionStay(Ball)"), 0);
+}
+
 TEST(CollisionEventsTest, IgnoredLayersNeitherTouchNorReport) {
     PhysicsScene s;
     std::vector<std::string> log;
