@@ -1,6 +1,7 @@
 #include "engine/physics/ContactEvents.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
@@ -8,7 +9,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -84,7 +84,8 @@ void ContactEvents::Update(btCollisionDispatcher& dispatcher) {
 
     // Merge the sorted pair lists of the last step and this one.
     events_.clear();
-    std::vector<Pair> next;
+    std::vector<Pair>& next = next_;
+    next.clear();
     size_t i = 0, j = 0;
     while (i < current_.size() || j < points_.size()) {
         const bool haveOld = i < current_.size();
@@ -114,12 +115,13 @@ void ContactEvents::Update(btCollisionDispatcher& dispatcher) {
         events_.push_back({kind, pair, j, groupEnd - j});
         j = groupEnd;
     }
-    current_ = std::move(next);
+    current_.swap(next);
 
     // Callbacks below may end pairs (ColliderRemoved) but never start a step, so the
     // event list and the points stay as collected.
-    const std::vector<Event> events = std::move(events_);
-    for (const Event& e : events) {
+    assert(!delivering_);
+    delivering_ = true;
+    for (const Event& e : events_) {
         if (e.kind != Kind::Exit) {
             Pair* live = Find(e.pair.lo, e.pair.hi);
             if (!live) continue;  // one of its colliders left during this delivery
@@ -127,6 +129,7 @@ void ContactEvents::Update(btCollisionDispatcher& dispatcher) {
         }
         Deliver(e);
     }
+    delivering_ = false;
     FlushExits();
 }
 
@@ -186,11 +189,15 @@ void ContactEvents::Deliver(const Event& e) {
         Send(sideB, e.kind, true, nullptr);
         return;
     }
-    Collision onA, onB;
+    Collision& onA = onA_;
+    Collision& onB = onB_;
+    onA.contacts.clear();
+    onB.contacts.clear();
     onA.collider = e.pair.b;
     onA.rigidbody = sideA.otherBody;
     onB.collider = e.pair.a;
     onB.rigidbody = sideB.otherBody;
+    onA.relativeVelocity = onB.relativeVelocity = onA.impulse = Vec3(0.0f);
     const Rigidbody* ra = e.pair.a->attachedRigidbody();
     const Rigidbody* rb = e.pair.b->attachedRigidbody();
     const Vec3 va = ra ? ra->stepStartVelocity_ : Vec3(0.0f);
@@ -199,8 +206,6 @@ void ContactEvents::Deliver(const Event& e) {
         onA.relativeVelocity = vb - va;
         onB.relativeVelocity = va - vb;
     }
-    onA.contacts.reserve(e.count);
-    onB.contacts.reserve(e.count);
     for (size_t k = e.first; k < e.first + e.count; ++k) {
         const Point& p = points_[k];
         onA.contacts.push_back({p.onB, p.normal, p.separation});

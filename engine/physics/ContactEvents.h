@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/core/MathTypes.h"
+#include "engine/physics/Collision.h"
 
 class btCollisionDispatcher;
 
@@ -28,7 +29,6 @@ namespace engine {
 class Collider;
 class GameObject;
 class Rigidbody;
-struct Collision;
 
 class ContactEvents {
 public:
@@ -82,14 +82,18 @@ private:
 
     void Collect(btCollisionDispatcher& dispatcher);
     void Deliver(const Event& e);
+    // The two sides' views of the collision being delivered, reused for their capacity.
+    Collision onA_, onB_;
     Pair* Find(uint64_t lo, uint64_t hi);
     static Side SideOf(Collider& self, Collider& other);
     static void Send(const Side& side, Kind kind, bool trigger, const Collision* collision);
 
     std::vector<Point> points_;
     std::vector<Pair> current_;  // sorted by (lo, hi)
+    std::vector<Pair> next_;     // kept between steps for its capacity
     std::vector<Event> events_;
     std::vector<PendingExit> pendingExits_;
+    bool delivering_ = false;
 };
 
 }  // namespace engine

@@ -305,23 +305,18 @@ void PhysicsWorld::SyncLayers() {
 }
 
 void PhysicsWorld::DetectReshapes() {
-    // A collider re-parented under another body (or out from under one) changes hands.
     std::vector<Collider*> rehome;
-    for (Collider* c : colliders_) {
-        if (c->transform().changeStamp() != c->seenStamp_ && NearestRigidbody(*c) != c->attachedRigidbody()) {
-            rehome.push_back(c);
-        }
-    }
-    for (Collider* c : rehome) {
-        Detach(*c);
-        Attach(*c, NearestRigidbody(*c));
-    }
     for (auto& body : bodies_) {
-        if (body->parts.empty()) continue;
         const Rigidbody* rb = body->rigidbody;
         for (Collider* c : body->colliders) {
             const Transform& t = c->transform();
             if (t.changeStamp() == c->seenStamp_) continue;
+            // Re-parented under another body (or out from under one): it changes hands.
+            if (NearestRigidbody(*c) != rb) {
+                rehome.push_back(c);
+                continue;
+            }
+            if (body->parts.empty()) continue;
             bool reshape = BodyBuilder::AbsScale(t) != c->seenScale_;
             if (!reshape && rb && &c->gameObject() != &rb->gameObject()) {
                 // A child collider moved relative to its body: the compound changes.
@@ -340,6 +335,10 @@ void PhysicsWorld::DetectReshapes() {
                 break;
             }
         }
+    }
+    for (Collider* c : rehome) {
+        Detach(*c);
+        Attach(*c, NearestRigidbody(*c));
     }
 }
 
