@@ -14,6 +14,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneDump.h"
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/player/Data.h"
 
 namespace app {
@@ -166,6 +168,8 @@ int Run(const RunnerOptions& o, const char* argv0) {
 
     engine::World world(o.seed);
     world.resources().SetRoot(FindContent(o, argv0));
+    world.AddSystem<engine::PhysicsWorld>();
+    engine::RegisterPhysicsComponents(world.componentRegistry());
     RegisterScenes(world);
 
     // Broken start-up data stops the game here with the file named, not later mid-play.

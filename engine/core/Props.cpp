@@ -74,6 +74,17 @@ bool Props::Vec4(const char* key, engine::Vec4& out) {
 
 const nlohmann::json* Props::Raw(const char* key) { return Take(key); }
 
+bool Props::Object(const char* key, const std::function<void(Props&)>& read) {
+    const auto* v = Take(key);
+    if (!v) return true;
+    if (!v->is_object()) return Fail(key, "an object");
+    Props inner(*v);
+    read(inner);
+    if (inner.Finish()) return true;
+    if (error_.empty()) error_ = std::string("property '") + key + "': " + inner.error();
+    return false;
+}
+
 bool Props::Finish() {
     if (!error_.empty()) return false;
     if (!j_.is_object()) return true;

@@ -3,6 +3,7 @@
 // property in a data file is an error rather than a silent default.
 #pragma once
 
+#include <functional>
 #include <set>
 #include <string>
 
@@ -26,6 +27,11 @@ public:
     bool Vec4(const char* key, engine::Vec4& out);
     /// The raw value (nullptr when absent), marked as read.
     const nlohmann::json* Raw(const char* key);
+    /// Reads a nested object with a reader of its own; its first problem (or unread key)
+    /// becomes this reader's, named after `key`. Absent: true and `read` is not called.
+    bool Object(const char* key, const std::function<void(Props&)>& read);
+    /// Records that `key` holds a value the caller cannot use ("property 'key' must be what").
+    bool Fail(const char* key, const char* what);
 
     /// False when a read failed or when a key was never read.
     bool Finish();
@@ -34,7 +40,6 @@ public:
 
 private:
     const nlohmann::json* Take(const char* key);
-    bool Fail(const char* key, const char* what);
 
     const nlohmann::json& j_;
     std::set<std::string> used_;
