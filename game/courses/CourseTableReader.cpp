@@ -113,6 +113,10 @@ private:
             }
             ++index;
         }
+        if constexpr (std::is_same_v<T, Vector3Serializer>) {
+            // A missing tail counts as zero vectors; keep only what differs from that.
+            while (!out.spare.empty() && out.spare.back() == Vector3Serializer{}) out.spare.pop_back();
+        }
         return true;
     }
 

@@ -89,6 +89,21 @@ std::string RecordText(const CourseData& cd) {
         }
         o << "\n  },\n";
     }
+    if (!cd.ListsAgree()) {
+        // Only a damaged table gets here; its lists are kept as they are, one by one.
+        o << "  \"unevenLists\": {\n    \"prefabNameList\": [";
+        for (size_t i = 0; i < cd.prefabNameList.size(); ++i) o << (i ? ", " : "") << json(cd.prefabNameList[i]).dump();
+        o << "]";
+        const SerializedList<Vector3Serializer>* vectors[] = {&cd.prefabPositionList, &cd.prefabRotationList,
+                                                              &cd.prefabScaleList};
+        for (int k = 0; k < 3; ++k) {
+            o << ",\n    \"" << kListNames[k + 1] << "\": [";
+            for (size_t i = 0; i < vectors[k]->size(); ++i) o << (i ? ", " : "") << Vec((*vectors[k])[i], true);
+            o << "]";
+        }
+        o << "\n  }\n}\n";
+        return o.str();
+    }
     o << "  \"pieces\": [";
     for (size_t i = 0; i < cd.PieceCount(); ++i) {
         const auto& p = cd.prefabPositionList[i];
@@ -194,7 +209,7 @@ void ApplyExtras(const Parser& p, const json* extras, SerializedList<T>& l) {
 
 std::shared_ptr<CourseData> RecordFrom(const json& j, Parser& p) {
     p.Keys(j, {"courseLevel", "courseType", "clearStar3", "clearStar2", "clearStar1", "gameOver", "cameraRadius",
-               "cameraY", "itemType", "itemNum", "lists", "pieces"});
+               "cameraY", "itemType", "itemNum", "lists", "pieces", "unevenLists"});
     auto cd = std::make_shared<CourseData>();
     cd->courseLevel = p.Int(j, "courseLevel");
     cd->courseType = p.Int(j, "courseType");
@@ -206,7 +221,22 @@ std::shared_ptr<CourseData> RecordFrom(const json& j, Parser& p) {
     cd->cameraY = p.Float(p.At(j, "cameraY"), "\"cameraY\"");
     cd->itemType = p.Int(j, "itemType");
     cd->itemNum = p.Int(j, "itemNum");
-    const json& pieces = p.At(j, "pieces");
+    if (j.contains("unevenLists")) {
+        if (j.contains("pieces")) p.Fail("\"pieces\" and \"unevenLists\" exclude each other");
+        const json& u = j["unevenLists"];
+        p.Keys(u, {kListNames[0], kListNames[1], kListNames[2], kListNames[3]});
+        for (const json& n : p.At(u, kListNames[0])) {
+            if (!n.is_string()) p.Fail("names must be strings");
+            cd->prefabNameList.items.push_back(n.get<std::string>());
+        }
+        SerializedList<Vector3Serializer>* vectors[] = {&cd->prefabPositionList, &cd->prefabRotationList,
+                                                        &cd->prefabScaleList};
+        for (int k = 0; k < 3; ++k) {
+            for (const json& v : p.At(u, kListNames[k + 1])) vectors[k]->items.push_back(p.Vector(v, kListNames[k + 1]));
+        }
+    }
+    const json noPieces = json::array();
+    const json& pieces = j.contains("unevenLists") ? noPieces : p.At(j, "pieces");
     if (!pieces.is_array()) p.Fail("\"pieces\" must be an array");
     for (size_t i = 0; i < pieces.size(); ++i) {
         const json& piece = pieces[i];
@@ -293,10 +323,6 @@ std::optional<std::map<std::string, std::string>> CourseSources::ToFiles(const M
         if (!fresh) {
             files[FileName(int(i))] = "{\"sameAs\": " + std::to_string(it->second) + "}\n";
             continue;
-        }
-        if (!cd->ListsAgree()) {
-            error = "slot " + std::to_string(i) + ": the piece lists differ in length or are missing";
-            return std::nullopt;
         }
         files[FileName(int(i))] = RecordText(*cd);
     }
