@@ -1,5 +1,6 @@
 #include "game/courses/CourseTableReader.h"
 
+#include <algorithm>
 #include <array>
 #include <type_traits>
 #include <unordered_map>
@@ -56,14 +57,26 @@ private:
                     " record at byte " + std::to_string(at.offset) + "): " + what);
     }
 
-    const Object* Deref(const Value& v, const Object& from, const std::string& what) {
+    // `what` names the place for messages; it is only spelt out when something is wrong.
+    template <class What>
+    const Object* Deref(const Value& v, const Object& from, const What& what) {
         if (v.kind != Value::Kind::Reference) {
-            Fail(from, what + " holds a plain value where an object belongs");
+            Fail(from, Text(what) + " holds a plain value where an object belongs");
             return nullptr;
         }
         const Object* o = g_.Get(v.i);
-        if (!o) Fail(from, what + " refers to object " + std::to_string(v.i) + ", which never appears");
+        if (!o) Fail(from, Text(what) + " refers to object " + std::to_string(v.i) + ", which never appears");
         return o;
+    }
+    struct Slot {
+        const std::string& list;
+        int32_t index;
+        bool spare;
+    };
+    static std::string Text(const std::string& s) { return s; }
+    static std::string Text(const char* s) { return s; }
+    static std::string Text(const Slot& w) {
+        return w.list + (w.spare ? " spare slot " : " entry ") + std::to_string(w.index);
     }
 
     template <class T>
@@ -90,7 +103,8 @@ private:
         out = SerializedList<T>{};
         out.capacity = array->length;
         out.version = vv.i;
-        out.items.reserve(size_t(sv.i));
+        // Entries each need a value of their own; a stated size alone sizes nothing.
+        out.items.reserve(std::min<size_t>(size_t(sv.i), array->valueCount));
         int32_t index = 0;
         for (const Value& e : g_.ValuesOf(*array)) {
             if (e.kind == Value::Kind::Null) {
@@ -103,12 +117,12 @@ private:
             }
             if (index < sv.i) {
                 T item{};
-                if (!Entry(e, *array, kind, what + " entry " + std::to_string(index), item)) return false;
+                if (!Entry(e, *array, Slot{what, index, false}, item)) return false;
                 out.items.push_back(std::move(item));
             } else if constexpr (std::is_same_v<T, Vector3Serializer>) {
                 // Stale values past the entries are kept only so a rewrite matches byte for byte.
                 T item{};
-                if (!Entry(e, *array, kind, what + " spare slot " + std::to_string(index), item)) return false;
+                if (!Entry(e, *array, Slot{what, index, true}, item)) return false;
                 out.spare.push_back(item);
             }
             ++index;
@@ -120,13 +134,12 @@ private:
         return true;
     }
 
-    bool Entry(const Value& e, const Object& array, Element, const std::string& what,
-               std::shared_ptr<CourseData>& out) {
+    bool Entry(const Value& e, const Object& array, const Slot& what, std::shared_ptr<CourseData>& out) {
         const Object* o = Deref(e, array, what);
         if (!o) return false;
         auto it = records_.find(o->id);
         if (it != records_.end()) {
-            if (!it->second) return Fail(*o, what + ": a record that contains itself");
+            if (!it->second) return Fail(*o, Text(what) + ": a record that contains itself");
             out = it->second;
             return true;
         }
@@ -137,18 +150,18 @@ private:
         out = std::move(cd);
         return true;
     }
-    bool Entry(const Value& e, const Object& array, Element, const std::string& what, std::string& out) {
+    bool Entry(const Value& e, const Object& array, const Slot& what, std::string& out) {
         const Object* o = Deref(e, array, what);
         if (!o) return false;
-        if (o->kind != Object::Kind::String) return Fail(array, what + " is not a string");
+        if (o->kind != Object::Kind::String) return Fail(array, Text(what) + " is not a string");
         out.assign(o->text);
         return true;
     }
-    bool Entry(const Value& e, const Object& array, Element, const std::string& what, Vector3Serializer& out) {
+    bool Entry(const Value& e, const Object& array, const Slot& what, Vector3Serializer& out) {
         const Object* o = Deref(e, array, what);
         if (!o) return false;
         if (o->kind != Object::Kind::Class || !NameIs(ClassName(*o), "Vector3Serializer")) {
-            return Fail(array, what + " is not a Vector3Serializer");
+            return Fail(array, Text(what) + " is not a Vector3Serializer");
         }
         const auto& idx = Members(vectorMembers_, *o, kVectorMembers);
         const auto vals = g_.ValuesOf(*o);

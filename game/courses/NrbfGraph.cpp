@@ -1,6 +1,8 @@
 #include "game/courses/NrbfGraph.h"
 
+#include <algorithm>
 #include <cstring>
+#include <unordered_map>
 #include <limits>
 
 namespace nrbf {
@@ -205,12 +207,36 @@ private:
         }
     }
 
-    bool AddObject(Object o) {
-        auto [it, fresh] = g_.byId.try_emplace(o.id, uint32_t(g_.objects.size()));
-        if (!fresh) return Fail("object id " + std::to_string(o.id) + " is used twice");
+    bool AddObject(const Object& o) {
+        if ((g_.objects.size() + 1) * 2 > g_.byId.size()) Rehash(std::max<size_t>(64, g_.byId.size() * 2));
+        const size_t mask = g_.byId.size() - 1;
+        for (size_t i = HashId(o.id) & mask;; i = (i + 1) & mask) {
+            auto& slot = g_.byId[i];
+            if (slot.second == 0) {
+                slot = {o.id, uint32_t(g_.objects.size() + 1)};
+                break;
+            }
+            if (slot.first == o.id) return Fail("object id " + std::to_string(o.id) + " is used twice");
+        }
         g_.objects.push_back(o);
         return true;
     }
+    void Rehash(size_t size) {
+        std::vector<std::pair<int32_t, uint32_t>> old(size);
+        old.swap(g_.byId);
+        const size_t mask = size - 1;
+        for (const auto& e : old) {
+            if (e.second == 0) continue;
+            size_t i = HashId(e.first) & mask;
+            while (g_.byId[i].second != 0) i = (i + 1) & mask;
+            g_.byId[i] = e;
+        }
+    }
+
+public:
+    static size_t HashId(int32_t id) { return size_t(uint32_t(id) * 2654435761u); }
+
+private:
     bool Flush(std::vector<Value>& vals, Object& o) {
         if (g_.values.size() + vals.size() > std::numeric_limits<uint32_t>::max()) return Fail("too many values");
         o.valueBegin = uint32_t(g_.values.size());
@@ -272,6 +298,8 @@ private:
                 if (!String(n)) return false;
             }
             if (!TypeInfo(c.memberTypes, count)) return false;
+            c.allPrimitive = true;
+            for (const auto& t : c.memberTypes) c.allPrimitive = c.allPrimitive && t.binaryType == BinaryType::Primitive;
             if (type == uint8_t(RecordType::ClassWithMembersAndTypes)) {
                 if (!I32(c.libraryId)) return false;
                 if (!libraries_.count(c.libraryId)) {
@@ -281,10 +309,22 @@ private:
             o.classIndex = uint32_t(g_.classes.size());
             g_.classes.push_back(std::move(c));
         }
-        classByObject_[o.id] = o.classIndex;
+        // Only records that declare a class can be named as metadata by later ones.
+        if (type != uint8_t(RecordType::ClassWithId)) classByObject_[o.id] = o.classIndex;
         id = o.id;
         const ClassInfo& cls = g_.classes[o.classIndex];
         const size_t n = cls.memberNames.size();
+        if (cls.allPrimitive) {
+            // The common case of small values (vectors): members go straight into place.
+            o.valueBegin = uint32_t(g_.values.size());
+            o.valueCount = uint32_t(n);
+            for (size_t i = 0; i < n; ++i) {
+                Value v;
+                if (!Primitive(cls.memberTypes[i].primitive, v)) return false;
+                g_.values.push_back(v);
+            }
+            return AddObject(o);
+        }
         std::vector<Value>& vals = scratch_[size_t(depth)];
         vals.clear();
         for (size_t i = 0; i < n; ++i) {
@@ -474,13 +514,19 @@ int ClassInfo::Find(std::string_view member) const {
 }
 
 const Object* Graph::Get(int32_t id) const {
-    auto it = byId.find(id);
-    return it == byId.end() ? nullptr : &objects[it->second];
+    if (byId.empty()) return nullptr;
+    const size_t mask = byId.size() - 1;
+    for (size_t i = Parser::HashId(id) & mask;; i = (i + 1) & mask) {
+        if (byId[i].second == 0) return nullptr;
+        if (byId[i].first == id) return &objects[byId[i].second - 1];
+    }
 }
 
 bool Parse(std::span<const uint8_t> bytes, Graph& out, std::string& error) {
     out = Graph{};
-    out.byId.reserve(bytes.size() / 16);
+    // Inline vectors, the commonest objects, take 25 bytes and four values each.
+    out.objects.reserve(bytes.size() / 20);
+    out.values.reserve(bytes.size() / 5);
     Parser p(bytes, out, error);
     return p.Run();
 }

@@ -13,7 +13,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace nrbf {
@@ -67,6 +66,7 @@ struct ClassInfo {
     std::string_view name;
     std::vector<std::string_view> memberNames;
     std::vector<MemberType> memberTypes;  ///< empty when the record sent no types
+    bool allPrimitive = false;            ///< every member is a primitive, read in place
     int32_t libraryId = 0;                ///< 0 for system classes
     /// Index of a member by name, or -1.
     int Find(std::string_view member) const;
@@ -100,7 +100,8 @@ struct Graph {
     std::vector<ClassInfo> classes;
     std::vector<Object> objects;
     std::vector<Value> values;
-    std::unordered_map<int32_t, uint32_t> byId;  ///< object id -> index into objects
+    /// Open-addressing table of (object id, index into objects + 1); 0 marks a free slot.
+    std::vector<std::pair<int32_t, uint32_t>> byId;
 
     /// The object with that id, or nullptr.
     const Object* Get(int32_t id) const;

@@ -277,6 +277,14 @@ TEST(CourseTableFormat, BadStreamsFailCleanly) {
         cases.push_back({"an array of 2^31 - 1 in a few bytes", b, "a MessageEnd record cannot stand here"});
     }
     {
+        // Both the array and the list claim 2^31 - 1 slots, all of them one run of nulls.
+        Bytes b;
+        root(b, 3);
+        ListHeader(b, 4, 3, kRecordList, 4, "CourseData[]").U8(9).I32(4).I32(0x7fffffff).I32(0);
+        b.U8(7).I32(4).U8(0).I32(1).I32(0x7fffffff).U8(4).Str("CourseData").I32(2).U8(14).I32(0x7fffffff).U8(11);
+        cases.push_back({"a list of 2^31 - 1 nulls", b, "courseDataList entry 0 is null"});
+    }
+    {
         Bytes b;
         start(b).U8(15).I32(4).I32(0x7fffffff).U8(8);
         cases.push_back({"a primitive array longer than the stream", b, "cannot fit"});
