@@ -55,16 +55,18 @@ enum class PrimitiveType : uint8_t {
 /// Name of a record kind for messages ("BinaryArray", "record type 42").
 std::string RecordName(uint8_t type);
 
+/// The declared type of a member or of an array's elements.
 struct MemberType {
-    BinaryType binaryType = BinaryType::Object;
+    BinaryType binaryType = BinaryType::Object;     ///< kind of type
     PrimitiveType primitive = PrimitiveType::Null;  ///< for Primitive and PrimitiveArray
     std::string_view typeName;                      ///< for SystemClass and Class
     int32_t libraryId = 0;                          ///< for Class
 };
 
+/// A class as its first record declared it; later objects of it name that record.
 struct ClassInfo {
-    std::string_view name;
-    std::vector<std::string_view> memberNames;
+    std::string_view name;                     ///< class name as written
+    std::vector<std::string_view> memberNames; ///< in declaration order
     std::vector<MemberType> memberTypes;  ///< empty when the record sent no types
     bool allPrimitive = false;            ///< every member is a primitive, read in place
     int32_t libraryId = 0;                ///< 0 for system classes
@@ -75,17 +77,18 @@ struct ClassInfo {
 /// One member value or array slot.
 struct Value {
     enum class Kind : uint8_t { Null, Int32, Single, OtherPrimitive, Reference };
-    Kind kind = Kind::Null;
-    PrimitiveType primitive = PrimitiveType::Null;
+    Kind kind = Kind::Null;                         ///< what the slot holds
+    PrimitiveType primitive = PrimitiveType::Null;  ///< for primitives, which one
     int32_t i = 0;  ///< Int32 value, referenced object id, or (Null in arrays) run length
     float f = 0;    ///< Single value
 };
 
+/// One object of the stream: a class instance, a string or an array.
 struct Object {
     enum class Kind : uint8_t { Class, String, Array };
-    Kind kind = Kind::Class;
-    uint8_t recordType = 0;
-    int32_t id = 0;
+    Kind kind = Kind::Class;    ///< which of the three
+    uint8_t recordType = 0;     ///< the record it was read from (RecordType)
+    int32_t id = 0;             ///< object id; inline values have negative ones
     size_t offset = 0;          ///< byte offset of the record
     uint32_t classIndex = 0;    ///< Class: index into Graph::classes
     uint32_t valueBegin = 0;    ///< Class: members; Array: elements (into Graph::values)
@@ -95,11 +98,12 @@ struct Object {
     std::string_view text;      ///< String
 };
 
+/// The whole stream: every object, with member values and elements in one pool.
 struct Graph {
-    int32_t rootId = 0;
-    std::vector<ClassInfo> classes;
-    std::vector<Object> objects;
-    std::vector<Value> values;
+    int32_t rootId = 0;              ///< from the stream header
+    std::vector<ClassInfo> classes;  ///< one per class-declaring record
+    std::vector<Object> objects;     ///< in stream order
+    std::vector<Value> values;       ///< members and elements of all objects
     /// Open-addressing table of (object id, index into objects + 1); 0 marks a free slot.
     std::vector<std::pair<int32_t, uint32_t>> byId;
 
