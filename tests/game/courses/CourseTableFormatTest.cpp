@@ -30,18 +30,24 @@ Bytes& ListHeader(Bytes& b, uint8_t record, int32_t id, const std::string& name,
 // pieces. It pins the layout, the breadth-first order and the id numbering (the record's
 // four empty lists share two zero-length arrays; the third and fourth list refer to the
 // array the one before them did, which takes no new id).
-std::vector<uint8_t> SmallestTableBytes() {
-    Bytes b;
-    b.U8(0).I32(1).I32(-1).I32(1).I32(0);                                   // stream header, root 1
-    b.U8(12).I32(2).Str(kLib);                                              // library 2
-    b.U8(5).I32(1).Str("MySerializedData").I32(1).Str("courseDataList");   // root class
-    b.U8(3).Str(kRecordList).I32(2);
-    b.U8(9).I32(3);                                                         //   courseDataList -> 3
-    ListHeader(b, 4, 3, kRecordList, 4, "CourseData[]");                    // list 3
-    b.U8(9).I32(4).I32(1).I32(1);                                           //   _items -> 4, size 1, version 1
-    b.U8(7).I32(4).U8(0).I32(1).I32(4).U8(4).Str("CourseData").I32(2);     // array 4, capacity 4
-    b.U8(9).I32(5).U8(13).U8(3);                                            //   -> 5, then 3 nulls
-    b.U8(5).I32(5).Str("CourseData").I32(14);                               // record 5
+// The stream as its top-level records: header and library, the root, then the objects
+// in the order written, then the end.
+std::vector<Bytes> SmallestTableRecords() {
+    std::vector<Bytes> records(12);
+    Bytes& head = records[0];
+    head.U8(0).I32(1).I32(-1).I32(1).I32(0);                                 // stream header, root 1
+    head.U8(12).I32(2).Str(kLib);                                            // library 2
+    Bytes& root = records[1];
+    root.U8(5).I32(1).Str("MySerializedData").I32(1).Str("courseDataList");  // root class
+    root.U8(3).Str(kRecordList).I32(2);
+    root.U8(9).I32(3);                                                       //   courseDataList -> 3
+    ListHeader(records[2], 4, 3, kRecordList, 4, "CourseData[]");            // list 3
+    records[2].U8(9).I32(4).I32(1).I32(1);                                   //   _items -> 4, size 1, version 1
+    Bytes& array = records[3];
+    array.U8(7).I32(4).U8(0).I32(1).I32(4).U8(4).Str("CourseData").I32(2);  // array 4, capacity 4
+    array.U8(9).I32(5).U8(13).U8(3);                                         //   -> 5, then 3 nulls
+    Bytes& b = records[4];
+    b.U8(5).I32(5).Str("CourseData").I32(14);                                // record 5
     for (const char* m : {"courseLevel", "clearStar3", "clearStar2", "clearStar1", "gameOver", "courseType",
                           "cameraRadius", "cameraY", "itemType", "itemNum", "prefabNameList", "prefabPositionList",
                           "prefabRotationList", "prefabScaleList"}) {
@@ -52,17 +58,27 @@ std::vector<uint8_t> SmallestTableBytes() {
     for (uint8_t p : {8, 8, 8, 8, 8, 8, 11, 11, 8, 8}) b.U8(p);
     b.Str(kNameList).Str(kVectorList).Str(kVectorList).Str(kVectorList).I32(2);
     b.I32(7).I32(1).I32(2).I32(3).I32(4).I32(1).F32(12.5f).F32(6).I32(-1).I32(-1);
-    b.U8(9).I32(6).U8(9).I32(7).U8(9).I32(8).U8(9).I32(9);                 //   lists 6..9
-    ListHeader(b, 4, 6, kNameList, 6, nullptr);                             // list 6 (names)
-    b.U8(9).I32(10).I32(0).I32(0);
-    ListHeader(b, 4, 7, kVectorList, 4, "Vector3Serializer[]");             // list 7 (positions)
-    b.U8(9).I32(11).I32(0).I32(0);
-    b.U8(1).I32(8).I32(7).U8(9).I32(11).I32(0).I32(0);                      // list 8, metadata of 7
-    b.U8(1).I32(9).I32(7).U8(9).I32(11).I32(0).I32(0);                      // list 9
-    b.U8(17).I32(10).I32(0);                                                // empty string array 10
-    b.U8(7).I32(11).U8(0).I32(1).I32(0).U8(4).Str("Vector3Serializer").I32(2);  // empty vector array 11
-    b.U8(11);                                                               // end
-    return b.bytes();
+    b.U8(9).I32(6).U8(9).I32(7).U8(9).I32(8).U8(9).I32(9);                  //   lists 6..9
+    ListHeader(records[5], 4, 6, kNameList, 6, nullptr);                     // list 6 (names)
+    records[5].U8(9).I32(10).I32(0).I32(0);
+    ListHeader(records[6], 4, 7, kVectorList, 4, "Vector3Serializer[]");     // list 7 (positions)
+    records[6].U8(9).I32(11).I32(0).I32(0);
+    records[7].U8(1).I32(8).I32(7).U8(9).I32(11).I32(0).I32(0);              // list 8, metadata of 7
+    records[8].U8(1).I32(9).I32(7).U8(9).I32(11).I32(0).I32(0);              // list 9
+    records[9].U8(17).I32(10).I32(0);                                        // empty string array 10
+    records[10].U8(7).I32(11).U8(0).I32(1).I32(0).U8(4).Str("Vector3Serializer").I32(2);  // empty vector array 11
+    records[11].U8(11);                                                      // end
+    return records;
+}
+
+std::vector<uint8_t> Join(const std::vector<Bytes>& records, const std::vector<size_t>& order) {
+    std::vector<uint8_t> out;
+    for (size_t i : order) out.insert(out.end(), records[i].bytes().begin(), records[i].bytes().end());
+    return out;
+}
+
+std::vector<uint8_t> SmallestTableBytes() {
+    return Join(SmallestTableRecords(), {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
 }
 
 MySerializedData SmallestTable() {
@@ -94,6 +110,24 @@ TEST(CourseTableFormat, SmallestTableHasTheExactRecordLayout) {
     ASSERT_EQ(t->courseDataList.size(), 1u);
     EXPECT_EQ(t->courseDataList.capacity, 4);
     EXPECT_EQ(*t->courseDataList[0], *SmallestTable().courseDataList[0]);
+}
+
+// References are resolved once the whole stream is read, so objects may come in any
+// order as long as a class is declared before an object names its metadata.
+TEST(CourseTableFormat, ObjectsInAnyOrderResolve) {
+    const auto records = SmallestTableRecords();
+    for (const std::vector<size_t>& order : {std::vector<size_t>{0, 10, 9, 6, 8, 7, 5, 4, 3, 2, 1, 11},
+                                             std::vector<size_t>{0, 4, 1, 3, 5, 9, 2, 6, 10, 8, 7, 11}}) {
+        std::string why;
+        auto t = Read(Join(records, order), &why);
+        ASSERT_TRUE(t) << why;
+        ASSERT_EQ(t->courseDataList.size(), 1u);
+        EXPECT_EQ(*t->courseDataList[0], *SmallestTable().courseDataList[0]);
+    }
+    // A list that names the metadata of a list not yet declared is refused.
+    std::string why;
+    EXPECT_FALSE(Read(Join(records, {0, 1, 2, 3, 4, 7, 6, 5, 8, 9, 10, 11}), &why));
+    EXPECT_NE(why.find("metadata id 7 names no earlier class record"), std::string::npos) << why;
 }
 
 // Tables the reference formatter wrote (fixtures/ReferenceTables.cs). Each reads, and
