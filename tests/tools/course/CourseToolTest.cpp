@@ -65,6 +65,7 @@ TEST(CourseSources, SourcesToTableToSourcesIsTheIdentity) {
     ASSERT_TRUE(CourseSources::WriteFolder(ReadTable(CourseTableWriter::Write(*table)), out.path(), error));
     size_t files = 0;
     for (const auto& e : std::filesystem::directory_iterator(KELVARIN_SOURCE_CONTENT_DIR "/courses")) {
+        if (e.path().extension() != ".json") continue;
         ++files;
         EXPECT_EQ(coursetest::ReadFile(e.path()), coursetest::ReadFile(out.path() / e.path().filename()))
             << e.path().filename();
