@@ -3,6 +3,9 @@
 // Run: build/bin/course_bench
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -70,5 +73,43 @@ void BM_MakeLargestCourse(benchmark::State& state) {
     state.counters["pieces"] = double(table.courseDataList[size_t(largest)]->PieceCount());
 }
 BENCHMARK(BM_MakeLargestCourse)->Unit(benchmark::kMicrosecond);
+
+// The placeholder courses are small; this is a course of 200 pieces of every template
+// kind, for the figure real courses will be nearer to.
+void BM_MakeCourseOf200Pieces(benchmark::State& state) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "kelvarin-bench-XXXXXX").string();
+    const std::filesystem::path dir = mkdtemp(tmpl.data());
+    std::filesystem::copy(KELVARIN_CONTENT_BUILD_DIR "/prefabs", dir / "prefabs", std::filesystem::copy_options::recursive);
+    MySerializedData table = ShippedTable();
+    const char* names[] = {"Floor", "Wall", "WallLong", "Slope", "Booster", "Jumper", "Wind", "RotoSegment", "Crate"};
+    CourseData& cd = *table.courseDataList[7];
+    for (int i = 0; cd.PieceCount() < 200; ++i) {
+        Vector3Serializer p, r, sc;
+        p.Fill(engine::Vec3(float(i % 10), 0, float(i / 10)));
+        r.Fill(engine::Vec3(0, float(i * 15 % 360), 0));
+        sc.Fill(engine::Vec3(1, 1, 1));
+        cd.prefabNameList.Add(names[i % 9]);
+        cd.prefabPositionList.Add(p);
+        cd.prefabRotationList.Add(r);
+        cd.prefabScaleList.Add(sc);
+    }
+    const auto bytes = CourseTableWriter::Write(table);
+    std::ofstream(dir / "course110.bin", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                                std::streamsize(bytes.size()));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = std::make_unique<engine::World>();
+        world->resources().SetRoot(dir);
+        auto& make = world->CreateGameObject("maker").AddComponent<CourseMakeController>();
+        state.ResumeTiming();
+        auto built = make.MakeCourse(7);
+        if (!built) state.SkipWithError(make.lastError().c_str());
+        state.PauseTiming();
+        world.reset();
+        state.ResumeTiming();
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_MakeCourseOf200Pieces)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
