@@ -363,6 +363,9 @@ std::optional<MySerializedData> CourseSources::FromFiles(const std::map<std::str
     } catch (const SourceError& e) {
         error = e.what();
         return std::nullopt;
+    } catch (const json::exception& e) {
+        error = std::string("course sources: ") + e.what();
+        return std::nullopt;
     }
 }
 
