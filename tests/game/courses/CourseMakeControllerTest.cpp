@@ -76,6 +76,8 @@ TEST_F(CourseMakeTest, PiecesStandAtTheirStoredPoseWithTheAgreedNamesAndTags) {
     cd.prefabRotationList[1] = V(30, 45, 300);
     cd.prefabScaleList[1] = V(2, 1, 3);
     cd.prefabPositionList[1] = V(1.5f, -0.25f, 8);
+    cd.prefabPositionList[1].w = 99;  // carried by the table, no part of the pose
+    cd.prefabScaleList[1].w = -7;
     cd.cameraRadius = 14;
     Ship(t);
     auto built = Controller().MakeCourse(12);
