@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/courses/CourseTableReader.h"
 #include "game/courses/CourseTableWriter.h"
@@ -141,7 +142,8 @@ TEST(CourseTableFormat, ReferenceTablesReadAndRewriteExactly) {
     };
     for (const Case& c : {Case{"ref-small.bin", 1, true}, {"ref-two.bin", 3, true}, {"ref-shared.bin", 110, true},
                           {"ref-removed.bin", 5, true}, {"ref-empty.bin", 0, true}, {"ref-manynulls.bin", 3, true},
-                          {"ref-onenull.bin", 3, true}, {"ref-mixed.bin", 5, true}, {"ref-interned.bin", 1, false},
+                          {"ref-onenull.bin", 3, true}, {"ref-mixed.bin", 5, true}, {"ref-rewrite-of-ours.bin", 5, true},
+                          {"ref-interned.bin", 1, false},
                           {"ref-renamed.bin", 2, false}}) {
         SCOPED_TRACE(c.file);
         const auto bytes = Fixture(c.file);
@@ -156,6 +158,20 @@ TEST(CourseTableFormat, ReferenceTablesReadAndRewriteExactly) {
         ASSERT_EQ(again->courseDataList.size(), t->courseDataList.size());
         for (size_t i = 0; i < c.slots; ++i) EXPECT_EQ(*again->courseDataList[i], *t->courseDataList[i]);
     }
+}
+
+// What the reference formatter made of a table of ours with the odd corners of the format.
+TEST(CourseTableFormat, ReferenceRewriteOfOurTableKeepsTheOddCorners) {
+    auto t = Read(Fixture("ref-rewrite-of-ours.bin"));
+    ASSERT_TRUE(t);
+    const CourseData& cd = *t->courseDataList[2];
+    EXPECT_TRUE(std::isnan(cd.cameraY));
+    EXPECT_TRUE(cd.cameraRadius == 0 && std::signbit(cd.cameraRadius));
+    EXPECT_EQ(cd.prefabPositionList.spare, std::vector<Vector3Serializer>{coursetest::V(7, 7, 7)});
+    EXPECT_EQ(cd.prefabRotationList[0].w, 2);
+    EXPECT_EQ(cd.prefabNameList.version, 1234);
+    EXPECT_TRUE(t->courseDataList[3]->prefabScaleList.isNull);
+    EXPECT_EQ(t->courseDataList[4], t->courseDataList[1]);
 }
 
 TEST(CourseTableFormat, SharedSlotsResolveToOneRecord) {
