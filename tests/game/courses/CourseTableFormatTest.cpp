@@ -153,10 +153,10 @@ TEST(CourseTableFormat, ReferenceTablesReadAndRewriteExactly) {
         ASSERT_TRUE(t) << why;
         EXPECT_EQ(t->courseDataList.size(), c.slots);
         EXPECT_EQ(CourseTableWriter::Write(*t) == bytes, c.sameBytes);
+        // Read back, our own output holds the same table (compared as bytes: a NaN is not equal to itself).
         auto again = Read(CourseTableWriter::Write(*t));
         ASSERT_TRUE(again);
-        ASSERT_EQ(again->courseDataList.size(), t->courseDataList.size());
-        for (size_t i = 0; i < c.slots; ++i) EXPECT_EQ(*again->courseDataList[i], *t->courseDataList[i]);
+        EXPECT_EQ(CourseTableWriter::Write(*again), CourseTableWriter::Write(*t));
     }
 }
 
