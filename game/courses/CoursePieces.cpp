@@ -1,0 +1,21 @@
+#include "game/courses/CoursePieces.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+constexpr std::array<std::string_view, 17> kNames = {
+    CoursePieces::kStartPiece, "Floor", "FloorLong", "FloorCorner", "Slope", "Wall", "WallLong",
+    CoursePieces::kHole, "Pole", CoursePieces::kCameraTarget, CoursePieces::kTreasureBox, "AutoDoor",
+    "Booster", "Jumper", "Wind", "RotoSegment", "Crate"};
+}  // namespace
+
+std::span<const std::string_view> CoursePieces::KnownNames() { return kNames; }
+
+bool CoursePieces::IsKnown(std::string_view name) {
+    return std::find(kNames.begin(), kNames.end(), name) != kNames.end();
+}
+
+std::string_view CoursePieces::TagOf(std::string_view name) {
+    return name == kStartPiece ? "start" : "CoursePrefab";
+}

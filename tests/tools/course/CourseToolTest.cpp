@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "game/courses/CourseTableReader.h"
+#include "game/courses/CourseTableWriter.h"
+#include "tests/game/courses/TestSupport.h"
+#include "tools/course/CourseDump.h"
+#include "tools/course/CourseSources.h"
+#include "tools/course/CourseTool.h"
+#include "tools/course/CourseValidator.h"
+
+namespace {
+
+using nlohmann::json;
+
+MySerializedData ReadTable(const std::vector<uint8_t>& bytes) {
+    std::string error;
+    auto t = CourseTableReader::Read(bytes, error);
+    EXPECT_TRUE(t) << error;
+    return t ? std::move(*t) : MySerializedData{};
+}
+
+std::vector<uint8_t> ThroughSources(const MySerializedData& t) {
+    std::string error;
+    auto files = CourseSources::ToFiles(t, error);
+    EXPECT_TRUE(files) << error;
+    if (!files) return {};
+    auto back = CourseSources::FromFiles(*files, error);
+    EXPECT_TRUE(back) << error;
+    return back ? CourseTableWriter::Write(*back) : std::vector<uint8_t>{};
+}
+
+// Table -> sources -> table gives the same bytes, also for tables the reference formatter
+// wrote with spare capacity, removals, null runs and shared records.
+TEST(CourseSources, DecompileThenCompileIsTheIdentityOnBytes) {
+    for (const char* f : {"ref-small.bin", "ref-two.bin", "ref-shared.bin", "ref-removed.bin", "ref-empty.bin",
+                          "ref-manynulls.bin", "ref-onenull.bin", "ref-mixed.bin"}) {
+        SCOPED_TRACE(f);
+        const auto bytes = coursetest::Fixture(f);
+        EXPECT_EQ(ThroughSources(ReadTable(bytes)), bytes);
+    }
+    MySerializedData odd = CourseTool::PlaceholderTable();
+    CourseData& cd = *odd.courseDataList[3];
+    cd.prefabPositionList.spare = {coursetest::V(7, 7, 7)};  // a stale value past the entries
+    cd.prefabRotationList[0].w = 2;
+    cd.prefabScaleList.isNull = false;
+    cd.prefabNameList.version = 1234;
+    cd.cameraY = std::nanf("");
+    cd.cameraRadius = -0.0f;
+    odd.courseDataList[9] = odd.courseDataList[2];
+    const auto bytes = CourseTableWriter::Write(odd);
+    EXPECT_EQ(ThroughSources(ReadTable(bytes)), bytes);
+}
+
+TEST(CourseSources, SourcesToTableToSourcesIsTheIdentity) {
+    std::string error;
+    auto table = CourseSources::ReadFolder(KELVARIN_SOURCE_CONTENT_DIR "/courses", error);
+    ASSERT_TRUE(table) << error;
+    coursetest::TempDir out;
+    ASSERT_TRUE(CourseSources::WriteFolder(ReadTable(CourseTableWriter::Write(*table)), out.path(), error));
+    size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(KELVARIN_SOURCE_CONTENT_DIR "/courses")) {
+        if (e.path().extension() != ".json") continue;
+        ++files;
+        EXPECT_EQ(coursetest::ReadFile(e.path()), coursetest::ReadFile(out.path() / e.path().filename()))
+            << e.path().filename();
+    }
+    EXPECT_EQ(files, 111u);
+}
+
+// The game plays what the sources say: the build's table is the compiled sources.
+TEST(CourseSources, ShippedTableIsTheCompiledSources) {
+    std::string error;
+    auto table = CourseSources::ReadFolder(KELVARIN_SOURCE_CONTENT_DIR "/courses", error);
+    ASSERT_TRUE(table) << error;
+    EXPECT_EQ(coursetest::ReadFile(KELVARIN_CONTENT_BUILD_DIR "/course110.bin"), CourseTableWriter::Write(*table));
+    EXPECT_FALSE(CourseValidator::HasErrors(CourseValidator::Check(*table, KELVARIN_SOURCE_CONTENT_DIR "/prefabs")));
+}
+
+TEST(CourseSources, FloatsAreWrittenExactly) {
+    std::mt19937 rng(7);
+    std::vector<float> values = {0.1f, -0.0f, 1e-45f, 3.4028235e38f, 16777216.0f, 1.0f / 3.0f, 360.0f - 1e-5f};
+    for (int i = 0; i < 20000; ++i) {
+        uint32_t bits = rng();
+        float f;
+        std::memcpy(&f, &bits, 4);
+        if (std::isfinite(f)) values.push_back(f);
+    }
+    for (float f : values) {
+        const json j = json::parse(CourseSources::FormatFloat(f));
+        const float back = float(j.get<double>());
+        EXPECT_EQ(std::memcmp(&back, &f, 4), 0) << CourseSources::FormatFloat(f);
+    }
+    EXPECT_EQ(CourseSources::FormatFloat(0.1f), "0.1");
+    EXPECT_EQ(CourseSources::FormatFloat(-0.0f), "-0.0");
+}
+
+TEST(CourseSources, BadSourcesNameTheFileAndPlace) {
+    std::string error;
+    auto files = CourseSources::ToFiles(CourseTool::PlaceholderTable(), error);
+    ASSERT_TRUE(files);
+    struct Case {
+        const char* file;
+        std::function<void(std::string&)> damage;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"course-004.json", [](std::string& s) { s.insert(s.find("\"courseType\""), "\"colour\": 1, "); },
+         "course-004.json: unknown key \"colour\""},
+        {"course-004.json", [](std::string& s) { s.replace(s.find("\"gameOver\""), 10, "\"gameover\""); },
+         "course-004.json: unknown key"},
+        {"course-004.json", [](std::string& s) { s.replace(s.find("[0, 0, 2]"), 9, "[0, 0]"); },
+         "course-004.json: piece 2 position must be [x, y, z] or [x, y, z, w]"},
+        {"course-004.json", [](std::string& s) { s.resize(s.size() / 2); }, "course-004.json: parse error at line"},
+        {"table.json", [](std::string& s) { s.replace(s.find("110"), 3, "111"); }, "course-110.json: missing"},
+        {"course-008.json", [](std::string& s) { s = "{\"sameAs\": 9}"; }, "must name an earlier slot"},
+    };
+    for (const Case& c : cases) {
+        auto damaged = *files;
+        c.damage(damaged[c.file]);
+        EXPECT_FALSE(CourseSources::FromFiles(damaged, error)) << c.message;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
+// Each broken rule is reported once, with its slot and piece.
+TEST(CourseValidator, ReportsEachBrokenRuleWithSlotAndPiece) {
+    struct Case {
+        std::function<void(MySerializedData&)> damage;
+        const char* text;
+    };
+    auto at = [](MySerializedData& t, int slot) -> CourseData& { return *t.courseDataList[size_t(slot)]; };
+    const std::vector<Case> cases = {
+        {[&](auto& t) { at(t, 3).prefabScaleList.items.pop_back(); },
+         "error: slot 3: the piece lists differ in length: 14 names, 14 positions, 14 rotations, 13 scales"},
+        {[&](auto& t) { std::swap(at(t, 4).prefabNameList[0], at(t, 4).prefabNameList[1]); },
+         "error: slot 4 piece 0: entry 0 must be the tee \"StartPiece\", not \"Floor\""},
+        {[&](auto& t) { at(t, 4).prefabNameList[2] = "StartPiece"; }, "error: slot 4: 2 tees; a course has exactly one"},
+        {[&](auto& t) { at(t, 6).courseLevel = 7; }, "error: slot 6: courseLevel 7 differs from the slot"},
+        {[&](auto& t) { at(t, 6).courseLevel = 120; }, "error: slot 6: courseLevel 120 is outside 0..109"},
+        {[&](auto& t) { at(t, 8).prefabRotationList[2].y = 360; },
+         "error: slot 8 piece 2: rotation y 360.000000 is outside [0, 360)"},
+        {[&](auto& t) { at(t, 8).prefabRotationList[1].z = -0.5f; },
+         "error: slot 8 piece 1: rotation z -0.500000 is outside [0, 360)"},
+        {[&](auto& t) { at(t, 8).prefabPositionList[1].x = NAN; },
+         "error: slot 8 piece 1: position x is not a finite number"},
+        {[&](auto& t) { at(t, 9).prefabNameList[5] = "Windmill"; }, "error: slot 9 piece 5: unknown template \"Windmill\""},
+        {[&](auto& t) { at(t, 15).itemNum = 36; }, "error: slot 15: itemNum 36 is outside -1..35"},
+        {[&](auto& t) { at(t, 15).itemType = 2; }, "error: slot 15: itemType 2 is not -1, 0 or 1"},
+        {[&](auto& t) { at(t, 15).itemType = -1; }, "error: slot 15: itemType and itemNum must both be -1 or both be set"},
+        {[&](auto& t) { at(t, 15).prefabNameList[1] = "TreasureBox"; },
+         "error: slot 15: 2 chests; a course has at most one"},
+        {[&](auto& t) { at(t, 16).itemType = 1, at(t, 16).itemNum = 3; },
+         "warning: slot 16: a chest item is set but the course has no chest"},
+        {[&](auto& t) { t.courseDataList.items.resize(105); }, "warning: the table has 105 slots, not 110"},
+        {[&](auto& t) { t.courseDataList.items.resize(90); }, "error: the table has 90 slots; play needs 100"},
+    };
+    EXPECT_TRUE(CourseValidator::Check(CourseTool::PlaceholderTable()).empty());
+    for (const Case& c : cases) {
+        MySerializedData t = CourseTool::PlaceholderTable();
+        c.damage(t);
+        const auto problems = CourseValidator::Check(t);
+        ASSERT_EQ(problems.size(), 1u) << c.text << (problems.empty() ? "" : "; first: " + problems[0].Text());
+        EXPECT_EQ(problems[0].Text(), c.text);
+    }
+}
+
+TEST(CourseValidator, MissingTemplateFileAndSharedEditorTable) {
+    coursetest::TempDir prefabs;
+    std::filesystem::create_directories(prefabs.path() / "CoursePrefab");
+    for (const char* n : {"StartPiece", "Floor", "WallLong", "Wall", "Hole", "Pole", "TreasureBox"}) {
+        coursetest::WriteText(prefabs.path() / "CoursePrefab" / (std::string(n) + ".json"), "{}");
+    }
+    const auto problems = CourseValidator::Check(CourseTool::PlaceholderTable(), prefabs.path());
+    ASSERT_FALSE(problems.empty());
+    EXPECT_EQ(problems[0].Text(), "error: slot 0 piece 10: no template file for \"CameraTarget\" in " +
+                                      prefabs.path().string());
+
+    // The editor's table made from nothing: one record in every slot; a warning, not an error.
+    auto shared = ReadTable(coursetest::Fixture("ref-shared.bin"));
+    const auto sp = CourseValidator::Check(shared);
+    EXPECT_FALSE(CourseValidator::HasErrors(sp));
+    ASSERT_EQ(sp.size(), 1u);
+    EXPECT_EQ(sp[0].Text(), "warning: slot 0: courseLevel 5 differs from the slot (the record is shared with other slots)");
+}
+
+TEST(CourseDump, PrintsEveryFieldExactlyAndMarksSharedSlots) {
+    MySerializedData t = CourseTool::PlaceholderTable();
+    t.courseDataList[0]->cameraRadius = 0.1f;
+    t.courseDataList[7] = t.courseDataList[2];
+    const json j = CourseDump::Table(t);
+    EXPECT_EQ(j["slots"], 110);
+    EXPECT_EQ(j["capacity"], 128);
+    const json& c0 = j["courses"][0];
+    EXPECT_EQ(float(c0["cameraRadius"].get<double>()), 0.1f);
+    for (const char* k : {"courseLevel", "clearStar3", "clearStar2", "clearStar1", "gameOver", "courseType", "cameraY",
+                          "itemType", "itemNum", "lists", "pieces"}) {
+        EXPECT_TRUE(c0.contains(k)) << k;
+    }
+    EXPECT_EQ(c0["pieces"][0]["name"], "StartPiece");
+    EXPECT_EQ(c0["pieces"][1]["position"], json::parse("[0.0, 0.0, 0.0, 0.0]"));
+    EXPECT_EQ(c0["pieces"].size(), t.courseDataList[0]->PieceCount());
+    EXPECT_EQ(j["courses"][7]["sameRecordAs"], 2);
+    EXPECT_FALSE(j["courses"][2].contains("sameRecordAs"));
+    // Reading the dump back through JSON gives the same numbers.
+    EXPECT_EQ(json::parse(j.dump()), j);
+}
+
+TEST(CourseTool, CommandsReportThroughExitCodes) {
+    coursetest::TempDir dir;
+    std::ostringstream out, err;
+    ASSERT_EQ(CourseTool::Placeholders(dir.path() / "src", err), 0) << err.str();
+    ASSERT_EQ(CourseTool::Compile(dir.path() / "src", dir.path() / "t.bin", std::nullopt, err), 0) << err.str();
+    EXPECT_EQ(CourseTool::Validate(dir.path() / "t.bin", std::nullopt, out, err), 0);
+    EXPECT_EQ(CourseTool::Validate(dir.path() / "src", std::nullopt, out, err), 0);
+    EXPECT_EQ(CourseTool::Dump(dir.path() / "t.bin", out, err), 0);
+    ASSERT_EQ(CourseTool::Decompile(dir.path() / "t.bin", dir.path() / "back", err), 0) << err.str();
+    ASSERT_EQ(CourseTool::Compile(dir.path() / "back", dir.path() / "t2.bin", std::nullopt, err), 0);
+    EXPECT_EQ(coursetest::ReadFile(dir.path() / "t.bin"), coursetest::ReadFile(dir.path() / "t2.bin"));
+
+    // Sources with an error are not compiled, and nothing is written.
+    coursetest::WriteText(dir.path() / "src/course-003.json",
+                          R"({"courseLevel": 3, "courseType": 1, "clearStar3": 1, "clearStar2": 2, "clearStar1": 3,
+                              "gameOver": 4, "cameraRadius": 9, "cameraY": 6, "itemType": -1, "itemNum": -1,
+                              "pieces": [{"name": "Floor", "position": [0,0,0], "rotation": [0,0,0], "scale": [1,1,1]}]})");
+    err.str("");
+    EXPECT_EQ(CourseTool::Compile(dir.path() / "src", dir.path() / "t3.bin", std::nullopt, err), 1);
+    EXPECT_NE(err.str().find("slot 3 piece 0: entry 0 must be the tee"), std::string::npos) << err.str();
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "t3.bin"));
+    out.str("");
+    EXPECT_EQ(CourseTool::Validate(dir.path() / "src", std::nullopt, out, err), 1);
+    EXPECT_NE(out.str().find("invalid"), std::string::npos);
+
+    coursetest::WriteFile(dir.path() / "junk.bin", {1, 2, 3});
+    EXPECT_EQ(CourseTool::Dump(dir.path() / "junk.bin", out, err), 1);
+    EXPECT_EQ(CourseTool::Validate(dir.path() / "junk.bin", std::nullopt, out, err), 1);
+
+    out.str("");
+    const std::string pole = "BFBvbGUAAIA/AAAAAAAAAEAAAAAAAAAAAAAAAAAAAIA/AACAPwAAgD8=";
+    ASSERT_EQ(pole.size(), 56u);
+    ASSERT_EQ(CourseTool::SnapshotDecode(pole, out, err), 0);
+    const json decoded = json::parse(out.str());
+    EXPECT_EQ(decoded[0]["name"], "Pole");
+    EXPECT_EQ(decoded[0]["position"], json::parse("[1.0, 0.0, 2.0]"));
+    coursetest::WriteText(dir.path() / "pieces.json", out.str());
+    out.str("");
+    ASSERT_EQ(CourseTool::SnapshotEncode(dir.path() / "pieces.json", 0, out, err), 0) << err.str();
+    EXPECT_EQ(out.str(), pole + "\n");
+    EXPECT_EQ(CourseTool::SnapshotDecode(pole.substr(0, 52), out, err), 1);
+}
+
+}  // namespace

@@ -1,0 +1,412 @@
+#include "tools/course/CourseSources.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <stdexcept>
+#include <unordered_map>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using nlohmann::json;
+
+struct SourceError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+int32_t Grown(size_t n) {
+    int64_t c = 0;
+    while (c < int64_t(n)) c = c == 0 ? 4 : c * 2;
+    return int32_t(c);
+}
+
+const char* const kListNames[] = {"prefabNameList", "prefabPositionList", "prefabRotationList", "prefabScaleList"};
+
+// ---- writing -------------------------------------------------------------------------
+
+std::string Vec(const Vector3Serializer& v, bool withW) {
+    std::string s = "[" + CourseSources::FormatFloat(v.x) + ", " + CourseSources::FormatFloat(v.y) + ", " +
+                    CourseSources::FormatFloat(v.z);
+    if (withW) s += ", " + CourseSources::FormatFloat(v.w);
+    return s + "]";
+}
+
+bool AllZero(const std::vector<Vector3Serializer>& v) {
+    for (const auto& x : v) {
+        if (!(x == Vector3Serializer{})) return false;
+    }
+    return true;
+}
+
+// Storage details of one list, or "" when they are what Add() would have produced.
+template <class T>
+std::string ListExtras(const SerializedList<T>& l) {
+    std::vector<std::string> parts;
+    if (l.isNull) parts.push_back("\"null\": true");
+    if (!l.isNull && l.capacity != Grown(l.size())) parts.push_back("\"capacity\": " + std::to_string(l.capacity));
+    if (!l.isNull && l.version != int32_t(l.size())) parts.push_back("\"version\": " + std::to_string(l.version));
+    if constexpr (std::is_same_v<T, Vector3Serializer>) {
+        if (!AllZero(l.spare)) {
+            std::string s = "\"spare\": [";
+            for (size_t i = 0; i < l.spare.size(); ++i) s += (i ? ", " : "") + Vec(l.spare[i], true);
+            parts.push_back(s + "]");
+        }
+    }
+    std::string out;
+    for (size_t i = 0; i < parts.size(); ++i) out += (i ? ", " : "") + parts[i];
+    return out;
+}
+
+std::string RecordText(const CourseData& cd) {
+    std::ostringstream o;
+    o << "{\n";
+    o << "  \"courseLevel\": " << cd.courseLevel << ",\n";
+    o << "  \"courseType\": " << cd.courseType << ",\n";
+    o << "  \"clearStar3\": " << cd.clearStar3 << ",\n";
+    o << "  \"clearStar2\": " << cd.clearStar2 << ",\n";
+    o << "  \"clearStar1\": " << cd.clearStar1 << ",\n";
+    o << "  \"gameOver\": " << cd.gameOver << ",\n";
+    o << "  \"cameraRadius\": " << CourseSources::FormatFloat(cd.cameraRadius) << ",\n";
+    o << "  \"cameraY\": " << CourseSources::FormatFloat(cd.cameraY) << ",\n";
+    o << "  \"itemType\": " << cd.itemType << ",\n";
+    o << "  \"itemNum\": " << cd.itemNum << ",\n";
+    const std::string extras[] = {ListExtras(cd.prefabNameList), ListExtras(cd.prefabPositionList),
+                                  ListExtras(cd.prefabRotationList), ListExtras(cd.prefabScaleList)};
+    bool any = false;
+    for (const auto& e : extras) any = any || !e.empty();
+    if (any) {
+        o << "  \"lists\": {";
+        bool first = true;
+        for (int i = 0; i < 4; ++i) {
+            if (extras[i].empty()) continue;
+            o << (first ? "\n" : ",\n") << "    \"" << kListNames[i] << "\": {" << extras[i] << "}";
+            first = false;
+        }
+        o << "\n  },\n";
+    }
+    if (!cd.ListsAgree()) {
+        // Only a damaged table gets here; its lists are kept as they are, one by one.
+        o << "  \"unevenLists\": {\n    \"prefabNameList\": [";
+        for (size_t i = 0; i < cd.prefabNameList.size(); ++i) o << (i ? ", " : "") << json(cd.prefabNameList[i]).dump();
+        o << "]";
+        const SerializedList<Vector3Serializer>* vectors[] = {&cd.prefabPositionList, &cd.prefabRotationList,
+                                                              &cd.prefabScaleList};
+        for (int k = 0; k < 3; ++k) {
+            o << ",\n    \"" << kListNames[k + 1] << "\": [";
+            for (size_t i = 0; i < vectors[k]->size(); ++i) o << (i ? ", " : "") << Vec((*vectors[k])[i], true);
+            o << "]";
+        }
+        o << "\n  }\n}\n";
+        return o.str();
+    }
+    o << "  \"pieces\": [";
+    for (size_t i = 0; i < cd.PieceCount(); ++i) {
+        const auto& p = cd.prefabPositionList[i];
+        const auto& r = cd.prefabRotationList[i];
+        const auto& s = cd.prefabScaleList[i];
+        o << (i ? ",\n" : "\n") << "    {\"name\": " << json(cd.prefabNameList[i]).dump()
+          << ", \"position\": " << Vec(p, p.w != 0) << ", \"rotation\": " << Vec(r, r.w != 0)
+          << ", \"scale\": " << Vec(s, s.w != 0) << "}";
+    }
+    o << (cd.PieceCount() ? "\n  ]\n" : "]\n") << "}\n";
+    return o.str();
+}
+
+// ---- reading -------------------------------------------------------------------------
+
+class Parser {
+public:
+    explicit Parser(std::string where) : where_(std::move(where)) {}
+
+    [[noreturn]] void Fail(const std::string& what) const { throw SourceError(where_ + ": " + what); }
+
+    void Keys(const json& j, std::initializer_list<const char*> allowed) const {
+        if (!j.is_object()) Fail("must be a JSON object");
+        for (const auto& [k, v] : j.items()) {
+            bool ok = false;
+            for (const char* a : allowed) ok = ok || k == a;
+            if (!ok) Fail("unknown key \"" + k + "\"");
+        }
+    }
+    const json& At(const json& j, const char* key) const {
+        auto it = j.find(key);
+        if (it == j.end()) Fail(std::string("missing \"") + key + "\"");
+        return *it;
+    }
+    int32_t Int(const json& j, const char* key) const {
+        const json& v = At(j, key);
+        if (!v.is_number_integer()) Fail(std::string("\"") + key + "\" must be an integer");
+        const int64_t x = v.get<int64_t>();
+        if (x < std::numeric_limits<int32_t>::min() || x > std::numeric_limits<int32_t>::max()) {
+            Fail(std::string("\"") + key + "\" does not fit 32 bits");
+        }
+        return int32_t(x);
+    }
+    float Float(const json& v, const std::string& what) const {
+        if (v.is_number()) {
+            // The text was written so that this double rounds to exactly the stored float.
+            return float(v.get<double>());
+        }
+        if (v.is_string()) {
+            const std::string s = v.get<std::string>();
+            uint32_t bits = 0;
+            if (s.size() == 10 && s.starts_with("0x")) {
+                auto [end, ec] = std::from_chars(s.data() + 2, s.data() + s.size(), bits, 16);
+                if (ec == std::errc() && end == s.data() + s.size()) {
+                    float f;
+                    std::memcpy(&f, &bits, 4);
+                    return f;
+                }
+            }
+        }
+        Fail(what + " must be a number");
+    }
+    Vector3Serializer Vector(const json& v, const std::string& what) const {
+        if (!v.is_array() || (v.size() != 3 && v.size() != 4)) Fail(what + " must be [x, y, z] or [x, y, z, w]");
+        Vector3Serializer out;
+        out.x = Float(v[0], what);
+        out.y = Float(v[1], what);
+        out.z = Float(v[2], what);
+        if (v.size() == 4) out.w = Float(v[3], what);
+        return out;
+    }
+    void Where(std::string w) { where_ = std::move(w); }
+
+private:
+    std::string where_;
+};
+
+template <class T>
+void ApplyExtras(const Parser& p, const json* extras, SerializedList<T>& l) {
+    l.capacity = Grown(l.size());
+    l.version = int32_t(l.size());
+    if (!extras) return;
+    p.Keys(*extras, {"null", "capacity", "version", "spare"});
+    if (extras->contains("null")) {
+        if (!(*extras)["null"].is_boolean()) p.Fail("\"null\" must be true or false");
+        l.isNull = (*extras)["null"].get<bool>();
+        if (l.isNull && !l.empty()) p.Fail("a null list cannot have entries");
+        if (l.isNull) l.capacity = l.version = 0;
+    }
+    if (extras->contains("capacity")) l.capacity = p.Int(*extras, "capacity");
+    if (extras->contains("version")) l.version = p.Int(*extras, "version");
+    if (l.capacity < int32_t(l.size())) p.Fail("capacity is below the number of entries");
+    if (extras->contains("spare")) {
+        if constexpr (std::is_same_v<T, Vector3Serializer>) {
+            const json& s = (*extras)["spare"];
+            if (!s.is_array() || s.size() > size_t(l.capacity) - l.size()) p.Fail("\"spare\" exceeds the capacity");
+            for (const auto& v : s) l.spare.push_back(p.Vector(v, "spare value"));
+        } else {
+            p.Fail("only vector lists keep spare values");
+        }
+    }
+}
+
+std::shared_ptr<CourseData> RecordFrom(const json& j, Parser& p) {
+    p.Keys(j, {"courseLevel", "courseType", "clearStar3", "clearStar2", "clearStar1", "gameOver", "cameraRadius",
+               "cameraY", "itemType", "itemNum", "lists", "pieces", "unevenLists"});
+    auto cd = std::make_shared<CourseData>();
+    cd->courseLevel = p.Int(j, "courseLevel");
+    cd->courseType = p.Int(j, "courseType");
+    cd->clearStar3 = p.Int(j, "clearStar3");
+    cd->clearStar2 = p.Int(j, "clearStar2");
+    cd->clearStar1 = p.Int(j, "clearStar1");
+    cd->gameOver = p.Int(j, "gameOver");
+    cd->cameraRadius = p.Float(p.At(j, "cameraRadius"), "\"cameraRadius\"");
+    cd->cameraY = p.Float(p.At(j, "cameraY"), "\"cameraY\"");
+    cd->itemType = p.Int(j, "itemType");
+    cd->itemNum = p.Int(j, "itemNum");
+    if (j.contains("unevenLists")) {
+        if (j.contains("pieces")) p.Fail("\"pieces\" and \"unevenLists\" exclude each other");
+        const json& u = j["unevenLists"];
+        p.Keys(u, {kListNames[0], kListNames[1], kListNames[2], kListNames[3]});
+        for (const json& n : p.At(u, kListNames[0])) {
+            if (!n.is_string()) p.Fail("names must be strings");
+            cd->prefabNameList.items.push_back(n.get<std::string>());
+        }
+        SerializedList<Vector3Serializer>* vectors[] = {&cd->prefabPositionList, &cd->prefabRotationList,
+                                                        &cd->prefabScaleList};
+        for (int k = 0; k < 3; ++k) {
+            for (const json& v : p.At(u, kListNames[k + 1])) vectors[k]->items.push_back(p.Vector(v, kListNames[k + 1]));
+        }
+    }
+    const json noPieces = json::array();
+    const json& pieces = j.contains("unevenLists") ? noPieces : p.At(j, "pieces");
+    if (!pieces.is_array()) p.Fail("\"pieces\" must be an array");
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const json& piece = pieces[i];
+        const std::string at = "piece " + std::to_string(i);
+        if (!piece.is_object()) p.Fail(at + " must be an object");
+        p.Keys(piece, {"name", "position", "rotation", "scale"});
+        const json& name = p.At(piece, "name");
+        if (!name.is_string()) p.Fail(at + ": \"name\" must be a string");
+        cd->prefabNameList.items.push_back(name.get<std::string>());
+        cd->prefabPositionList.items.push_back(p.Vector(p.At(piece, "position"), at + " position"));
+        cd->prefabRotationList.items.push_back(p.Vector(p.At(piece, "rotation"), at + " rotation"));
+        cd->prefabScaleList.items.push_back(p.Vector(p.At(piece, "scale"), at + " scale"));
+    }
+    const json* lists = nullptr;
+    if (j.contains("lists")) {
+        lists = &j["lists"];
+        p.Keys(*lists, {kListNames[0], kListNames[1], kListNames[2], kListNames[3]});
+    }
+    auto extras = [&](int i) -> const json* {
+        return lists && lists->contains(kListNames[i]) ? &(*lists)[kListNames[i]] : nullptr;
+    };
+    ApplyExtras(p, extras(0), cd->prefabNameList);
+    ApplyExtras(p, extras(1), cd->prefabPositionList);
+    ApplyExtras(p, extras(2), cd->prefabRotationList);
+    ApplyExtras(p, extras(3), cd->prefabScaleList);
+    return cd;
+}
+
+json ParseJson(const std::string& text, const std::string& file) {
+    try {
+        return json::parse(text);
+    } catch (const json::parse_error& e) {
+        std::string what = e.what();
+        const size_t cut = what.find("] ");
+        throw SourceError(file + ": " + (cut == std::string::npos ? what : what.substr(cut + 2)));
+    }
+}
+
+}  // namespace
+
+std::string CourseSources::FileName(int slot) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "course-%03d.json", slot);
+    return buf;
+}
+
+std::string CourseSources::FormatFloat(float f) {
+    if (!std::isfinite(f)) {
+        uint32_t bits;
+        std::memcpy(&bits, &f, 4);
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "\"0x%08x\"", bits);
+        return buf;
+    }
+    if (f == 0 && std::signbit(f)) return "-0.0";
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, f);
+    std::string s(buf, r.ptr);
+    // Readers parse numbers as doubles; the shortest float text can, rarely, round to a
+    // neighbouring float that way. The double's own shortest text never does.
+    if (float(std::strtod(s.c_str(), nullptr)) != f) {
+        r = std::to_chars(buf, buf + sizeof buf, double(f));
+        s.assign(buf, r.ptr);
+    }
+    return s;
+}
+
+std::optional<std::map<std::string, std::string>> CourseSources::ToFiles(const MySerializedData& table,
+                                                                        std::string& error) {
+    std::map<std::string, std::string> files;
+    const CourseDataList& list = table.courseDataList;
+    std::ostringstream t;
+    t << "{\n  \"slots\": " << list.size() << ",\n  \"capacity\": " << list.capacity << ",\n  \"version\": "
+      << list.version << "\n}\n";
+    files[kTableFile] = t.str();
+    std::unordered_map<const CourseData*, size_t> firstSlot;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const CourseData* cd = list[i].get();
+        if (!cd) {
+            error = "slot " + std::to_string(i) + " holds no record";
+            return std::nullopt;
+        }
+        auto [it, fresh] = firstSlot.try_emplace(cd, i);
+        if (!fresh) {
+            files[FileName(int(i))] = "{\"sameAs\": " + std::to_string(it->second) + "}\n";
+            continue;
+        }
+        files[FileName(int(i))] = RecordText(*cd);
+    }
+    return files;
+}
+
+std::optional<MySerializedData> CourseSources::FromFiles(const std::map<std::string, std::string>& files,
+                                                         std::string& error) {
+    try {
+        auto tableIt = files.find(kTableFile);
+        if (tableIt == files.end()) throw SourceError(std::string(kTableFile) + ": missing");
+        const json tj = ParseJson(tableIt->second, kTableFile);
+        Parser p(kTableFile);
+        p.Keys(tj, {"slots", "capacity", "version"});
+        const int32_t slots = p.Int(tj, "slots");
+        if (slots < 0 || slots > 100000) p.Fail("\"slots\" out of range");
+        MySerializedData table;
+        CourseDataList& list = table.courseDataList;
+        list.capacity = p.Int(tj, "capacity");
+        list.version = p.Int(tj, "version");
+        if (list.capacity < slots) p.Fail("capacity is below the number of slots");
+        for (int32_t i = 0; i < slots; ++i) {
+            const std::string name = FileName(i);
+            auto it = files.find(name);
+            if (it == files.end()) throw SourceError(name + ": missing (table.json has " + std::to_string(slots) + " slots)");
+            const json j = ParseJson(it->second, name);
+            Parser rp(name);
+            if (j.is_object() && j.contains("sameAs")) {
+                rp.Keys(j, {"sameAs"});
+                const int32_t same = rp.Int(j, "sameAs");
+                if (same < 0 || same >= i) rp.Fail("\"sameAs\" must name an earlier slot");
+                list.items.push_back(list.items[size_t(same)]);
+                continue;
+            }
+            list.items.push_back(RecordFrom(j, rp));
+        }
+        return table;
+    } catch (const SourceError& e) {
+        error = e.what();
+        return std::nullopt;
+    } catch (const json::exception& e) {
+        error = std::string("course sources: ") + e.what();
+        return std::nullopt;
+    }
+}
+
+bool CourseSources::WriteFolder(const MySerializedData& table, const std::filesystem::path& dir, std::string& error) {
+    auto files = ToFiles(table, error);
+    if (!files) return false;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    for (const auto& [name, text] : *files) {
+        std::ofstream out(dir / name, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out) {
+            error = (dir / name).string() + ": cannot write";
+            return false;
+        }
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        const std::string n = entry.path().filename().string();
+        if (n.starts_with("course-") && n.ends_with(".json") && !files->count(n)) {
+            std::filesystem::remove(entry.path(), ec);
+        }
+    }
+    return true;
+}
+
+std::optional<MySerializedData> CourseSources::ReadFolder(const std::filesystem::path& dir, std::string& error) {
+    std::map<std::string, std::string> files;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) {
+        error = dir.string() + ": not a folder";
+        return std::nullopt;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        const std::string n = entry.path().filename().string();
+        if (!entry.is_regular_file() || !n.ends_with(".json")) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::ostringstream ss;
+        ss << in.rdbuf();
+        files[n] = ss.str();
+    }
+    auto table = FromFiles(files, error);
+    if (!table) error = (dir / "").string() + error;
+    return table;
+}
