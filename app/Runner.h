@@ -22,6 +22,8 @@ struct RunnerOptions {
     double fixedDt = 1.0 / 60.0;           ///< virtual frame time of a headless run
     std::optional<std::filesystem::path> contentDir;
     bool log = false;
+    std::optional<int64_t> screenshotAt;   ///< windowed frame saved as PNG
+    std::filesystem::path screenshotFile;
     engine::PlatformOptions platform;
 };
 

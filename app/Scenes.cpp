@@ -1,9 +1,14 @@
 #include "app/Scenes.h"
 
+#include "app/UIShowcase.h"
 #include "engine/core/World.h"
+#include "engine/render/RenderComponents.h"
 
 namespace app {
 
-void RegisterScenes(engine::World& /*world*/) {}
+void RegisterScenes(engine::World& world) {
+    engine::RegisterRenderComponents(world.componentRegistry());
+    RegisterUIShowcase(world);
+}
 
 }  // namespace app

@@ -1,0 +1,148 @@
+#include "engine/render/GlShaders.h"
+
+namespace engine::glsl {
+
+const char* const kMeshVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aM0;
+layout(location = 4) in vec4 aM1;
+layout(location = 5) in vec4 aM2;
+layout(location = 6) in vec4 aM3;
+layout(location = 7) in vec4 aColor;
+layout(location = 8) in vec4 aUvT;
+uniform mat4 uViewProj;
+uniform mat4 uShadowVP;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vShadowPos;
+void main() {
+    mat4 m = mat4(aM0, aM1, aM2, aM3);
+    vec4 w = m * vec4(aPos, 1.0);
+    vNormal = transpose(inverse(mat3(m))) * aNormal;
+    vUv = aUv * aUvT.zw + aUvT.xy;
+    vColor = aColor;
+    vShadowPos = uShadowVP * w;
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* const kMeshFragment = R"(#version 300 es
+precision highp float;
+precision highp sampler2DShadow;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vShadowPos;
+uniform sampler2D uTex;
+uniform sampler2DShadow uShadowMap;
+uniform bool uUseTex;
+uniform bool uLit;
+uniform bool uShadows;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uShadowStrength;
+out vec4 oColor;
+void main() {
+    vec4 c = vColor;
+    if (uUseTex) c *= texture(uTex, vUv);
+    if (uLit) {
+        vec3 n = normalize(vNormal);
+        float ndl = max(dot(n, -uLightDir), 0.0);
+        float lightAmount = 1.0;
+        if (uShadows) {
+            vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
+            if (p.z < 1.0 && p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0) {
+                float bias = 0.0015 + 0.003 * (1.0 - ndl);
+                lightAmount = texture(uShadowMap, vec3(p.xy, p.z - bias));
+            }
+            lightAmount = mix(1.0, lightAmount, uShadowStrength);
+        }
+        c.rgb *= uAmbient + uLightColor * ndl * lightAmount;
+    }
+    oColor = c;
+}
+)";
+
+const char* const kShadowVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 3) in vec4 aM0;
+layout(location = 4) in vec4 aM1;
+layout(location = 5) in vec4 aM2;
+layout(location = 6) in vec4 aM3;
+uniform mat4 uShadowVP;
+void main() {
+    gl_Position = uShadowVP * (mat4(aM0, aM1, aM2, aM3) * vec4(aPos, 1.0));
+}
+)";
+
+const char* const kShadowFragment = R"(#version 300 es
+precision mediump float;
+void main() {}
+)";
+
+const char* const kSkyVertex = R"(#version 300 es
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 300 es
+precision highp float;
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+uniform bool uUseCube;
+uniform samplerCube uCube;
+uniform vec4 uTop;
+uniform vec4 uHorizon;
+uniform vec4 uBottom;
+out vec4 oColor;
+void main() {
+    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+    if (uUseCube) {
+        oColor = texture(uCube, dir);
+    } else if (dir.y >= 0.0) {
+        oColor = mix(uHorizon, uTop, pow(dir.y, 0.6));
+    } else {
+        oColor = mix(uHorizon, uBottom, pow(-dir.y, 0.5));
+    }
+}
+)";
+
+const char* const kFlatVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uMVP;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uMVP * vec4(aPos, 1.0);
+}
+)";
+
+const char* const kFlatFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+uniform bool uUseTex;
+out vec4 oColor;
+void main() {
+    vec4 c = vColor;
+    if (uUseTex) c *= texture(uTex, vUv);
+    oColor = c;
+}
+)";
+
+}  // namespace engine::glsl
