@@ -12,6 +12,7 @@
 #include "engine/render/GlRenderBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
+#include "engine/ui/UISystem.h"
 
 namespace app {
 
@@ -59,6 +60,7 @@ std::unique_ptr<Presentation> Presentation::Create(engine::World& world, engine:
     platform.SetScreenSize(w, h);
     p->input_ = &world.AddSystem<engine::Input>();
     p->render_ = &world.AddSystem<engine::RenderSystem>(std::move(backend), w, h);
+    world.AddSystem<engine::UISystem>(world, w, h);
     if (p->window_) {
         p->sdlInput_ = std::make_unique<engine::SdlInput>(*p->input_);
         p->sdlInput_->SetScreen(w, h, p->window_->pixelScaleX(), p->window_->pixelScaleY());

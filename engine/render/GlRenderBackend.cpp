@@ -208,7 +208,8 @@ uint32_t GlRenderBackend::TextureFor(const std::shared_ptr<const Texture>& tex) 
     g.owner = tex;
     glGenTextures(1, &g.id);
     glBindTexture(GL_TEXTURE_2D, g.id);
-    const Image& img = tex->image();
+    // Bitmaps keep the top row first; GL's first row is v = 0, the bottom of the picture.
+    const Bitmap img = tex->image().FlippedVertically();
     const GLenum fmt = img.channels == 3 ? GL_RGB : GL_RGBA;
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(fmt), img.width, img.height, 0, fmt, GL_UNSIGNED_BYTE,
                  img.pixels.data());
@@ -233,7 +234,7 @@ uint32_t GlRenderBackend::CubeFor(const std::shared_ptr<const CubeMap>& cube) {
     cubeOwner_ = cube;
     glBindTexture(GL_TEXTURE_CUBE_MAP, cubeTex_);
     for (int f = 0; f < 6; ++f) {
-        const Image& img = cube->faces[f];
+        const Bitmap& img = cube->faces[f];
         const GLenum fmt = img.channels == 3 ? GL_RGB : GL_RGBA;
         glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, static_cast<GLint>(fmt), img.width, img.height, 0, fmt,
                      GL_UNSIGNED_BYTE, img.pixels.data());
@@ -513,7 +514,7 @@ void GlRenderBackend::DrawUi(const UiDrawList& list) {
     glDepthMask(GL_TRUE);
 }
 
-std::optional<Image> GlRenderBackend::ReadPixels(const PixelRect& r) {
+std::optional<Bitmap> GlRenderBackend::ReadPixels(const PixelRect& r) {
     std::vector<uint8_t> rgba(static_cast<size_t>(r.width) * r.height * 4);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glReadPixels(r.x, r.y, r.width, r.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
@@ -521,7 +522,7 @@ std::optional<Image> GlRenderBackend::ReadPixels(const PixelRect& r) {
         Log::Line("render", "reading the screen failed");
         return std::nullopt;
     }
-    Image img(r.width, r.height, 3);
+    Bitmap img(r.width, r.height, 3);
     for (int y = 0; y < r.height; ++y) {
         // GL hands the bottom row first; images keep the top row first.
         const uint8_t* src = &rgba[static_cast<size_t>(r.height - 1 - y) * r.width * 4];

@@ -24,7 +24,7 @@ public:
     void BeginFrame(int width, int height) override;
     void DrawView(const RenderView& view) override;
     void DrawUi(const UiDrawList& list) override;
-    std::optional<Image> ReadPixels(const PixelRect& rect) override;
+    std::optional<Bitmap> ReadPixels(const PixelRect& rect) override;
     int drawCalls() const override { return drawCalls_; }
 
     GlRenderBackend(const GlRenderBackend&) = delete;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/MathTypes.h"
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Sky.h"
 #include "engine/render/Texture.h"
@@ -75,7 +75,7 @@ public:
     virtual void DrawView(const RenderView& view) = 0;
     virtual void DrawUi(const UiDrawList& list) = 0;
     /// RGB pixels of a rectangle of the frame drawn so far (origin bottom left); nullopt headless.
-    virtual std::optional<Image> ReadPixels(const PixelRect& rect) = 0;
+    virtual std::optional<Bitmap> ReadPixels(const PixelRect& rect) = 0;
     /// Draw calls issued since BeginFrame.
     virtual int drawCalls() const = 0;
 };
@@ -87,7 +87,7 @@ public:
     void BeginFrame(int, int) override {}
     void DrawView(const RenderView&) override {}
     void DrawUi(const UiDrawList&) override {}
-    std::optional<Image> ReadPixels(const PixelRect&) override { return std::nullopt; }
+    std::optional<Bitmap> ReadPixels(const PixelRect&) override { return std::nullopt; }
     int drawCalls() const override { return 0; }
 };
 

@@ -202,7 +202,7 @@ void RenderSystem::DrawUi(const UiDrawList& list) {
     stats_.drawCalls = backend_->drawCalls();
 }
 
-std::optional<Image> RenderSystem::CaptureScreen(const PixelRect& rect) {
+std::optional<Bitmap> RenderSystem::CaptureScreen(const PixelRect& rect) {
     if (backend_->isNull()) return std::nullopt;
     PixelRect r = rect;
     r.x = std::clamp(r.x, 0, width_);
@@ -213,7 +213,7 @@ std::optional<Image> RenderSystem::CaptureScreen(const PixelRect& rect) {
     return backend_->ReadPixels(r);
 }
 
-std::optional<Image> RenderSystem::CaptureScreen() { return CaptureScreen(PixelRect{0, 0, width_, height_}); }
+std::optional<Bitmap> RenderSystem::CaptureScreen() { return CaptureScreen(PixelRect{0, 0, width_, height_}); }
 
 void RenderSystem::Register(Camera& c) { AddOnce(cameras_, c); }
 void RenderSystem::Unregister(Camera& c) { RemoveFrom(cameras_, c); }

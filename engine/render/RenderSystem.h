@@ -67,8 +67,8 @@ public:
     /// Draws a UI list over the 3-D views of this frame (called by the UI during OnRenderUI).
     void DrawUi(const UiDrawList& list);
     /// RGB pixels of the finished frame (call after the UI has drawn); nullopt headless.
-    std::optional<Image> CaptureScreen(const PixelRect& rect);
-    std::optional<Image> CaptureScreen();
+    std::optional<Bitmap> CaptureScreen(const PixelRect& rect);
+    std::optional<Bitmap> CaptureScreen();
     /// Figures of the last drawn frame.
     const RenderStats& stats() const { return stats_; }
 

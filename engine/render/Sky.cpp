@@ -21,7 +21,7 @@ Vec3 FaceDirection(int face, float u, float v) {
 std::shared_ptr<const CubeMap> MakeStarfieldCubeMap(int size, uint32_t seed) {
     auto cube = std::make_shared<CubeMap>();
     for (int f = 0; f < 6; ++f) {
-        Image img(size, size, 4);
+        Bitmap img(size, size, 4);
         for (int y = 0; y < size; ++y) {
             for (int x = 0; x < size; ++x) {
                 const float u = (x + 0.5f) / size * 2 - 1, v = (y + 0.5f) / size * 2 - 1;

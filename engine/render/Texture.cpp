@@ -2,10 +2,10 @@
 
 namespace engine {
 
-Texture::Texture(Image image, Wrap wrap, Filter filter) : image_(std::move(image)), wrap_(wrap), filter_(filter) {}
+Texture::Texture(Bitmap image, Wrap wrap, Filter filter) : image_(std::move(image)), wrap_(wrap), filter_(filter) {}
 
 std::shared_ptr<const Texture> Texture::Load(const std::filesystem::path& path) {
-    auto img = LoadImageFile(path);
+    auto img = LoadBitmapFile(path);
     if (!img) return Placeholder();
     return std::make_shared<const Texture>(std::move(*img));
 }
@@ -19,7 +19,7 @@ std::shared_ptr<const Texture> Texture::Placeholder() {
 }
 
 std::shared_ptr<const Texture> Texture::Checker(int size, int cells, Vec4 a, Vec4 b) {
-    Image img(size, size, 4);
+    Bitmap img(size, size, 4);
     const int cell = std::max(1, size / std::max(1, cells));
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) img.Set(x, y, ((x / cell + y / cell) % 2) ? b : a);
@@ -28,7 +28,7 @@ std::shared_ptr<const Texture> Texture::Checker(int size, int cells, Vec4 a, Vec
 }
 
 std::shared_ptr<const Texture> Texture::Stripes(int size, int stripes, Vec4 a, Vec4 b) {
-    Image img(size, size, 4);
+    Bitmap img(size, size, 4);
     const int band = std::max(1, size / std::max(1, stripes * 2));
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) img.Set(x, y, ((y / band) % 2) ? b : a);

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 namespace engine {
 
@@ -17,9 +17,9 @@ public:
     enum class Wrap { Repeat, Clamp };
     enum class Filter { Nearest, Linear };
 
-    explicit Texture(Image image, Wrap wrap = Wrap::Repeat, Filter filter = Filter::Linear);
+    explicit Texture(Bitmap image, Wrap wrap = Wrap::Repeat, Filter filter = Filter::Linear);
 
-    const Image& image() const { return image_; }
+    const Bitmap& image() const { return image_; }
     int width() const { return image_.width; }
     int height() const { return image_.height; }
     Wrap wrap() const { return wrap_; }
@@ -37,7 +37,7 @@ public:
     static std::shared_ptr<const Texture> Stripes(int size, int stripes, Vec4 a, Vec4 b);
 
 private:
-    Image image_;
+    Bitmap image_;
     Wrap wrap_;
     Filter filter_;
     bool placeholder_ = false;
@@ -45,7 +45,7 @@ private:
 
 /// Six square faces of a sky cube in the order +x, -x, +y, -y, +z, -z.
 struct CubeMap {
-    std::array<Image, 6> faces;
+    std::array<Bitmap, 6> faces;
 };
 
 }  // namespace engine

@@ -37,7 +37,12 @@ public:
     /// (u0, v0) at the bottom left to (u1, v1) at the top right.
     void AddQuad(const std::array<Vec2, 4>& corners, Vec4 uvRect, Vec4 color,
                  const std::shared_ptr<const Texture>& texture, const std::optional<PixelRect>& clip);
+    /// Same with a uv per corner.
+    void AddQuadUv(const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>& uvs, Vec4 color,
+                   const std::shared_ptr<const Texture>& texture, const std::optional<PixelRect>& clip);
     void Clear();
+    /// Quads added since the last Clear.
+    int quadCount() const { return static_cast<int>(indices_.size() / 6); }
     bool empty() const { return commands_.empty(); }
 
     const std::vector<UiVertex>& vertices() const { return vertices_; }

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 #include "engine/render/Primitives.h"
 
 namespace {
@@ -146,19 +146,19 @@ TEST(MeshData, IndicesPastTheVerticesAreDropped) {
 }
 
 TEST(ImageCodec, PngRoundTripsAndJpegEncodes) {
-    engine::Image img(5, 3, 3, engine::Vec4(0.2f, 0.4f, 0.6f, 1));
+    engine::Bitmap img(5, 3, 3, engine::Vec4(0.2f, 0.4f, 0.6f, 1));
     img.Set(4, 2, engine::Vec4(1, 0, 0, 1));
     const auto png = engine::EncodePng(img);
     ASSERT_FALSE(png.empty());
     const auto path = std::filesystem::temp_directory_path() / ("kelvarin_img_" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(engine::WriteFileBytes(path, png));
-    auto back = engine::LoadImageFile(path);
+    auto back = engine::LoadBitmapFile(path);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->width, 5);
     EXPECT_EQ(back->At(4, 2), engine::Vec4(1, 0, 0, 1));
     EXPECT_NEAR(back->At(0, 0).g, 0.4f, 0.01f);
     EXPECT_FALSE(engine::EncodeJpeg(img, 80).empty());
-    EXPECT_FALSE(engine::LoadImageFile(path.string() + ".missing"));
+    EXPECT_FALSE(engine::LoadBitmapFile(path.string() + ".missing"));
     std::filesystem::remove(path);
 }
 

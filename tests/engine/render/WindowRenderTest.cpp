@@ -46,7 +46,7 @@ protected:
         r.material.color = color;
         return r;
     }
-    Vec4 Pixel(const engine::Image& img, int x, int yFromBottom) { return img.At(x, img.height - 1 - yFromBottom); }
+    Vec4 Pixel(const engine::Bitmap& img, int x, int yFromBottom) { return img.At(x, img.height - 1 - yFromBottom); }
 
     std::unique_ptr<engine::Window> window;
     engine::World world;

@@ -1,4 +1,4 @@
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,27 +11,27 @@
 
 namespace engine {
 
-Image::Image(int w, int h, int ch, Vec4 fill) : width(w), height(h), channels(ch) {
+Bitmap::Bitmap(int w, int h, int ch, Vec4 fill) : width(w), height(h), channels(ch) {
     pixels.resize(static_cast<size_t>(std::max(0, w)) * std::max(0, h) * ch);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) Set(x, y, fill);
     }
 }
 
-Vec4 Image::At(int x, int y) const {
+Vec4 Bitmap::At(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return Vec4(0);
     const uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * channels];
     return Vec4(p[0], p[1], p[2], channels == 4 ? p[3] : 255) / 255.0f;
 }
 
-void Image::Set(int x, int y, Vec4 c) {
+void Bitmap::Set(int x, int y, Vec4 c) {
     if (x < 0 || y < 0 || x >= width || y >= height) return;
     uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * channels];
     for (int i = 0; i < channels; ++i) p[i] = static_cast<uint8_t>(std::clamp(c[i], 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
-Image Image::FlippedVertically() const {
-    Image out = *this;
+Bitmap Bitmap::FlippedVertically() const {
+    Bitmap out = *this;
     const size_t row = static_cast<size_t>(width) * channels;
     for (int y = 0; y < height; ++y) {
         std::memcpy(&out.pixels[y * row], &pixels[(height - 1 - y) * row], row);
@@ -39,14 +39,14 @@ Image Image::FlippedVertically() const {
     return out;
 }
 
-std::optional<Image> LoadImageFile(const std::filesystem::path& path) {
+std::optional<Bitmap> LoadBitmapFile(const std::filesystem::path& path) {
     int w = 0, h = 0, n = 0;
     stbi_uc* data = stbi_load(path.c_str(), &w, &h, &n, 4);
     if (!data) {
         Log::Line("render", "image ", path.string(), ": ", stbi_failure_reason() ? stbi_failure_reason() : "unreadable");
         return std::nullopt;
     }
-    Image img;
+    Bitmap img;
     img.width = w;
     img.height = h;
     img.channels = 4;
@@ -63,7 +63,7 @@ void Append(void* ctx, void* data, int size) {
 }
 }  // namespace
 
-std::vector<uint8_t> EncodePng(const Image& image) {
+std::vector<uint8_t> EncodePng(const Bitmap& image) {
     std::vector<uint8_t> out;
     if (image.empty()) return out;
     if (!stbi_write_png_to_func(Append, &out, image.width, image.height, image.channels, image.pixels.data(),
@@ -73,7 +73,7 @@ std::vector<uint8_t> EncodePng(const Image& image) {
     return out;
 }
 
-std::vector<uint8_t> EncodeJpeg(const Image& image, int quality) {
+std::vector<uint8_t> EncodeJpeg(const Bitmap& image, int quality) {
     std::vector<uint8_t> out;
     if (image.empty()) return out;
     if (!stbi_write_jpg_to_func(Append, &out, image.width, image.height, image.channels, image.pixels.data(),
