@@ -4,6 +4,7 @@
 #include <iostream>
 #include <thread>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -61,6 +62,7 @@ std::unique_ptr<Presentation> Presentation::Create(engine::World& world, engine:
     p->input_ = &world.AddSystem<engine::Input>();
     p->render_ = &world.AddSystem<engine::RenderSystem>(std::move(backend), w, h);
     world.AddSystem<engine::UISystem>(world, w, h);
+    p->audio_ = &world.AddSystem<engine::AudioSystem>(o.headless ? nullptr : engine::AudioSystem::OpenDefaultBackend());
     if (p->window_) {
         p->sdlInput_ = std::make_unique<engine::SdlInput>(*p->input_);
         p->sdlInput_->SetScreen(w, h, p->window_->pixelScaleX(), p->window_->pixelScaleY());
@@ -83,6 +85,7 @@ void Presentation::PumpEvents() {
         if (r.minimizedChanged) {
             paused_ = window_->minimized();
             render_->SetPaused(paused_);
+            audio_->SetApplicationPaused(paused_);
             world_.NotifyApplicationPause(paused_);
         }
         if (!r.handled) sdlInput_->Feed(e);

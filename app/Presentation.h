@@ -17,6 +17,7 @@ class Window;
 class Input;
 class SdlInput;
 class RenderSystem;
+class AudioSystem;
 }  // namespace engine
 
 namespace app {
@@ -56,6 +57,7 @@ private:
     std::unique_ptr<engine::SdlInput> sdlInput_;
     engine::Input* input_ = nullptr;
     engine::RenderSystem* render_ = nullptr;
+    engine::AudioSystem* audio_ = nullptr;
     int64_t lastFrameNanos_ = 0;
     bool paused_ = false;
 };
