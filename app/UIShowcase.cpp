@@ -1,5 +1,7 @@
 #include "app/UIShowcase.h"
 
+#include "app/ShowcaseUI.h"
+
 #include <cmath>
 
 #include "engine/core/World.h"
@@ -8,10 +10,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/UiBuild.h"
+#include "app/ShowcaseUI.h"
 
 namespace app {
 
@@ -56,8 +55,10 @@ void Build3D(engine::World& w) {
     }
     engine::GameObject& camGo = w.CreateGameObject("Main Camera");
     camGo.SetTag("MainCamera");
-    camGo.transform().SetPosition(Vec3(0, 7, -10));
-    camGo.transform().LookAt(Vec3(0, 0, 3));
+    // The panel covers the top of the screen, so the camera aims above the pieces and
+    // they show in the lower part.
+    camGo.transform().SetPosition(Vec3(0, 6, -11));
+    camGo.transform().LookAt(Vec3(0, 4.2f, 3));
     auto& cam = camGo.AddComponent<engine::Camera>();
     cam.fieldOfView = 60;
 
@@ -94,31 +95,6 @@ void Build3D(engine::World& w) {
     burst.playOnStart = true;
 }
 
-engine::Text& Label(engine::World& w, engine::GameObject& parent, const char* name, const char* text, engine::Vec2 pos,
-                    engine::Vec2 size, int fontSize) {
-    auto& go = engine::CreateUiObject(w, name, parent, engine::Vec2(0.5f), pos, size);
-    auto& t = go.AddComponent<engine::Text>();
-    t.text = text;
-    t.fontSize = fontSize;
-    t.alignment = engine::TextAnchor::MiddleCenter;
-    return t;
-}
-
-void BuildUI(engine::World& w) {
-    using engine::Vec2;
-    auto& canvas = engine::CreateCanvas(w, "Canvas", Vec2(1080, 1920), 0);
-    auto& panel = engine::CreateUiObject(w, "Panel", canvas, Vec2(0.5f, 1), Vec2(0, -260), Vec2(1000, 480));
-    panel.AddComponent<engine::Image>().color = Vec4(0.1f, 0.12f, 0.2f, 0.85f);
-    auto& title = Label(w, panel, "Title", "UIショーケース / UI Showcase", Vec2(0, 180), Vec2(960, 80), 52);
-    title.effect = engine::TextStyle::Effect::Outline;
-    title.effectColor = Vec4(0, 0, 0, 1);
-    title.effectDistance = Vec2(3, -3);
-    auto& btn = engine::CreateUiObject(w, "PlayButton", panel, Vec2(0.5f), Vec2(0, 40), Vec2(400, 120));
-    btn.AddComponent<engine::Image>().color = Vec4(0.95f, 0.45f, 0.15f, 1);
-    btn.AddComponent<engine::Button>();
-    Label(w, btn, "Label", "プレイ Play", Vec2(0), Vec2(380, 110), 48);
-}
-
 }  // namespace
 
 void AddShowcasePieces(engine::World& w, int count) {
@@ -134,7 +110,7 @@ void AddShowcasePieces(engine::World& w, int count) {
 void RegisterUIShowcase(engine::World& world) {
     world.RegisterScene("UIShowcase", [](engine::World& w) {
         Build3D(w);
-        BuildUI(w);
+        BuildShowcaseUI(w);
     });
 }
 

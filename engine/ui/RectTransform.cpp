@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -44,6 +46,16 @@ void RectTransform::Configure(Props& p) {
     Vec2Prop(p, "pivot", pivot);
     Vec2Prop(p, "anchoredPosition", anchoredPosition);
     Vec2Prop(p, "sizeDelta", sizeDelta);
+}
+
+void RectTransform::DumpState(nlohmann::json& out) const {
+    const auto c = GetScreenCorners();
+    Vec2 lo = c[0], hi = c[0];
+    for (const Vec2& p : c) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    out["screenRect"] = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
 void RectTransform::Stretch() {

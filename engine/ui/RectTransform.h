@@ -36,6 +36,8 @@ public:
     /// Extra scale set by selectable transitions, on top of the Transform's scale.
     float transitionScale = 1.0f;
 
+    /// Adds the rectangle on the screen as "screenRect": [x, y, width, height] in pixels from the bottom left.
+    void DumpState(nlohmann::json& out) const override;
     /// Reads "anchorMin", "anchorMax", "pivot", "anchoredPosition", "sizeDelta" (each 2 or 3 floats).
     void Configure(Props& p);
 
