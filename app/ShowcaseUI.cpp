@@ -8,6 +8,8 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/render/ParticleBurst.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -196,8 +198,11 @@ void BuildShowcaseUI(World& w) {
     ctl.holdState = &Label(w, holdRow, "Text", "離している / Released", 32);
     ctl.holdButton = &holdBtn;
     auto clicks = std::make_shared<int>(0);
-    playBtn.onClick.AddListener([clicks, &countText, &sfx, click] {
+    engine::GameObject* confetti = w.Find("Confetti");
+    auto* burst = confetti ? confetti->GetComponent<engine::ParticleBurst>() : nullptr;
+    playBtn.onClick.AddListener([clicks, &countText, &sfx, click, burst] {
         ++*clicks;
+        if (burst) burst->Emit(60);
         countText.text = "クリック " + std::to_string(*clicks) + " 回 / Clicks: " + std::to_string(*clicks);
         sfx.PlayOneShot(click);
     });
@@ -294,6 +299,20 @@ void BuildShowcaseUI(World& w) {
     ctl.progress = &ringImg;
     GameObject& ringLabel = Ui(w, "ProgressLabel", panel, Vec2(1, 1), Vec2(-60, -840), Vec2(280, 60), Vec2(1, 1));
     Label(w, ringLabel, "Text", "進行 / Progress", 32);
+
+    // The sky switch: the gradient or the starfield cube map.
+    GameObject& sky = Ui(w, "SkyButton", panel, Vec2(1, 1), Vec2(-40, -905), Vec2(300, 80), Vec2(1, 1));
+    Box(sky, Vec4(0.35f, 0.38f, 0.5f, 1), frame);
+    auto& skyBtn = sky.AddComponent<engine::Button>();
+    Label(w, sky, "Label", "空 / Sky", 36);
+    auto* render = w.GetSystem<engine::RenderSystem>();
+    skyBtn.onClick.AddListener([render, &sfx, click] {
+        sfx.PlayOneShot(click);
+        if (!render) return;
+        engine::SkySettings& s = render->settings().sky;
+        if (!s.cubeMap) s.cubeMap = engine::MakeStarfieldCubeMap(256, 7);
+        s.kind = s.kind == engine::SkyKind::Gradient ? engine::SkyKind::CubeMap : engine::SkyKind::Gradient;
+    });
 
     // A Japanese sample on the dark panel (the screenshot test reads its pixels) and the
     // dialog opener with a pulsing badge.

@@ -62,6 +62,17 @@ void Build3D(engine::World& w) {
     auto& cam = camGo.AddComponent<engine::Camera>();
     cam.fieldOfView = 60;
 
+    // A second camera drawn over the first in a corner: a top-down view of the course.
+    engine::GameObject& mapGo = w.CreateGameObject("Map Camera");
+    mapGo.transform().SetPosition(Vec3(0, 18, 3));
+    mapGo.transform().SetEulerAngles(Vec3(90, 0, 0));
+    auto& mapCam = mapGo.AddComponent<engine::Camera>();
+    mapCam.depth = 1;
+    mapCam.rect = engine::Vec4(0.70f, 0.015f, 0.28f, 0.16f);
+    mapCam.clearFlags = engine::CameraClearFlags::SolidColor;
+    mapCam.backgroundColor = Vec4(0.1f, 0.1f, 0.15f, 1);
+    mapCam.fieldOfView = 50;
+
     engine::GameObject& sun = w.CreateGameObject("Directional Light");
     sun.transform().SetEulerAngles(Vec3(50, -30, 0));
     sun.AddComponent<engine::Light>();
@@ -110,6 +121,12 @@ void AddShowcasePieces(engine::World& w, int count) {
 void RegisterUIShowcase(engine::World& world) {
     world.RegisterScene("UIShowcase", [](engine::World& w) {
         Build3D(w);
+        BuildShowcaseUI(w);
+    });
+    // The renderer benchmark's load: the showcase with 300 more lit pieces.
+    world.RegisterScene("UIShowcaseLoad", [](engine::World& w) {
+        Build3D(w);
+        AddShowcasePieces(w, 300);
         BuildShowcaseUI(w);
     });
 }

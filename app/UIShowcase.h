@@ -10,7 +10,7 @@ class World;
 
 namespace app {
 
-/// Registers the scene "UIShowcase".
+/// Registers the scenes "UIShowcase" and "UIShowcaseLoad" (the same with 300 more pieces).
 void RegisterUIShowcase(engine::World& world);
 /// Adds `count` extra lit pieces in a grid (the renderer benchmark's load).
 void AddShowcasePieces(engine::World& world, int count);

@@ -107,8 +107,12 @@ bool GlRenderBackend::Init(std::string& error) {
     glGenTextures(1, &whiteTex_);
     glBindTexture(GL_TEXTURE_2D, whiteTex_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    // Sampled like UI textures (linear, clamped): software renderers compile one shader
+    // variant per sampler state, so fewer distinct states save their memory.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
     glGenTextures(1, &shadowTex_);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
@@ -188,7 +192,7 @@ GlRenderBackend::GpuMesh* GlRenderBackend::MeshFor(const std::shared_ptr<const M
                  mesh->indices().data(), GL_STATIC_DRAW);
     // Instance attributes come from the shared instance buffer, re-pointed per batch.
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    for (GLuint a = 3; a <= 8; ++a) {
+    for (GLuint a = 3; a <= 11; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
     }
@@ -272,6 +276,7 @@ void GlRenderBackend::BeginFrame(int w, int h) {
     width_ = std::max(1, w);
     height_ = std::max(1, h);
     drawCalls_ = 0;
+    shadowValid_ = false;
     if (++framesSincePurge_ >= 30) {
         framesSincePurge_ = 0;
         ReleaseUnused();
@@ -303,6 +308,10 @@ void GlRenderBackend::BindInstances(size_t first) {
                           reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
     glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
                           reinterpret_cast<void*>(base + offsetof(InstanceData, uvTransform)));
+    for (GLuint col = 0; col < 3; ++col) {
+        glVertexAttribPointer(9 + col, 3, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                              reinterpret_cast<void*>(base + offsetof(InstanceData, normalMatrix) + col * sizeof(glm::vec3)));
+    }
 }
 
 void GlRenderBackend::DrawShadowMap(const RenderView& v) {
@@ -314,8 +323,11 @@ void GlRenderBackend::DrawShadowMap(const RenderView& v) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDisable(GL_BLEND);
-    // Thin pieces (walls seen edge-on by the light) must cast, so both faces go in.
-    glDisable(GL_CULL_FACE);
+    // Only the faces turned away from the light go into the map: closed pieces still
+    // cast in full, and the lit faces do not shadow themselves (no acne).
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
+    glFrontFace(GL_CW);
     glUseProgram(shadow_.id);
     glUniformMatrix4fv(shadow_.Loc("uShadowVP"), 1, GL_FALSE, glm::value_ptr(v.light.shadowViewProjection));
     UploadInstances(v.shadowCasters);
@@ -447,7 +459,14 @@ void GlRenderBackend::DrawParticles(const RenderView& v) {
 
 void GlRenderBackend::DrawView(const RenderView& v) {
     if (v.viewport.width <= 0 || v.viewport.height <= 0) return;
-    if (v.light.shadows && !v.shadowCasters.empty()) DrawShadowMap(v);
+    // Every camera sees the same casters; a map already drawn this frame for the same
+    // light box serves the later cameras too.
+    if (v.light.shadows && !v.shadowCasters.empty() &&
+        (!shadowValid_ || v.light.shadowViewProjection != lastShadowMatrix_)) {
+        DrawShadowMap(v);
+        shadowValid_ = true;
+        lastShadowMatrix_ = v.light.shadowViewProjection;
+    }
     glViewport(v.viewport.x, v.viewport.y, v.viewport.width, v.viewport.height);
     glScissor(v.viewport.x, v.viewport.y, v.viewport.width, v.viewport.height);
     glEnable(GL_SCISSOR_TEST);

@@ -64,6 +64,8 @@ private:
     uint32_t skyVao_ = 0;
     uint32_t shadowFbo_ = 0, shadowTex_ = 0;
     int shadowSize_ = 1024;
+    bool shadowValid_ = false;  // the map holds this frame's casters for lastShadowMatrix_
+    Mat4 lastShadowMatrix_{1.0f};
     uint32_t whiteTex_ = 0;
     std::weak_ptr<const CubeMap> cubeOwner_;
     uint32_t cubeTex_ = 0;

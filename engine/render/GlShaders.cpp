@@ -12,6 +12,9 @@ layout(location = 5) in vec4 aM2;
 layout(location = 6) in vec4 aM3;
 layout(location = 7) in vec4 aColor;
 layout(location = 8) in vec4 aUvT;
+layout(location = 9) in vec3 aN0;
+layout(location = 10) in vec3 aN1;
+layout(location = 11) in vec3 aN2;
 uniform mat4 uViewProj;
 uniform mat4 uShadowVP;
 out vec3 vNormal;
@@ -21,7 +24,7 @@ out vec4 vShadowPos;
 void main() {
     mat4 m = mat4(aM0, aM1, aM2, aM3);
     vec4 w = m * vec4(aPos, 1.0);
-    vNormal = transpose(inverse(mat3(m))) * aNormal;
+    vNormal = mat3(aN0, aN1, aN2) * aNormal;
     vUv = aUv * aUvT.zw + aUvT.xy;
     vColor = aColor;
     vShadowPos = uShadowVP * w;

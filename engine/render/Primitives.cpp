@@ -248,6 +248,15 @@ std::optional<Mesh> ByName(const std::string& name) {
     return std::nullopt;
 }
 
+std::optional<Mesh> LowDetailByName(const std::string& name) {
+    if (name == "roundedBox") return RoundedBox(Vec3(1), 0.1f, 1);
+    if (name == "sphere") return Sphere(10, 7);
+    if (name == "cylinder") return Cylinder(10);
+    if (name == "capsule") return Capsule(10, 2);
+    if (name == "torus") return Torus(0.5f, 0.15f, 14, 6);
+    return std::nullopt;
+}
+
 namespace {
 
 bool ParseObj(std::istream& in, Mesh& out, std::string& error) {

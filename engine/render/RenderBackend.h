@@ -22,6 +22,10 @@ struct InstanceData {
     Mat4 model{1.0f};
     Vec4 color{1, 1, 1, 1};
     Vec4 uvTransform{0, 0, 1, 1};  ///< offset xy, scale zw
+    /// Columns of the inverse transpose of the model's 3 x 3 part: normals stay
+    /// perpendicular under non-uniform scale. Made once per instance on the CPU so
+    /// the software renderer does not invert a matrix per vertex.
+    glm::mat3 normalMatrix{1.0f};
 };
 
 /// Instances sharing a mesh, a texture and shading: one draw call.

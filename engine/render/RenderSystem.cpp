@@ -73,6 +73,7 @@ std::shared_ptr<const Mesh> RenderSystem::Primitive(const std::string& name) {
     if (!built) return nullptr;
     auto mesh = std::make_shared<const Mesh>(std::move(*built));
     primitives_[name] = mesh;
+    if (auto low = primitives::LowDetailByName(name)) lowDetail_[mesh.get()] = std::make_shared<const Mesh>(std::move(*low));
     return mesh;
 }
 
@@ -112,6 +113,12 @@ RenderView RenderSystem::BuildView(const Camera& cam, RenderStats* stats) const 
     v.light = BuildLight();
 
     const Planes planes = FrustumPlanes(v.projection * v.view);
+    // Pixels per world unit at distance 1, for the projected size of a piece.
+    const float pixelsAtOne = static_cast<float>(v.viewport.height) / (2.0f * std::tan(glm::radians(cam.fieldOfView) * 0.5f));
+    auto lowDetail = [&](const std::shared_ptr<const Mesh>& mesh) -> const std::shared_ptr<const Mesh>* {
+        auto it = lowDetail_.find(mesh.get());
+        return it == lowDetail_.end() ? nullptr : &it->second;
+    };
     const Vec3 camForward = cam.transform().forward();
     using Key = std::tuple<const Mesh*, const Texture*, bool, bool>;
     std::map<Key, size_t> opaqueIndex, casterIndex;
@@ -130,11 +137,14 @@ RenderView RenderSystem::BuildView(const Camera& cam, RenderStats* stats) const 
         if (!m.IsVisible()) continue;
         const Mat4& model = r->transform().localToWorldMatrix();
         const Bounds wb = r->mesh->bounds().Transformed(model);
-        const InstanceData inst{model, m.color, UvTransform(m)};
+        const InstanceData inst{model, m.color, UvTransform(m), glm::transpose(glm::inverse(glm::mat3(model)))};
+        const auto* low = lowDetail(r->mesh);
         if (m.castShadows && v.light.shadows && !m.IsBlended()) {
-            const Key k{r->mesh.get(), nullptr, false, false};
+            // Shadows are soft at the map's resolution; the coarse mesh casts the same one.
+            const std::shared_ptr<const Mesh>& casterMesh = low ? *low : r->mesh;
+            const Key k{casterMesh.get(), nullptr, false, false};
             auto [it, fresh] = casterIndex.try_emplace(k, v.shadowCasters.size());
-            if (fresh) v.shadowCasters.push_back(DrawBatch{r->mesh, nullptr, false, false, {}});
+            if (fresh) v.shadowCasters.push_back(DrawBatch{casterMesh, nullptr, false, false, {}});
             v.shadowCasters[it->second].instances.push_back(inst);
             casterLo = glm::min(casterLo, wb.min());
             casterHi = glm::max(casterHi, wb.max());
@@ -144,14 +154,17 @@ RenderView RenderSystem::BuildView(const Camera& cam, RenderStats* stats) const 
             continue;
         }
         ++visible;
+        const float depth = glm::dot(wb.center - v.cameraPosition, camForward);
+        const bool small = low && settings_.lowDetailBelowPixels > 0 && depth > 0 &&
+                           glm::length(wb.extents) / depth * pixelsAtOne < settings_.lowDetailBelowPixels;
+        const std::shared_ptr<const Mesh>& drawMesh = small ? *low : r->mesh;
         if (m.IsBlended()) {
-            blended.push_back({glm::dot(wb.center - v.cameraPosition, camForward),
-                               DrawBatch{r->mesh, m.texture, m.lit, m.receiveShadows, {inst}}});
+            blended.push_back({depth, DrawBatch{drawMesh, m.texture, m.lit, m.receiveShadows, {inst}}});
             continue;
         }
-        const Key k{r->mesh.get(), m.texture.get(), m.lit, m.receiveShadows};
+        const Key k{drawMesh.get(), m.texture.get(), m.lit, m.receiveShadows};
         auto [it, fresh] = opaqueIndex.try_emplace(k, v.opaque.size());
-        if (fresh) v.opaque.push_back(DrawBatch{r->mesh, m.texture, m.lit, m.receiveShadows, {}});
+        if (fresh) v.opaque.push_back(DrawBatch{drawMesh, m.texture, m.lit, m.receiveShadows, {}});
         v.opaque[it->second].instances.push_back(inst);
     }
     std::stable_sort(blended.begin(), blended.end(),

@@ -28,6 +28,9 @@ struct RenderSettings {
     Vec3 ambientLight{0.42f, 0.45f, 0.52f};
     /// Shadows reach this far (world units) around the point the shadow map is centred on.
     float shadowDistance = 40.0f;
+    /// Built-in shapes smaller than this on the screen (radius in pixels) draw with their
+    /// low-detail mesh; 0 turns the switch off.
+    float lowDetailBelowPixels = 24.0f;
 };
 
 struct RenderStats {
@@ -97,6 +100,7 @@ private:
     std::vector<MeshRenderer*> renderers_;
     std::vector<ParticleBurst*> particles_;
     std::map<std::string, std::shared_ptr<const Mesh>> primitives_;
+    std::map<const Mesh*, std::shared_ptr<const Mesh>> lowDetail_;
 };
 
 }  // namespace engine

@@ -307,8 +307,9 @@ Bitmap FontLibrary::Render(const TextLayout& layout, const TextStyle& st) {
     const Vec2 shadow = st.effect == TextStyle::Effect::Shadow ? st.effectDistance : Vec2(0);
     const int padX = outline + static_cast<int>(std::ceil(std::fabs(shadow.x))) + 1;
     const int padY = outline + static_cast<int>(std::ceil(std::fabs(shadow.y))) + 1;
-    const int w = std::min(8192, static_cast<int>(std::ceil(layout.width)) + padX * 2);
-    const int h = std::min(8192, static_cast<int>(std::ceil(layout.height)) + padY * 2);
+    // A runaway text (megabytes of it, or a huge size) is cut, not given gigabytes of pixels.
+    const int w = std::min(2048, static_cast<int>(std::ceil(layout.width)) + padX * 2);
+    const int h = std::min(2048, static_cast<int>(std::ceil(layout.height)) + padY * 2);
     Bitmap bmp(std::max(1, w), std::max(1, h), 4, Vec4(Vec3(st.color), 0));
     Chain& c = ChainFor(st.family);
     TTF_Font* primary = nullptr;

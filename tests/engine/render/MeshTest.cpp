@@ -8,6 +8,7 @@
 
 #include "engine/render/Bitmap.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/Texture.h"
 
 namespace {
 
@@ -135,6 +136,19 @@ TEST(MeshFile, ObjLoadsAndBrokenFilesGivePlaceholders) {
         EXPECT_FALSE(ok) << f;
         ASSERT_TRUE(m);
         EXPECT_FALSE(m->empty()) << f;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(TextureFile, MissingOrBrokenImagesGiveTheMagentaPlaceholder) {
+    const auto dir = std::filesystem::temp_directory_path() / ("kelvarin_tex_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "broken.png") << "\x89PNG but nothing more";
+    for (const char* f : {"broken.png", "missing.png"}) {
+        auto t = engine::Texture::Load(dir / f);
+        ASSERT_TRUE(t);
+        EXPECT_TRUE(t->isPlaceholder()) << f;
+        EXPECT_EQ(t->image().At(0, 0), engine::Vec4(1, 0, 1, 1)) << f;
     }
     std::filesystem::remove_all(dir);
 }

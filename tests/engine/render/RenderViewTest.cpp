@@ -95,6 +95,24 @@ TEST_F(ViewFixture, ShadowCastersIncludeOffscreenPiecesAndTheMapCoversThem) {
     }
 }
 
+TEST_F(ViewFixture, SmallOnScreenShapesUseTheirLowDetailMeshAndShadowsAlwaysDo) {
+    auto& sun = world.CreateGameObject("sun");
+    sun.transform().SetEulerAngles(Vec3(60, 0, 0));
+    sun.AddComponent<engine::Light>();
+    Add(Vec3(0, 0, 3), "sphere");
+    Add(Vec3(0, 0, 300), "sphere");
+    const auto full = rs.Primitive("sphere");
+    const engine::RenderView v = rs.BuildView(cam);
+    ASSERT_EQ(v.opaque.size(), 2u);
+    EXPECT_EQ(v.opaque[0].mesh, full);
+    EXPECT_NE(v.opaque[1].mesh, full);
+    EXPECT_LT(v.opaque[1].mesh->indices().size(), full->indices().size() / 3);
+    ASSERT_EQ(v.shadowCasters.size(), 1u);
+    EXPECT_EQ(v.shadowCasters[0].mesh, v.opaque[1].mesh);
+    rs.settings().lowDetailBelowPixels = 0;
+    EXPECT_EQ(rs.BuildView(cam).opaque.size(), 1u);
+}
+
 TEST_F(ViewFixture, DisabledRenderersAndCulledLayersAreNotDrawn) {
     auto& a = Add(Vec3(0, 0, 10));
     auto& b = Add(Vec3(1, 0, 10));

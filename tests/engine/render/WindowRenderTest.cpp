@@ -93,6 +93,28 @@ TEST_F(WindowRender, ShadowDarkensTheGroundUnderAPiece) {
     EXPECT_LT(dark, lit * 0.7f) << dark << " vs " << lit;
 }
 
+TEST_F(WindowRender, CamerasCompositeInDepthOrderInsideTheirRects) {
+    auto& back = world.CreateGameObject("back").AddComponent<engine::Camera>();
+    back.clearFlags = engine::CameraClearFlags::SolidColor;
+    back.backgroundColor = Vec4(0, 0, 1, 1);
+    back.depth = 5;
+    auto& front = world.CreateGameObject("front").AddComponent<engine::Camera>();
+    front.clearFlags = engine::CameraClearFlags::SolidColor;
+    front.backgroundColor = Vec4(1, 0, 0, 1);
+    front.depth = 9;
+    front.rect = Vec4(0.5f, 0, 0.5f, 1);  // right half
+    auto& hidden = world.CreateGameObject("hidden").AddComponent<engine::Camera>();
+    hidden.clearFlags = engine::CameraClearFlags::SolidColor;
+    hidden.backgroundColor = Vec4(0, 1, 0, 1);
+    hidden.depth = 20;
+    hidden.SetEnabled(false);
+    world.Tick(1.0 / 60);
+    auto img = rs->CaptureScreen();
+    ASSERT_TRUE(img);
+    EXPECT_EQ(Pixel(*img, 20, 150), Vec4(0, 0, 1, 1));
+    EXPECT_EQ(Pixel(*img, 180, 150), Vec4(1, 0, 0, 1));
+}
+
 TEST_F(WindowRender, TinyAndHugeScreensKeepWorking) {
     world.CreateGameObject("cam").AddComponent<engine::Camera>();
     Add("sphere", Vec3(0, 0, 4), Vec3(1), Vec4(1));
