@@ -22,17 +22,17 @@ double AudioClip::length() const {
 namespace {
 
 std::shared_ptr<const AudioClip> LoadWav(const std::filesystem::path& path) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wav{};
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buf, &len)) {
+    if (!SDL_LoadWAV(path.c_str(), &wav, &buf, &len)) {
         Log::Line("audio", "sound ", path.string(), ": ", SDL_GetError());
         return nullptr;
     }
-    const int channels = std::clamp(static_cast<int>(spec.channels), 1, 2);
+    const int channels = std::clamp(static_cast<int>(wav.channels), 1, 2);
     // Whatever the file holds becomes 16-bit samples at its own rate.
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, static_cast<Uint8>(channels), spec.freq) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_S16SYS, static_cast<Uint8>(channels), wav.freq) < 0) {
         Log::Line("audio", "sound ", path.string(), ": ", SDL_GetError());
         SDL_FreeWAV(buf);
         return nullptr;
@@ -49,7 +49,7 @@ std::shared_ptr<const AudioClip> LoadWav(const std::filesystem::path& path) {
     const size_t bytes = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : len;
     std::vector<int16_t> samples(bytes / 2);
     std::memcpy(samples.data(), work.data(), samples.size() * 2);
-    return std::make_shared<const AudioClip>(std::move(samples), channels, spec.freq, path.filename().string());
+    return std::make_shared<const AudioClip>(std::move(samples), channels, wav.freq, path.filename().string());
 }
 
 std::shared_ptr<const AudioClip> LoadOgg(const std::filesystem::path& path) {

@@ -28,13 +28,16 @@ public:
     void StopMusic();
     void PauseMusic();
     void ResumeMusic();
+    /// 0..1, times the listener volume.
     void SetMusicVolume(float v);
+    /// True while music plays and is not paused.
     bool isMusicPlaying() const;
     const std::shared_ptr<const AudioClip>& musicClip() const { return musicClip_; }
 
     /// Every voice stops advancing while the application is in the background.
     void SetApplicationPaused(bool paused);
 
+    /// Advances the backend's clock by the last frame's real time.
     void OnFrameBegin(World& world) override;
 
 private:

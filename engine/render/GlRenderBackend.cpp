@@ -536,6 +536,8 @@ void GlRenderBackend::DrawUi(const UiDrawList& list) {
 std::optional<Bitmap> GlRenderBackend::ReadPixels(const PixelRect& r) {
     std::vector<uint8_t> rgba(static_cast<size_t>(r.width) * r.height * 4);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    while (glGetError() != GL_NO_ERROR) {
+    }  // only the read's own error counts below
     glReadPixels(r.x, r.y, r.width, r.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     if (glGetError() != GL_NO_ERROR) {
         Log::Line("render", "reading the screen failed");

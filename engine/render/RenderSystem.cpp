@@ -167,6 +167,16 @@ RenderView RenderSystem::BuildView(const Camera& cam, RenderStats* stats) const 
         if (fresh) v.opaque.push_back(DrawBatch{drawMesh, m.texture, m.lit, m.receiveShadows, {}});
         v.opaque[it->second].instances.push_back(inst);
     }
+    // Opaque pieces go near to far, within and across batches, so the depth test rejects
+    // hidden pixels before they are shaded (a software renderer gains the most from it).
+    auto depthOf = [&](const InstanceData& i) { return glm::dot(Vec3(i.model[3]) - v.cameraPosition, camForward); };
+    for (DrawBatch& b : v.opaque) {
+        std::stable_sort(b.instances.begin(), b.instances.end(),
+                  [&](const InstanceData& a, const InstanceData& c) { return depthOf(a) < depthOf(c); });
+    }
+    std::stable_sort(v.opaque.begin(), v.opaque.end(), [&](const DrawBatch& a, const DrawBatch& b) {
+        return depthOf(a.instances.front()) < depthOf(b.instances.front());
+    });
     std::stable_sort(blended.begin(), blended.end(),
                      [](const Blended& a, const Blended& b) { return a.distance > b.distance; });
     for (auto& b : blended) v.blended.push_back(std::move(b.batch));

@@ -75,6 +75,7 @@ public:
     /// Figures of the last drawn frame.
     const RenderStats& stats() const { return stats_; }
 
+    /// Components join while enabled and leave when disabled (they call these themselves).
     void Register(Camera& c);
     void Unregister(Camera& c);
     void Register(Light& l);
@@ -84,6 +85,7 @@ public:
     void Register(ParticleBurst& p);
     void Unregister(ParticleBurst& p);
 
+    /// Draws every enabled camera's view, in depth order.
     void OnRender(World& world) override;
 
 private:

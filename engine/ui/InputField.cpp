@@ -72,8 +72,6 @@ void InputField::DeactivateInputField() {
     if (focused_) OnDeselect();
 }
 
-void InputField::OnPointerClick(PointerEventData&) {}
-
 void InputField::OnSelect() {
     if (!IsInteractable()) return;
     focused_ = true;

@@ -16,7 +16,7 @@ namespace engine {
 class Text;
 class Image;
 
-class InputField : public Selectable, public IPointerClickHandler, public ISelectHandler, public IDeselectHandler {
+class InputField : public Selectable, public ISelectHandler, public IDeselectHandler {
 public:
     Text* textComponent = nullptr;
     Graphic* placeholder = nullptr;
@@ -35,7 +35,6 @@ public:
     void ActivateInputField();
     void DeactivateInputField();
 
-    void OnPointerClick(PointerEventData& e) override;
     void OnSelect() override;
     void OnDeselect() override;
 

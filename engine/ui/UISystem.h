@@ -43,11 +43,15 @@ public:
     /// The quads of the last frame drawn (headless too).
     const UiDrawList& drawList() const { return drawList_; }
 
+    /// Canvases join while enabled (they call these themselves).
     void Register(Canvas& c);
     void Unregister(Canvas& c);
 
+    /// Lays out and routes this frame's pointer events.
     void OnFrameBegin(World& world) override;
+    /// Lays out again and hands the UI quads to the renderer.
     void OnRenderUI(World& world) override;
+    /// Forgets an object the event system may still point at.
     void OnObjectDestroyed(World& world, GameObject& go) override;
 
 private:
