@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleBurst.h"
 #include "engine/render/RenderSystem.h"
 
 namespace {
@@ -122,6 +123,33 @@ TEST_F(ViewFixture, DisabledRenderersAndCulledLayersAreNotDrawn) {
     EXPECT_TRUE(rs.BuildView(cam).opaque.empty());
     a.SetEnabled(true);
     EXPECT_EQ(rs.BuildView(cam).opaque.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Particles, BurstsFlyFallAndFadeOutHeadless) {
+    engine::World world;
+    auto& rs = world.AddSystem<engine::RenderSystem>(nullptr);
+    auto& go = world.CreateGameObject("confetti");
+    go.transform().SetPosition(engine::Vec3(0, 1, 0));
+    auto& burst = go.AddComponent<engine::ParticleBurst>();
+    burst.lifetime = 1.0f;
+    world.Tick(1.0 / 60);
+    burst.Emit(25);
+    EXPECT_EQ(burst.aliveCount(), 25);
+    for (int i = 0; i < 20; ++i) world.Tick(1.0 / 60);
+    auto& cam = world.CreateGameObject("cam").AddComponent<engine::Camera>();
+    cam.transform().SetPosition(engine::Vec3(0, 1, -5));
+    const engine::RenderView v = rs.BuildView(cam);
+    ASSERT_EQ(v.particles.size(), 25u);
+    for (const auto& q : v.particles) {
+        EXPECT_LT(q.color.a, 1.0f);  // fading
+        EXPECT_GT(q.position.y, 1.0f);  // thrown upwards, not yet fallen back
+    }
+    for (int i = 0; i < 60; ++i) world.Tick(1.0 / 60);
+    EXPECT_EQ(burst.aliveCount(), 0);
 }
 
 }  // namespace
