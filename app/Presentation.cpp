@@ -126,6 +126,7 @@ bool Presentation::EndFrame(int64_t frame) {
             return false;
         }
     }
+    window_->SetTextInputArea(input_->textInputArea());
     if (!paused_) window_->Swap();
     return true;
 }

@@ -5,6 +5,7 @@
 // are screen pixels from the bottom left.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -54,6 +55,12 @@ public:
     /// Text being composed by an input method, not yet committed; empty when none.
     const std::string& compositionString() const { return composition_; }
 
+    /// Whether a text field has keyboard focus, and where it is on the screen (pixels from the
+    /// bottom left): the window turns the platform's text input (and input method) on only then,
+    /// and places the input method's candidate window beside the field.
+    void SetTextInputArea(std::optional<std::array<float, 4>> rect) { textArea_ = rect; }
+    const std::optional<std::array<float, 4>>& textInputArea() const { return textArea_; }
+
     // ---- feeding: the window's event pump, tests and bots ----
     void QueuePointer(PointerEvent::Kind kind, Vec2 position);
     void QueueKey(Key k, bool down);
@@ -95,6 +102,7 @@ private:
     std::string text_;
     std::string composition_;
     PathResolver resolver_;
+    std::optional<std::array<float, 4>> textArea_;
 };
 
 }  // namespace engine

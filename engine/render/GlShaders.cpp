@@ -87,20 +87,25 @@ precision mediump float;
 void main() {}
 )";
 
+// The view ray through a pixel is linear across the screen (far-plane points are an
+// affine image of the screen), so it is made per corner and interpolated; the fragment
+// stage only normalises it. Square roots shape the gradient: far cheaper than pow in
+// a software renderer, where the sky costs a full screen of fragments.
 const char* const kSkyVertex = R"(#version 300 es
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+out vec3 vRay;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
+    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+    vRay = far.xyz / far.w - uCameraPos;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(#version 300 es
 precision highp float;
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform vec3 uCameraPos;
+in vec3 vRay;
 uniform bool uUseCube;
 uniform samplerCube uCube;
 uniform vec4 uTop;
@@ -108,15 +113,12 @@ uniform vec4 uHorizon;
 uniform vec4 uBottom;
 out vec4 oColor;
 void main() {
-    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCameraPos);
     if (uUseCube) {
-        oColor = texture(uCube, dir);
-    } else if (dir.y >= 0.0) {
-        oColor = mix(uHorizon, uTop, pow(dir.y, 0.6));
-    } else {
-        oColor = mix(uHorizon, uBottom, pow(-dir.y, 0.5));
+        oColor = texture(uCube, vRay);
+        return;
     }
+    float y = vRay.y * inversesqrt(dot(vRay, vRay));
+    oColor = y >= 0.0 ? mix(uHorizon, uTop, sqrt(y)) : mix(uHorizon, uBottom, sqrt(-y));
 }
 )";
 

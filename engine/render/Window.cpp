@@ -38,7 +38,8 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o, std::string& erro
     if (o.vsync && SDL_GL_SetSwapInterval(1) != 0) Log::Line("render", "vsync unavailable: ", SDL_GetError());
     if (!o.vsync) SDL_GL_SetSwapInterval(0);
     w->RefreshSize();
-    SDL_StartTextInput();
+    // Text input (and with it the input method) is on only while a text field has focus.
+    SDL_StopTextInput();
     return w;
 }
 
@@ -112,5 +113,20 @@ void Window::ToggleFullscreen() {
 }
 
 void Window::Swap() { SDL_GL_SwapWindow(window_); }
+
+void Window::SetTextInputArea(const std::optional<std::array<float, 4>>& rect) {
+    if (!rect) {
+        if (textInputOn_) SDL_StopTextInput();
+        textInputOn_ = false;
+        return;
+    }
+    if (!textInputOn_) SDL_StartTextInput();
+    textInputOn_ = true;
+    // Screen pixels from the bottom left become window points from the top left.
+    const auto& r = *rect;
+    SDL_Rect area{static_cast<int>(r[0] / pixelScaleX()), static_cast<int>((drawableH_ - r[1] - r[3]) / pixelScaleY()),
+                  static_cast<int>(r[2] / pixelScaleX()), static_cast<int>(r[3] / pixelScaleY())};
+    SDL_SetTextInputRect(&area);
+}
 
 }  // namespace engine

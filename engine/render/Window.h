@@ -4,7 +4,9 @@
 // every other event is left to the caller (input).
 #pragma once
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <SDL2/SDL.h>
@@ -50,6 +52,8 @@ public:
     void ToggleFullscreen();
     /// Shows the frame drawn (waits for vsync when on).
     void Swap();
+    /// Turns text input on over a screen rectangle (pixels from the bottom left), or off.
+    void SetTextInputArea(const std::optional<std::array<float, 4>>& rect);
     SDL_Window* handle() const { return window_; }
 
 private:
@@ -65,6 +69,7 @@ private:
     bool closeRequested_ = false;
     bool fullscreen_ = false;
     bool ownsVideo_ = false;
+    bool textInputOn_ = false;
 };
 
 }  // namespace engine

@@ -65,6 +65,11 @@ void InputField::ActivateInputField() {
     if (!focused_) OnSelect();
 }
 
+void InputField::OnDisable() {
+    Selectable::OnDisable();
+    DeactivateInputField();
+}
+
 void InputField::DeactivateInputField() {
     if (auto* ui = world().GetSystem<UISystem>(); ui && ui->eventSystem().currentSelectedGameObject() == &gameObject()) {
         ui->eventSystem().SetSelectedGameObject(nullptr);
@@ -82,6 +87,7 @@ void InputField::OnSelect() {
 void InputField::OnDeselect() {
     if (!focused_) return;
     focused_ = false;
+    if (Input* input = world().GetSystem<Input>()) input->SetTextInputArea(std::nullopt);
     composition_.clear();
     Refresh();
     onEndEdit.Invoke(text_);
@@ -92,6 +98,10 @@ void InputField::Update() {
     if (!focused_) return;
     Input* input = world().GetSystem<Input>();
     if (!input) return;
+    if (auto* rt = gameObject().GetComponent<RectTransform>()) {
+        const auto c = rt->GetScreenCorners();
+        input->SetTextInputArea(std::array<float, 4>{c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y});
+    }
     if (!input->inputString().empty()) {
         // Control characters never enter a one-line field.
         std::string typed;

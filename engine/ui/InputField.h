@@ -41,6 +41,7 @@ public:
 protected:
     void Awake() override;
     void Update() override;
+    void OnDisable() override;
 
 private:
     void Refresh();
