@@ -137,10 +137,12 @@ bool GlRenderBackend::Init(std::string& error) {
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    uiAtlas_ = std::make_unique<GlUiAtlas>();
     return true;
 }
 
 GlRenderBackend::~GlRenderBackend() {
+    uiAtlas_.reset();
     for (auto& [k, m] : meshes_) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
@@ -280,6 +282,7 @@ void GlRenderBackend::BeginFrame(int w, int h) {
     if (++framesSincePurge_ >= 30) {
         framesSincePurge_ = 0;
         ReleaseUnused();
+        uiAtlas_->ReleaseUnused();
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
@@ -492,11 +495,42 @@ void GlRenderBackend::DrawView(const RenderView& v) {
     glDisable(GL_SCISSOR_TEST);
 }
 
+// UI quads mostly come from many small textures (every label has its own); those
+// live in the atlas, so their uvs are moved into it and runs of commands that then
+// share the atlas and a clip rectangle become one draw.
 void GlRenderBackend::DrawUi(const UiDrawList& list) {
     if (list.empty()) return;
     std::vector<FlatVertex> verts;
     verts.reserve(list.vertices().size());
     for (const UiVertex& u : list.vertices()) verts.push_back({Vec3(u.position, 0), u.uv, u.color});
+    const auto& cmds = list.commands();
+    const auto& idx = list.indices();
+    std::vector<uint32_t> texOf(cmds.size());
+    std::vector<std::optional<Vec4>> placed(cmds.size());
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        bool full = false;
+        for (size_t i = 0; i < cmds.size(); ++i) {
+            const auto& t = cmds[i].texture;
+            placed[i].reset();
+            if (!t) continue;
+            if (uiAtlas_->Accepts(*t)) placed[i] = uiAtlas_->Place(t);
+            if (uiAtlas_->Accepts(*t) && !placed[i]) full = true;
+        }
+        if (!full || attempt == 1) break;
+        uiAtlas_->Reset();  // full: start over once with only what this frame shows
+    }
+    for (size_t i = 0; i < cmds.size(); ++i) {
+        const auto& t = cmds[i].texture;
+        const bool inAtlas = !t || placed[i].has_value();
+        texOf[i] = inAtlas ? uiAtlas_->id() : TextureFor(t);
+        if (!inAtlas) continue;
+        const Vec4 r = t ? *placed[i] : Vec4(uiAtlas_->white(), uiAtlas_->white());
+        for (uint32_t k = cmds[i].firstIndex; k < cmds[i].firstIndex + cmds[i].indexCount; k += 6) {
+            for (uint32_t v = idx[k]; v < idx[k] + 4 && v < verts.size(); ++v) {
+                verts[v].uv = Vec2(r.x, r.y) + verts[v].uv * Vec2(r.z - r.x, r.w - r.y);
+            }
+        }
+    }
     glViewport(0, 0, width_, height_);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -507,26 +541,37 @@ void GlRenderBackend::DrawUi(const UiDrawList& list) {
     const Mat4 ortho = glm::ortho(0.0f, static_cast<float>(width_), 0.0f, static_cast<float>(height_), -1.0f, 1.0f);
     glUniformMatrix4fv(flat_.Loc("uMVP"), 1, GL_FALSE, glm::value_ptr(ortho));
     glUniform1i(flat_.Loc("uTex"), 0);
-    const int useTex = flat_.Loc("uUseTex");
+    glUniform1i(flat_.Loc("uUseTex"), 1);
     glBindVertexArray(flatVao_);
     glBindBuffer(GL_ARRAY_BUFFER, flatVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(FlatVertex)), verts.data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices().size() * sizeof(uint32_t)),
-                 list.indices().data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(), GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
-    for (const UiDrawCommand& c : list.commands()) {
-        if (c.clip) {
-            if (c.clip->width <= 0 || c.clip->height <= 0) continue;
+    auto sameClip = [](const std::optional<PixelRect>& a, const std::optional<PixelRect>& b) {
+        if (a.has_value() != b.has_value()) return false;
+        return !a || (a->x == b->x && a->y == b->y && a->width == b->width && a->height == b->height);
+    };
+    for (size_t i = 0; i < cmds.size();) {
+        size_t j = i + 1;
+        while (j < cmds.size() && texOf[j] == texOf[i] && sameClip(cmds[j].clip, cmds[i].clip)) ++j;
+        const auto& clip = cmds[i].clip;
+        const uint32_t first = cmds[i].firstIndex;
+        const uint32_t count = cmds[j - 1].firstIndex + cmds[j - 1].indexCount - first;
+        if (clip && (clip->width <= 0 || clip->height <= 0)) {
+            i = j;
+            continue;
+        }
+        if (clip) {
             glEnable(GL_SCISSOR_TEST);
-            glScissor(c.clip->x, c.clip->y, c.clip->width, c.clip->height);
+            glScissor(clip->x, clip->y, clip->width, clip->height);
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
-        glUniform1i(useTex, c.texture ? 1 : 0);
-        glBindTexture(GL_TEXTURE_2D, TextureFor(c.texture));
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<size_t>(c.firstIndex) * sizeof(uint32_t)));
+        glBindTexture(GL_TEXTURE_2D, texOf[i]);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<size_t>(first) * sizeof(uint32_t)));
         ++drawCalls_;
+        i = j;
     }
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/GlUiAtlas.h"
 #include "engine/render/RenderBackend.h"
 
 namespace engine {
@@ -69,6 +70,7 @@ private:
     uint32_t whiteTex_ = 0;
     std::weak_ptr<const CubeMap> cubeOwner_;
     uint32_t cubeTex_ = 0;
+    std::unique_ptr<GlUiAtlas> uiAtlas_;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::unordered_map<const Texture*, GpuTexture> textures_;
     std::vector<InstanceData> instanceScratch_;

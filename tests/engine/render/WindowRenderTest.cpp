@@ -115,6 +115,47 @@ TEST_F(WindowRender, CamerasCompositeInDepthOrderInsideTheirRects) {
     EXPECT_EQ(Pixel(*img, 180, 150), Vec4(1, 0, 0, 1));
 }
 
+TEST_F(WindowRender, UiQuadsShareTheAtlasAndOverflowStillDrawsRight) {
+    // Twelve distinct textures too large for the atlas to hold at once, then plain quads.
+    const int n = 12;
+    std::vector<std::shared_ptr<const engine::Texture>> textures;
+    std::vector<Vec4> colours;
+    for (int i = 0; i < n; ++i) {
+        colours.push_back(Vec4((i % 3) / 2.0f, ((i / 3) % 2) * 1.0f, (i % 2) * 1.0f, 1));
+        textures.push_back(std::make_shared<const engine::Texture>(engine::Bitmap(500, 250, 4, colours.back()),
+                                                                   engine::Texture::Wrap::Clamp));
+    }
+    engine::UiDrawList list;
+    auto quadAt = [](float x, float y, float size) {
+        return std::array<engine::Vec2, 4>{engine::Vec2(x, y), engine::Vec2(x + size, y), engine::Vec2(x + size, y + size),
+                                           engine::Vec2(x, y + size)};
+    };
+    for (int i = 0; i < n; ++i) list.AddQuad(quadAt(5.0f + (i % 6) * 32, 5.0f + (i / 6) * 32, 30), Vec4(0, 0, 1, 1), Vec4(1), textures[i], {});
+    list.AddQuad(quadAt(5, 200, 30), Vec4(0, 0, 1, 1), Vec4(1, 1, 0, 1), nullptr, {});
+    rs->backend().BeginFrame(rs->screenWidth(), rs->screenHeight());
+    rs->backend().DrawUi(list);
+    auto img = rs->backend().ReadPixels(engine::PixelRect{0, 0, rs->screenWidth(), rs->screenHeight()});
+    ASSERT_TRUE(img);
+    for (int i = 0; i < n; ++i) {
+        const Vec4 got = Pixel(*img, 20 + (i % 6) * 32, 20 + (i / 6) * 32);
+        EXPECT_LT(glm::length(got - colours[i]), 0.01f) << i;
+    }
+    EXPECT_EQ(Pixel(*img, 20, 215), Vec4(1, 1, 0, 1));
+    // Small textures and plain colours all come from the atlas: one draw for the lot.
+    engine::UiDrawList small;
+    for (int i = 0; i < 6; ++i) {
+        small.AddQuad(quadAt(5.0f + i * 32, 100, 30), Vec4(0, 0, 1, 1), Vec4(1),
+                      i % 2 ? nullptr : std::make_shared<const engine::Texture>(engine::Bitmap(16, 8, 4, colours[i]), engine::Texture::Wrap::Clamp), {});
+    }
+    rs->backend().BeginFrame(rs->screenWidth(), rs->screenHeight());
+    rs->backend().DrawUi(small);
+    EXPECT_EQ(rs->backend().drawCalls(), 1);
+    img = rs->backend().ReadPixels(engine::PixelRect{0, 0, rs->screenWidth(), rs->screenHeight()});
+    ASSERT_TRUE(img);
+    EXPECT_LT(glm::length(Pixel(*img, 20, 115) - colours[0]), 0.01f);
+    EXPECT_EQ(Pixel(*img, 52, 115), Vec4(1));
+}
+
 TEST_F(WindowRender, TinyAndHugeScreensKeepWorking) {
     world.CreateGameObject("cam").AddComponent<engine::Camera>();
     Add("sphere", Vec3(0, 0, 4), Vec3(1), Vec4(1));
