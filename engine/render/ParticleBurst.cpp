@@ -2,22 +2,30 @@
 
 #include <cmath>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
 
 namespace engine {
 
+float ParticleBurst::NextRandom(float lo, float hi) {
+    if (rng_ == 0) rng_ = static_cast<uint32_t>(gameObject().id() * 2654435761u) | 1u;
+    rng_ ^= rng_ << 13;
+    rng_ ^= rng_ >> 17;
+    rng_ ^= rng_ << 5;
+    return lo + (hi - lo) * static_cast<float>(rng_ >> 8) / 16777216.0f;
+}
+
 void ParticleBurst::Emit(int count) {
-    Random& rng = world().random();
     const Vec3 origin = transform().position();
     const Quat rot = transform().rotation();
     const float spread = glm::radians(spreadDegrees);
     for (int i = 0; i < count; ++i) {
-        const float theta = rng.Range(0.0f, spread), phi = rng.Range(0.0f, 6.2831853f);
+        const float theta = NextRandom(0.0f, spread), phi = NextRandom(0.0f, 6.2831853f);
         const Vec3 dir(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi));
-        const float speed = rng.Range(speedMin, speedMax);
-        particles_.push_back({origin, rot * dir * speed, glm::mix(colorA, colorB, rng.Range(0.0f, 1.0f)), 0.0f,
-                              lifetime * rng.Range(0.7f, 1.0f)});
+        const float speed = NextRandom(speedMin, speedMax);
+        particles_.push_back({origin, rot * dir * speed, glm::mix(colorA, colorB, NextRandom(0.0f, 1.0f)), 0.0f,
+                              lifetime * NextRandom(0.7f, 1.0f)});
     }
 }
 

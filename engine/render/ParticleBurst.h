@@ -2,6 +2,7 @@
 // this object, fall under gravity and fade. Simulated in Update, headless too.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -41,7 +42,12 @@ private:
         Vec4 color;
         float age, life;
     };
+    float NextRandom(float lo, float hi);
+
     std::vector<Particle> particles_;
+    // Effects draw from their own sequence, so showing or skipping a burst never shifts
+    // the game's random numbers.
+    uint32_t rng_ = 0;
 };
 
 }  // namespace engine
