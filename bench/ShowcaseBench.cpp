@@ -2,8 +2,9 @@
 // 540 x 960: CPU time of a frame of the showcase with 300 extra lit pieces and its
 // full canvas (mean and 99th percentile, with draw calls per frame), peak memory
 // of the game process on that scene, and start-up to the first frame shown. The
-// headless frame (layout and events, no drawing) is measured too. Needs DISPLAY;
-// the windowed cases report an error without one.
+// headless frame (layout and events, no drawing) is measured too. "CPU" is the
+// main thread's time; process_cpu_ms adds the software renderer's worker threads.
+// Needs DISPLAY; the windowed cases report an error without one.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -62,6 +63,13 @@ void ShowcaseFrames(benchmark::State& state, bool headless) {
     }
     std::vector<double> ms;
     double drawCalls = 0;
+    // CPU of the whole process, the software renderer's threads included.
+    auto processCpu = [] {
+        rusage ru{};
+        getrusage(RUSAGE_SELF, &ru);
+        return ru.ru_utime.tv_sec * 1e3 + ru.ru_utime.tv_usec / 1e3 + ru.ru_stime.tv_sec * 1e3 + ru.ru_stime.tv_usec / 1e3;
+    };
+    const double cpuStart = processCpu();
     for (auto _ : state) {
         const auto t0 = Clock::now();
         world.Tick(presentation->BeginFrame(1.0 / 60));
@@ -71,6 +79,7 @@ void ShowcaseFrames(benchmark::State& state, bool headless) {
     }
     Percentiles(state, ms);
     state.counters["draw_calls"] = drawCalls / std::max<size_t>(1, ms.size());
+    state.counters["process_cpu_ms"] = (processCpu() - cpuStart) / std::max<size_t>(1, ms.size());
 }
 
 void BM_ShowcaseFrameWindowed(benchmark::State& state) { ShowcaseFrames(state, false); }
