@@ -29,6 +29,7 @@ void RegisterUiComponents(ComponentRegistry& r) {
     r.Register<Text>("Text");
     r.Register<Button>("Button");
     r.Register<Toggle>("Toggle");
+    r.Register<ToggleGroup>("ToggleGroup");
     r.Register<Slider>("Slider");
     r.Register<Scrollbar>("Scrollbar");
     r.Register<ScrollRect>("ScrollRect");

@@ -1,6 +1,6 @@
 // Registers the UI components for templates by their class names ("RectTransform",
 // "Canvas", "CanvasScaler", "CanvasGroup", "Image", "Text", "Button", "Toggle",
-// "Slider", "Scrollbar", "ScrollRect", "InputField", "VerticalLayoutGroup",
+// "ToggleGroup", "Slider", "Scrollbar", "ScrollRect", "InputField", "VerticalLayoutGroup",
 // "GridLayoutGroup", "RectMask2D", "Animator").
 #pragma once
 
