@@ -19,12 +19,14 @@ namespace app {
 
 namespace {
 int64_t NowNanos() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 }  // namespace
 
-Presentation::Presentation(engine::World& world, engine::Platform& platform, PresentationOptions options)
+Presentation::Presentation(engine::World& world, engine::Platform& platform,
+                           PresentationOptions options)
     : world_(world), platform_(platform), options_(std::move(options)) {}
 
 Presentation::~Presentation() {
@@ -34,7 +36,8 @@ Presentation::~Presentation() {
 }
 
 std::unique_ptr<Presentation> Presentation::Create(engine::World& world, engine::Platform& platform,
-                                                   const PresentationOptions& o, std::string& error) {
+                                                   const PresentationOptions& o,
+                                                   std::string& error) {
     std::unique_ptr<Presentation> p(new Presentation(world, platform, o));
     std::unique_ptr<engine::RenderBackend> backend;
     int w = o.width, h = o.height;
@@ -62,7 +65,8 @@ std::unique_ptr<Presentation> Presentation::Create(engine::World& world, engine:
     p->input_ = &world.AddSystem<engine::Input>();
     p->render_ = &world.AddSystem<engine::RenderSystem>(std::move(backend), w, h);
     world.AddSystem<engine::UISystem>(world, w, h);
-    p->audio_ = &world.AddSystem<engine::AudioSystem>(o.headless ? nullptr : engine::AudioSystem::OpenDefaultBackend());
+    p->audio_ = &world.AddSystem<engine::AudioSystem>(
+        o.headless ? nullptr : engine::AudioSystem::OpenDefaultBackend());
     if (p->window_) {
         p->sdlInput_ = std::make_unique<engine::SdlInput>(*p->input_);
         p->sdlInput_->SetScreen(w, h, p->window_->pixelScaleX(), p->window_->pixelScaleY());
@@ -78,8 +82,8 @@ void Presentation::PumpEvents() {
         if (r.resized) {
             render_->SetScreenSize(window_->drawableWidth(), window_->drawableHeight());
             platform_.SetScreenSize(window_->drawableWidth(), window_->drawableHeight());
-            sdlInput_->SetScreen(window_->drawableWidth(), window_->drawableHeight(), window_->pixelScaleX(),
-                                 window_->pixelScaleY());
+            sdlInput_->SetScreen(window_->drawableWidth(), window_->drawableHeight(),
+                                 window_->pixelScaleX(), window_->pixelScaleY());
         }
         if (r.focusChanged) world_.NotifyApplicationFocus(window_->focused());
         if (r.minimizedChanged) {
@@ -114,7 +118,8 @@ double Presentation::BeginFrame(double virtualFrameSeconds) {
 bool Presentation::EndFrame(int64_t frame) {
     if (!window_) {
         if (options_.screenshotAt && *options_.screenshotAt == frame) {
-            std::cerr << "kelvarin: --screenshot-at needs a window; nothing is drawn with --headless\n";
+            std::cerr
+                << "kelvarin: --screenshot-at needs a window; nothing is drawn with --headless\n";
             return false;
         }
         return true;
@@ -122,7 +127,8 @@ bool Presentation::EndFrame(int64_t frame) {
     if (options_.screenshotAt && *options_.screenshotAt == frame) {
         auto img = render_->CaptureScreen();
         if (!img || !engine::WriteFileBytes(options_.screenshotFile, engine::EncodePng(*img))) {
-            std::cerr << "kelvarin: --screenshot-at: cannot write " << options_.screenshotFile.string() << '\n';
+            std::cerr << "kelvarin: --screenshot-at: cannot write "
+                      << options_.screenshotFile.string() << '\n';
             return false;
         }
     }

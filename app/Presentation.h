@@ -24,18 +24,19 @@ namespace app {
 
 struct PresentationOptions {
     bool headless = false;
-    int width = 540;   ///< window size in points (--screen)
+    int width = 540;  ///< window size in points (--screen)
     int height = 960;
     std::optional<int64_t> screenshotAt;  ///< --screenshot-at N FILE
     std::filesystem::path screenshotFile;
 };
 
 class Presentation {
-public:
+  public:
     /// Adds the systems to `world` and opens the window unless headless; nullptr with a
     /// player-facing `error` when no window or no OpenGL ES 3 context can be had.
     static std::unique_ptr<Presentation> Create(engine::World& world, engine::Platform& platform,
-                                                const PresentationOptions& options, std::string& error);
+                                                const PresentationOptions& options,
+                                                std::string& error);
     ~Presentation();
 
     /// Handles window and input events and waits for the frame's turn (windowed); returns the
@@ -46,7 +47,7 @@ public:
     bool EndFrame(int64_t frame);
     bool windowed() const { return window_ != nullptr; }
 
-private:
+  private:
     Presentation(engine::World& world, engine::Platform& platform, PresentationOptions options);
     void PumpEvents();
 

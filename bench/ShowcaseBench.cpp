@@ -6,7 +6,6 @@
 // main thread's time; process_cpu_ms adds the software renderer's worker threads.
 // Needs DISPLAY; the windowed cases report an error without one.
 #include <benchmark/benchmark.h>
-
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -67,7 +66,8 @@ void ShowcaseFrames(benchmark::State& state, bool headless) {
     auto processCpu = [] {
         rusage ru{};
         getrusage(RUSAGE_SELF, &ru);
-        return ru.ru_utime.tv_sec * 1e3 + ru.ru_utime.tv_usec / 1e3 + ru.ru_stime.tv_sec * 1e3 + ru.ru_stime.tv_usec / 1e3;
+        return ru.ru_utime.tv_sec * 1e3 + ru.ru_utime.tv_usec / 1e3 + ru.ru_stime.tv_sec * 1e3 +
+               ru.ru_stime.tv_usec / 1e3;
     };
     const double cpuStart = processCpu();
     for (auto _ : state) {

@@ -42,10 +42,14 @@ void AudioSystem::SetMusicVolume(float v) {
     backend_->SetVolume(music_, musicVolume_ * listenerVolume_);
 }
 
-bool AudioSystem::isMusicPlaying() const { return backend_->IsPlaying(music_) && !backend_->IsPaused(music_); }
+bool AudioSystem::isMusicPlaying() const {
+    return backend_->IsPlaying(music_) && !backend_->IsPaused(music_);
+}
 
 void AudioSystem::SetApplicationPaused(bool paused) { backend_->PauseAll(paused); }
 
-void AudioSystem::OnFrameBegin(World& world) { backend_->Advance(world.time().unscaledDeltaTime()); }
+void AudioSystem::OnFrameBegin(World& world) {
+    backend_->Advance(world.time().unscaledDeltaTime());
+}
 
 }  // namespace engine

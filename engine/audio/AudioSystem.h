@@ -11,7 +11,7 @@
 namespace engine {
 
 class AudioSystem : public WorldSystem {
-public:
+  public:
     /// nullptr: the null backend.
     explicit AudioSystem(std::unique_ptr<AudioBackend> backend = nullptr);
     /// The mixer on the default device, or the null backend when there is none (never an error
@@ -24,7 +24,8 @@ public:
     void SetListenerVolume(float v);
 
     /// Plays a clip on the music channel (replacing what was there); loops by default.
-    void PlayMusic(const std::shared_ptr<const AudioClip>& clip, float volume = 1.0f, bool loop = true);
+    void PlayMusic(const std::shared_ptr<const AudioClip>& clip, float volume = 1.0f,
+                   bool loop = true);
     void StopMusic();
     void PauseMusic();
     void ResumeMusic();
@@ -40,7 +41,7 @@ public:
     /// Advances the backend's clock by the last frame's real time.
     void OnFrameBegin(World& world) override;
 
-private:
+  private:
     std::unique_ptr<AudioBackend> backend_;
     float listenerVolume_ = 1.0f;
     std::shared_ptr<const AudioClip> musicClip_;

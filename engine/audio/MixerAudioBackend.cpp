@@ -2,7 +2,6 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -22,7 +21,7 @@ constexpr int kMusicChannel = 0;
 // straight to stderr. A missing sound device is no error for the player, so the
 // probe runs with stderr pointed at /dev/null; the reason still reaches the log.
 class QuietStderr {
-public:
+  public:
     QuietStderr() : saved_(dup(STDERR_FILENO)) {
         const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
         if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
@@ -36,7 +35,7 @@ public:
     QuietStderr(const QuietStderr&) = delete;
     QuietStderr& operator=(const QuietStderr&) = delete;
 
-private:
+  private:
     int saved_;
 };
 
@@ -85,8 +84,9 @@ Mix_Chunk* MixerAudioBackend::ChunkFor(const std::shared_ptr<const AudioClip>& c
         chunks_.erase(it);
     }
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip->channels()), clip->sampleRate(), format_,
-                          static_cast<Uint8>(channels_), frequency_) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip->channels()),
+                          clip->sampleRate(), format_, static_cast<Uint8>(channels_),
+                          frequency_) < 0) {
         Log::Line("audio", "cannot convert '", clip->name(), "': ", SDL_GetError());
         return nullptr;
     }
@@ -108,7 +108,8 @@ Mix_Chunk* MixerAudioBackend::ChunkFor(const std::shared_ptr<const AudioClip>& c
     return out;
 }
 
-VoiceHandle MixerAudioBackend::Play(const std::shared_ptr<const AudioClip>& clip, float volume, bool loop, bool music) {
+VoiceHandle MixerAudioBackend::Play(const std::shared_ptr<const AudioClip>& clip, float volume,
+                                    bool loop, bool music) {
     if (!clip || clip->samples().empty()) return {};
     Mix_Chunk* chunk = ChunkFor(clip);
     if (!chunk) return {};
@@ -146,7 +147,8 @@ void MixerAudioBackend::Resume(VoiceHandle v) {
     }
 }
 void MixerAudioBackend::SetVolume(VoiceHandle v, float volume) {
-    if (int ch = Channel(v); ch >= 0) Mix_Volume(ch, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    if (int ch = Channel(v); ch >= 0)
+        Mix_Volume(ch, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 bool MixerAudioBackend::IsPlaying(VoiceHandle v) const {
     const int ch = Channel(v);

@@ -18,10 +18,60 @@
 namespace engine {
 
 enum class Key {
-    Unknown, Escape, Return, Backspace, Delete, Tab, Space, Left, Right, Up, Down, Home, End, F11,
-    LeftShift, RightShift, LeftControl, RightControl,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+    Unknown,
+    Escape,
+    Return,
+    Backspace,
+    Delete,
+    Tab,
+    Space,
+    Left,
+    Right,
+    Up,
+    Down,
+    Home,
+    End,
+    F11,
+    LeftShift,
+    RightShift,
+    LeftControl,
+    RightControl,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Alpha0,
+    Alpha1,
+    Alpha2,
+    Alpha3,
+    Alpha4,
+    Alpha5,
+    Alpha6,
+    Alpha7,
+    Alpha8,
+    Alpha9,
     Count
 };
 
@@ -32,7 +82,7 @@ struct PointerEvent {
 };
 
 class Input : public WorldSystem {
-public:
+  public:
     /// Where the UI element at a path is on the screen (its centre); set by the UI system.
     using PathResolver = std::function<std::optional<Vec2>(std::string_view path)>;
 
@@ -81,7 +131,7 @@ public:
 
     void OnFrameBegin(World& world) override;
 
-private:
+  private:
     struct Queued {
         enum class Type { Pointer, Key, Text, Composition } type = Type::Pointer;
         PointerEvent pointer{};

@@ -10,7 +10,7 @@
 namespace engine {
 
 class SdlInput {
-public:
+  public:
     explicit SdlInput(Input& input) : input_(input) {}
 
     /// Pixel size of the drawable and pixels per window point, for mouse coordinates.
@@ -18,7 +18,7 @@ public:
     /// Queues what the event means for input; false when it is not an input event.
     bool Feed(const SDL_Event& e);
 
-private:
+  private:
     Vec2 FromWindow(int x, int y) const;
 
     Input& input_;

@@ -15,7 +15,7 @@ namespace engine {
 struct Bitmap {
     int width = 0;
     int height = 0;
-    int channels = 4;  ///< 3 (RGB) or 4 (RGBA)
+    int channels = 4;             ///< 3 (RGB) or 4 (RGBA)
     std::vector<uint8_t> pixels;  ///< width * height * channels bytes, top row first
 
     Bitmap() = default;

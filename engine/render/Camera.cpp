@@ -1,7 +1,6 @@
 #include "engine/render/Camera.h"
 
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
@@ -18,24 +17,32 @@ void Camera::Configure(Props& p) {
     p.Vec4("background", backgroundColor);
     std::string clear;
     if (p.String("clear", clear)) {
-        if (clear == "solid") clearFlags = CameraClearFlags::SolidColor;
-        else if (clear == "depth") clearFlags = CameraClearFlags::Depth;
-        else if (clear == "nothing") clearFlags = CameraClearFlags::Nothing;
-        else clearFlags = CameraClearFlags::Skybox;
+        if (clear == "solid")
+            clearFlags = CameraClearFlags::SolidColor;
+        else if (clear == "depth")
+            clearFlags = CameraClearFlags::Depth;
+        else if (clear == "nothing")
+            clearFlags = CameraClearFlags::Nothing;
+        else
+            clearFlags = CameraClearFlags::Skybox;
     }
 }
 
 Vec2 Camera::screenSize() const {
-    if (auto* rs = world().GetSystem<RenderSystem>()) return Vec2(rs->screenWidth(), rs->screenHeight());
+    if (auto* rs = world().GetSystem<RenderSystem>())
+        return Vec2(rs->screenWidth(), rs->screenHeight());
     return Vec2(540, 960);
 }
 
 PixelRect Camera::pixelRect() const {
     const Vec2 s = screenSize();
     const float x0 = std::clamp(rect.x, 0.0f, 1.0f), y0 = std::clamp(rect.y, 0.0f, 1.0f);
-    const float x1 = std::clamp(rect.x + rect.z, 0.0f, 1.0f), y1 = std::clamp(rect.y + rect.w, 0.0f, 1.0f);
-    return PixelRect{static_cast<int>(std::lround(x0 * s.x)), static_cast<int>(std::lround(y0 * s.y)),
-                     static_cast<int>(std::lround((x1 - x0) * s.x)), static_cast<int>(std::lround((y1 - y0) * s.y))};
+    const float x1 = std::clamp(rect.x + rect.z, 0.0f, 1.0f),
+                y1 = std::clamp(rect.y + rect.w, 0.0f, 1.0f);
+    return PixelRect{static_cast<int>(std::lround(x0 * s.x)),
+                     static_cast<int>(std::lround(y0 * s.y)),
+                     static_cast<int>(std::lround((x1 - x0) * s.x)),
+                     static_cast<int>(std::lround((y1 - y0) * s.y))};
 }
 
 float Camera::aspect() const {
@@ -45,7 +52,8 @@ float Camera::aspect() const {
 
 Mat4 Camera::worldToCameraMatrix() const {
     // The camera's pose without its scale: a scaled camera object must not stretch the view.
-    const Mat4 pose = glm::translate(Mat4(1.0f), transform().position()) * glm::mat4_cast(transform().rotation());
+    const Mat4 pose =
+        glm::translate(Mat4(1.0f), transform().position()) * glm::mat4_cast(transform().rotation());
     return glm::inverse(pose);
 }
 
@@ -63,11 +71,14 @@ Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
     return Vec3(c.x / c.w * 0.5f + 0.5f, c.y / c.w * 0.5f + 0.5f, v.z);
 }
 
-Vec3 Camera::WorldToScreenPoint(Vec3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+    return ViewportToScreenPoint(WorldToViewportPoint(world));
+}
 
 Vec3 Camera::ScreenToViewportPoint(Vec3 s) const {
     const PixelRect r = pixelRect();
-    return Vec3(r.width ? (s.x - r.x) / r.width : 0.0f, r.height ? (s.y - r.y) / r.height : 0.0f, s.z);
+    return Vec3(r.width ? (s.x - r.x) / r.width : 0.0f, r.height ? (s.y - r.y) / r.height : 0.0f,
+                s.z);
 }
 
 Vec3 Camera::ViewportToScreenPoint(Vec3 v) const {

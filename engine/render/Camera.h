@@ -16,7 +16,7 @@
 namespace engine {
 
 class Camera : public Component {
-public:
+  public:
     float fieldOfView = 60.0f;  ///< vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
@@ -29,7 +29,8 @@ public:
     /// Bit n set: objects on layer n are drawn.
     uint32_t cullingMask = 0xffffffffu;
 
-    /// Reads "fieldOfView", "near", "far", "depth", "clear" ("skybox", "solid", "depth", "nothing"), "background".
+    /// Reads "fieldOfView", "near", "far", "depth", "clear" ("skybox", "solid", "depth",
+    /// "nothing"), "background".
     void Configure(Props& p);
 
     /// Screen size in pixels that this camera's rect refers to.
@@ -54,7 +55,7 @@ public:
     /// The first enabled camera on an active object tagged "MainCamera", or nullptr.
     static Camera* main(World& world);
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 };

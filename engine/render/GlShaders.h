@@ -3,7 +3,8 @@
 
 namespace engine::glsl {
 
-/// Meshes: instanced model matrix, colour and UV transform; lit with one directional light and its shadow map.
+/// Meshes: instanced model matrix, colour and UV transform; lit with one directional light and its
+/// shadow map.
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 /// Depth only, into the shadow map.

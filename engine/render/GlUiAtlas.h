@@ -17,7 +17,7 @@
 namespace engine {
 
 class GlUiAtlas {
-public:
+  public:
     explicit GlUiAtlas(int size = 1024);
     ~GlUiAtlas();
     GlUiAtlas(const GlUiAtlas&) = delete;
@@ -36,7 +36,7 @@ public:
     /// Drops textures nobody references any more; they free no space until the next Reset.
     void ReleaseUnused();
 
-private:
+  private:
     struct Entry {
         std::weak_ptr<const Texture> owner;
         Vec4 uv;

@@ -18,7 +18,9 @@ void MeshRenderer::Configure(Props& p) {
     p.Bool("castShadows", material.castShadows);
     std::string blend;
     if (p.String("blend", blend)) {
-        material.blend = blend == "fade" ? BlendMode::Fade : blend == "transparent" ? BlendMode::Transparent : BlendMode::Opaque;
+        material.blend = blend == "fade"          ? BlendMode::Fade
+                         : blend == "transparent" ? BlendMode::Transparent
+                                                  : BlendMode::Opaque;
     }
 }
 

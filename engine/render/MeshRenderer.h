@@ -13,13 +13,13 @@
 namespace engine {
 
 class MeshRenderer : public Component {
-public:
+  public:
     std::shared_ptr<const Mesh> mesh;
     Material material;
 
-    /// Reads "mesh" (box, roundedBox, sphere, cylinder, capsule, plane, ramp, quarterPipe, torus, or a
-    /// content-relative .obj path), "color", "texture" (content-relative image path), "textureScale",
-    /// "lit", "blend" (opaque, fade, transparent), "castShadows".
+    /// Reads "mesh" (box, roundedBox, sphere, cylinder, capsule, plane, ramp, quarterPipe, torus,
+    /// or a content-relative .obj path), "color", "texture" (content-relative image path),
+    /// "textureScale", "lit", "blend" (opaque, fade, transparent), "castShadows".
     void Configure(Props& p);
 
     /// The mesh's box in world space.
@@ -29,12 +29,12 @@ public:
     /// A built-in shape by name (as in Configure); false for an unknown name.
     bool SetPrimitive(const std::string& name);
 
-protected:
+  protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     std::string meshName_;
     std::string texturePath_;
 };

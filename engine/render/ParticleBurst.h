@@ -12,10 +12,10 @@
 namespace engine {
 
 class ParticleBurst : public Component {
-public:
+  public:
     float speedMin = 2.0f, speedMax = 5.0f;  ///< world units per second
-    float lifetime = 1.5f;                    ///< seconds
-    float size = 0.12f;                       ///< world units
+    float lifetime = 1.5f;                   ///< seconds
+    float size = 0.12f;                      ///< world units
     Vec3 gravity{0, -6, 0};
     /// Each particle takes a random colour between these two.
     Vec4 colorA{1, 0.85f, 0.2f, 1}, colorB{1, 0.3f, 0.6f, 1};
@@ -30,13 +30,13 @@ public:
     /// Appends the live particles as quads for drawing.
     void CollectQuads(std::vector<ParticleQuad>& out) const;
 
-protected:
+  protected:
     void Start() override;
     void Update() override;
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     struct Particle {
         Vec3 position, velocity;
         Vec4 color;

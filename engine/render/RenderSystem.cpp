@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 #include <map>
 #include <tuple>
-
-#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -33,7 +32,8 @@ using Planes = std::array<Vec4, 6>;
 // The six planes of a view-projection matrix (OpenGL clip range), pointing inwards.
 Planes FrustumPlanes(const Mat4& m) {
     auto row = [&](int r) { return Vec4(m[0][r], m[1][r], m[2][r], m[3][r]); };
-    Planes p{row(3) + row(0), row(3) - row(0), row(3) + row(1), row(3) - row(1), row(3) + row(2), row(3) - row(2)};
+    Planes p{row(3) + row(0), row(3) - row(0), row(3) + row(1),
+             row(3) - row(1), row(3) + row(2), row(3) - row(2)};
     for (Vec4& pl : p) pl /= glm::length(Vec3(pl));
     return p;
 }
@@ -73,7 +73,8 @@ std::shared_ptr<const Mesh> RenderSystem::Primitive(const std::string& name) {
     if (!built) return nullptr;
     auto mesh = std::make_shared<const Mesh>(std::move(*built));
     primitives_[name] = mesh;
-    if (auto low = primitives::LowDetailByName(name)) lowDetail_[mesh.get()] = std::make_shared<const Mesh>(std::move(*low));
+    if (auto low = primitives::LowDetailByName(name))
+        lowDetail_[mesh.get()] = std::make_shared<const Mesh>(std::move(*low));
     return mesh;
 }
 
@@ -82,7 +83,8 @@ std::vector<Camera*> RenderSystem::CamerasInDepthOrder() const {
     for (Camera* c : cameras_) {
         if (c->isActiveAndEnabled()) out.push_back(c);
     }
-    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return out;
 }
 
@@ -114,8 +116,10 @@ RenderView RenderSystem::BuildView(const Camera& cam, RenderStats* stats) const 
 
     const Planes planes = FrustumPlanes(v.projection * v.view);
     // Pixels per world unit at distance 1, for the projected size of a piece.
-    const float pixelsAtOne = static_cast<float>(v.viewport.height) / (2.0f * std::tan(glm::radians(cam.fieldOfView) * 0.5f));
-    auto lowDetail = [&](const std::shared_ptr<const Mesh>& mesh) -> const std::shared_ptr<const Mesh>* {
+    const float pixelsAtOne = static_cast<float>(v.viewport.height) /
+                              (2.0f * std::tan(glm::radians(cam.fieldOfView) * 0.5f));
+    auto lowDetail =
+        [&](const std::shared_ptr<const Mesh>& mesh) -> const std::shared_ptr<const Mesh>* {
         auto it = lowDetail_.find(mesh.get());
         return it == lowDetail_.end() ? nullptr : &it->second;
     };
@@ -137,7 +141,8 @@ RenderView RenderSystem::BuildView(const Camera& cam, RenderStats* stats) const 
         if (!m.IsVisible()) continue;
         const Mat4& model = r->transform().localToWorldMatrix();
         const Bounds wb = r->mesh->bounds().Transformed(model);
-        const InstanceData inst{model, m.color, UvTransform(m), glm::transpose(glm::inverse(glm::mat3(model)))};
+        const InstanceData inst{model, m.color, UvTransform(m),
+                                glm::transpose(glm::inverse(glm::mat3(model)))};
         const auto* low = lowDetail(r->mesh);
         if (m.castShadows && v.light.shadows && !m.IsBlended()) {
             // Shadows are soft at the map's resolution; the coarse mesh casts the same one.
@@ -155,11 +160,13 @@ RenderView RenderSystem::BuildView(const Camera& cam, RenderStats* stats) const 
         }
         ++visible;
         const float depth = glm::dot(wb.center - v.cameraPosition, camForward);
-        const bool small = low && settings_.lowDetailBelowPixels > 0 && depth > 0 &&
-                           glm::length(wb.extents) / depth * pixelsAtOne < settings_.lowDetailBelowPixels;
+        const bool small =
+            low && settings_.lowDetailBelowPixels > 0 && depth > 0 &&
+            glm::length(wb.extents) / depth * pixelsAtOne < settings_.lowDetailBelowPixels;
         const std::shared_ptr<const Mesh>& drawMesh = small ? *low : r->mesh;
         if (m.IsBlended()) {
-            blended.push_back({depth, DrawBatch{drawMesh, m.texture, m.lit, m.receiveShadows, {inst}}});
+            blended.push_back(
+                {depth, DrawBatch{drawMesh, m.texture, m.lit, m.receiveShadows, {inst}}});
             continue;
         }
         const Key k{drawMesh.get(), m.texture.get(), m.lit, m.receiveShadows};
@@ -169,10 +176,13 @@ RenderView RenderSystem::BuildView(const Camera& cam, RenderStats* stats) const 
     }
     // Opaque pieces go near to far, within and across batches, so the depth test rejects
     // hidden pixels before they are shaded (a software renderer gains the most from it).
-    auto depthOf = [&](const InstanceData& i) { return glm::dot(Vec3(i.model[3]) - v.cameraPosition, camForward); };
+    auto depthOf = [&](const InstanceData& i) {
+        return glm::dot(Vec3(i.model[3]) - v.cameraPosition, camForward);
+    };
     for (DrawBatch& b : v.opaque) {
-        std::stable_sort(b.instances.begin(), b.instances.end(),
-                  [&](const InstanceData& a, const InstanceData& c) { return depthOf(a) < depthOf(c); });
+        std::stable_sort(
+            b.instances.begin(), b.instances.end(),
+            [&](const InstanceData& a, const InstanceData& c) { return depthOf(a) < depthOf(c); });
     }
     std::stable_sort(v.opaque.begin(), v.opaque.end(), [&](const DrawBatch& a, const DrawBatch& b) {
         return depthOf(a.instances.front()) < depthOf(b.instances.front());
@@ -236,7 +246,9 @@ std::optional<Bitmap> RenderSystem::CaptureScreen(const PixelRect& rect) {
     return backend_->ReadPixels(r);
 }
 
-std::optional<Bitmap> RenderSystem::CaptureScreen() { return CaptureScreen(PixelRect{0, 0, width_, height_}); }
+std::optional<Bitmap> RenderSystem::CaptureScreen() {
+    return CaptureScreen(PixelRect{0, 0, width_, height_});
+}
 
 void RenderSystem::Register(Camera& c) { AddOnce(cameras_, c); }
 void RenderSystem::Unregister(Camera& c) { RemoveFrom(cameras_, c); }

@@ -41,9 +41,10 @@ struct RenderStats {
 };
 
 class RenderSystem : public WorldSystem {
-public:
+  public:
     /// Takes ownership of the backend; the screen starts at the given size in pixels.
-    explicit RenderSystem(std::unique_ptr<RenderBackend> backend, int screenWidth = 540, int screenHeight = 960);
+    explicit RenderSystem(std::unique_ptr<RenderBackend> backend, int screenWidth = 540,
+                          int screenHeight = 960);
     ~RenderSystem() override;
 
     int screenWidth() const { return width_; }
@@ -59,7 +60,8 @@ public:
     void SetPaused(bool paused) { paused_ = paused; }
     bool drawing() const { return !backend_->isNull() && !paused_; }
 
-    /// A shared mesh of a built-in shape by name (see primitives::ByName); nullptr for an unknown name.
+    /// A shared mesh of a built-in shape by name (see primitives::ByName); nullptr for an unknown
+    /// name.
     std::shared_ptr<const Mesh> Primitive(const std::string& name);
 
     /// What a camera sees this frame, culled, batched and sorted.
@@ -88,7 +90,7 @@ public:
     /// Draws every enabled camera's view, in depth order.
     void OnRender(World& world) override;
 
-private:
+  private:
     LightData BuildLight() const;
 
     std::unique_ptr<RenderBackend> backend_;

@@ -13,7 +13,7 @@
 namespace engine {
 
 class Texture {
-public:
+  public:
     enum class Wrap { Repeat, Clamp };
     enum class Filter { Nearest, Linear };
 
@@ -27,7 +27,8 @@ public:
     /// True for the stand-in of a texture that could not be loaded.
     bool isPlaceholder() const { return placeholder_; }
 
-    /// Loads an image file; a missing or malformed file gives the magenta placeholder and a log line.
+    /// Loads an image file; a missing or malformed file gives the magenta placeholder and a log
+    /// line.
     static std::shared_ptr<const Texture> Load(const std::filesystem::path& path);
     /// 8 x 8 magenta-and-black checks, shown where a texture is missing.
     static std::shared_ptr<const Texture> Placeholder();
@@ -36,7 +37,7 @@ public:
     /// Horizontal stripes, for scrolling textures (speed strips, water).
     static std::shared_ptr<const Texture> Stripes(int size, int stripes, Vec4 a, Vec4 b);
 
-private:
+  private:
     Bitmap image_;
     Wrap wrap_;
     Filter filter_;

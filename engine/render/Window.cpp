@@ -7,7 +7,8 @@
 namespace engine {
 
 std::unique_ptr<Window> Window::Create(const WindowOptions& o, std::string& error) {
-    // Touches arrive as finger events only; the input layer turns the first finger into the pointer.
+    // Touches arrive as finger events only; the input layer turns the first finger into the
+    // pointer.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     std::unique_ptr<Window> w(new Window());
@@ -21,9 +22,9 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o, std::string& erro
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    w->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  std::max(1, o.width), std::max(1, o.height),
-                                  SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    w->window_ = SDL_CreateWindow(
+        o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, o.width),
+        std::max(1, o.height), SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w->window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
@@ -34,7 +35,8 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o, std::string& erro
         error = std::string("no OpenGL ES 3.0 context: ") + SDL_GetError();
         return nullptr;
     }
-    if (o.vsync && SDL_GL_SetSwapInterval(1) != 0) Log::Line("render", "vsync unavailable: ", SDL_GetError());
+    if (o.vsync && SDL_GL_SetSwapInterval(1) != 0)
+        Log::Line("render", "vsync unavailable: ", SDL_GetError());
     if (!o.vsync) SDL_GL_SetSwapInterval(0);
     w->RefreshSize();
     // Text input (and with it the input method) is on only while a text field has focus.
@@ -123,7 +125,8 @@ void Window::SetTextInputArea(const std::optional<std::array<float, 4>>& rect) {
     textInputOn_ = true;
     // Screen pixels from the bottom left become window points from the top left.
     const auto& r = *rect;
-    SDL_Rect area{static_cast<int>(r[0] / pixelScaleX()), static_cast<int>((drawableH_ - r[1] - r[3]) / pixelScaleY()),
+    SDL_Rect area{static_cast<int>(r[0] / pixelScaleX()),
+                  static_cast<int>((drawableH_ - r[1] - r[3]) / pixelScaleY()),
                   static_cast<int>(r[2] / pixelScaleX()), static_cast<int>(r[3] / pixelScaleY())};
     SDL_SetTextInputRect(&area);
 }

@@ -4,17 +4,17 @@
 // every other event is left to the caller (input).
 #pragma once
 
+#include <SDL2/SDL.h>
+
 #include <array>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include <SDL2/SDL.h>
-
 namespace engine {
 
 struct WindowOptions {
-    int width = 540;   ///< window points
+    int width = 540;  ///< window points
     int height = 960;
     std::string title = "Kelvarin";
     bool vsync = true;
@@ -22,14 +22,14 @@ struct WindowOptions {
 
 /// What a window event changed, for the loop to pass on.
 struct WindowEventResult {
-    bool handled = false;       ///< the event was a window event
+    bool handled = false;  ///< the event was a window event
     bool resized = false;
     bool focusChanged = false;
     bool minimizedChanged = false;
 };
 
 class Window {
-public:
+  public:
     /// Opens the window and its context; nullptr with `error` set (SDL's reason) when there is
     /// no display or no OpenGL ES 3 context.
     static std::unique_ptr<Window> Create(const WindowOptions& options, std::string& error);
@@ -56,7 +56,7 @@ public:
     void SetTextInputArea(const std::optional<std::array<float, 4>>& rect);
     SDL_Window* handle() const { return window_; }
 
-private:
+  private:
     Window() = default;
     void RefreshSize();
 

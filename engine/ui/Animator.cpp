@@ -43,7 +43,9 @@ void Animator::AddClip(AnimationClip clip) {
     clips_[name] = std::move(clip);
 }
 
-void Animator::AddTrigger(std::string trigger, std::string clip) { triggers_[std::move(trigger)] = std::move(clip); }
+void Animator::AddTrigger(std::string trigger, std::string clip) {
+    triggers_[std::move(trigger)] = std::move(clip);
+}
 
 void Animator::AddBool(std::string param, std::string onTrue, std::string onFalse) {
     bools_[std::move(param)] = BoolBinding{std::move(onTrue), std::move(onFalse), false, false};
@@ -103,7 +105,8 @@ void Animator::Apply(const AnimationClip& clip, float t) {
         switch (track.property) {
             case AnimatedProperty::PositionX:
             case AnimatedProperty::PositionY:
-                if (auto* rt = go.GetComponent<RectTransform>()) rt->anchoredPosition[track.property == AnimatedProperty::PositionX ? 0 : 1] = v;
+                if (auto* rt = go.GetComponent<RectTransform>())
+                    rt->anchoredPosition[track.property == AnimatedProperty::PositionX ? 0 : 1] = v;
                 break;
             case AnimatedProperty::ScaleX:
             case AnimatedProperty::ScaleY:
@@ -135,7 +138,8 @@ void Animator::Update() {
         return;
     }
     const AnimationClip& clip = it->second;
-    const double dt = useUnscaledTime ? world().time().unscaledDeltaTime() : world().time().deltaTime();
+    const double dt =
+        useUnscaledTime ? world().time().unscaledDeltaTime() : world().time().deltaTime();
     time_ += static_cast<float>(dt);
     const float len = clip.length();
     if (clip.loop && len > 0) {

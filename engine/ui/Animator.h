@@ -19,7 +19,7 @@ namespace engine {
 enum class AnimatedProperty { PositionX, PositionY, ScaleX, ScaleY, Scale, RotationZ, GroupAlpha };
 
 struct Keyframe {
-    float time;   ///< seconds from the clip's start
+    float time;  ///< seconds from the clip's start
     float value;
 };
 
@@ -40,7 +40,7 @@ struct AnimationClip {
 };
 
 class Animator : public Component {
-public:
+  public:
     bool useUnscaledTime = false;
     /// Reports the name of every clip that reaches its end.
     UIEvent<const std::string&> onClipEnd;
@@ -48,7 +48,8 @@ public:
     void AddClip(AnimationClip clip);
     /// SetTrigger(trigger) plays `clip`.
     void AddTrigger(std::string trigger, std::string clip);
-    /// SetBool(param, true) plays `clipWhenTrue`, false plays `clipWhenFalse` (either may be empty).
+    /// SetBool(param, true) plays `clipWhenTrue`, false plays `clipWhenFalse` (either may be
+    /// empty).
     void AddBool(std::string param, std::string clipWhenTrue, std::string clipWhenFalse);
 
     /// Plays the clip bound to the trigger; false (and a log line) when none is.
@@ -66,10 +67,10 @@ public:
     /// Seconds into the current clip.
     float time() const { return time_; }
 
-protected:
+  protected:
     void Update() override;
 
-private:
+  private:
     void Apply(const AnimationClip& clip, float t);
 
     std::map<std::string, AnimationClip> clips_;

@@ -5,7 +5,10 @@ namespace engine {
 void Button::Configure(Props& p) {
     p.Bool("interactable", interactable);
     std::string t;
-    if (p.String("transition", t)) transition = t == "scale" ? Transition::Scale : t == "none" ? Transition::None : Transition::ColorTint;
+    if (p.String("transition", t))
+        transition = t == "scale"  ? Transition::Scale
+                     : t == "none" ? Transition::None
+                                   : Transition::ColorTint;
 }
 
 void Button::Press() {

@@ -21,18 +21,28 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 struct TextStyle {
-    std::string family;            ///< fontconfig family; empty: the default chain
-    int sizePx = 14;               ///< em size in pixels
-    float lineSpacing = 1.0f;      ///< multiple of the font's line height
-    float wrapWidthPx = 0;         ///< lines break to fit this width; 0: no wrapping
+    std::string family;        ///< fontconfig family; empty: the default chain
+    int sizePx = 14;           ///< em size in pixels
+    float lineSpacing = 1.0f;  ///< multiple of the font's line height
+    float wrapWidthPx = 0;     ///< lines break to fit this width; 0: no wrapping
     TextAnchor alignment = TextAnchor::UpperLeft;
     Vec4 color{1, 1, 1, 1};
     enum class Effect { None, Outline, Shadow } effect = Effect::None;
     Vec4 effectColor{0, 0, 0, 0.5f};
-    Vec2 effectDistance{1, -1};    ///< pixels; outline uses |x| as its width
+    Vec2 effectDistance{1, -1};  ///< pixels; outline uses |x| as its width
 };
 
 struct TextLine {
@@ -42,14 +52,14 @@ struct TextLine {
 
 struct TextLayout {
     std::vector<TextLine> lines;
-    float width = 0;        ///< widest line, pixels
-    float height = 0;       ///< all lines, pixels
+    float width = 0;   ///< widest line, pixels
+    float height = 0;  ///< all lines, pixels
     float lineHeight = 0;
     int missingGlyphs = 0;  ///< characters no font in the chain has
 };
 
 class FontLibrary {
-public:
+  public:
     FontLibrary();
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;
@@ -67,7 +77,7 @@ public:
     /// The largest size from maxSize down to minSize whose layout fits the box (pixels).
     int BestFitSize(std::string_view utf8, TextStyle style, Vec2 boxPx, int minSize, int maxSize);
 
-private:
+  private:
     struct Chain {
         size_t id = 0;
         std::vector<std::string> files;

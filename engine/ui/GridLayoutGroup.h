@@ -10,7 +10,7 @@
 namespace engine {
 
 class GridLayoutGroup : public LayoutGroup {
-public:
+  public:
     Vec2 cellSize{100, 100};
     Vec2 spacing{0, 0};
     Vec4 padding{0, 0, 0, 0};  ///< left, right, top, bottom
@@ -20,13 +20,14 @@ public:
     bool centerHorizontally = false;
     bool fitHeightToContent = false;
 
-    /// Reads "cellSize" (2 floats as a 3-vector's x, y), "spacing", "padding", "columns", "center", "fitHeight".
+    /// Reads "cellSize" (2 floats as a 3-vector's x, y), "spacing", "padding", "columns", "center",
+    /// "fitHeight".
     void Configure(Props& p);
     void ArrangeChildren(RectTransform& self) override;
     /// Columns used by the last arrangement.
     int columns() const { return columns_; }
 
-private:
+  private:
     int columns_ = 1;
 };
 

@@ -13,17 +13,21 @@ void Image::Configure(Props& p) {
     p.Bool("raycastTarget", raycastTarget);
     p.String("texture", texturePath_);
     std::string t, m;
-    if (p.String("type", t)) type = t == "sliced" ? Type::Sliced : t == "filled" ? Type::Filled : Type::Simple;
+    if (p.String("type", t))
+        type = t == "sliced" ? Type::Sliced : t == "filled" ? Type::Filled : Type::Simple;
     p.Vec4("border", sprite.border);
     if (p.String("fillMethod", m)) {
-        fillMethod = m == "vertical" ? FillMethod::Vertical : m == "radial" ? FillMethod::Radial360 : FillMethod::Horizontal;
+        fillMethod = m == "vertical" ? FillMethod::Vertical
+                     : m == "radial" ? FillMethod::Radial360
+                                     : FillMethod::Horizontal;
     }
     p.Float("fillAmount", fillAmount);
     p.Int("fillOrigin", fillOrigin);
 }
 
 void Image::Awake() {
-    if (!texturePath_.empty() && !sprite.texture) sprite.texture = Texture::Load(world().resources().root() / texturePath_);
+    if (!texturePath_.empty() && !sprite.texture)
+        sprite.texture = Texture::Load(world().resources().root() / texturePath_);
 }
 
 void Image::Populate(UiMeshBuilder& b, const RectTransform& rt) {
@@ -31,9 +35,15 @@ void Image::Populate(UiMeshBuilder& b, const RectTransform& rt) {
     const UiRect& r = rt.rect();
     if (r.width <= 0 || r.height <= 0) return;
     switch (type) {
-        case Type::Simple: b.Rect(r, sprite.uv, c, sprite.texture); break;
-        case Type::Sliced: PopulateSliced(b, r, c); break;
-        case Type::Filled: PopulateFilled(b, r, c); break;
+        case Type::Simple:
+            b.Rect(r, sprite.uv, c, sprite.texture);
+            break;
+        case Type::Sliced:
+            PopulateSliced(b, r, c);
+            break;
+        case Type::Filled:
+            PopulateFilled(b, r, c);
+            break;
     }
 }
 
@@ -52,8 +62,8 @@ void Image::PopulateSliced(UiMeshBuilder& b, const UiRect& r, Vec4 c) {
     for (int j = 0; j < 3; ++j) {
         for (int i = 0; i < 3; ++i) {
             if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
-            b.Rect(UiRect{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]}, Vec4(us[i], vs[j], us[i + 1], vs[j + 1]), c,
-                   sprite.texture);
+            b.Rect(UiRect{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]},
+                   Vec4(us[i], vs[j], us[i + 1], vs[j + 1]), c, sprite.texture);
         }
     }
 }
@@ -94,11 +104,14 @@ void Image::PopulateFilled(UiMeshBuilder& b, const UiRect& r, Vec4 c) {
         return centre + d * std::min(tx, ty);
     };
     auto uvAt = [&](Vec2 p) {
-        return Vec2(uv.x + (uv.z - uv.x) * (p.x - r.x) / r.width, uv.y + (uv.w - uv.y) * (p.y - r.y) / r.height);
+        return Vec2(uv.x + (uv.z - uv.x) * (p.x - r.x) / r.width,
+                    uv.y + (uv.w - uv.y) * (p.y - r.y) / r.height);
     };
     for (int s = 0; s < segments; ++s) {
-        const Vec2 p0 = edge(start + sweep * s / segments), p1 = edge(start + sweep * (s + 1) / segments);
-        b.Quad({centre, p0, p1, p1}, {uvAt(centre), uvAt(p0), uvAt(p1), uvAt(p1)}, c, sprite.texture);
+        const Vec2 p0 = edge(start + sweep * s / segments),
+                   p1 = edge(start + sweep * (s + 1) / segments);
+        b.Quad({centre, p0, p1, p1}, {uvAt(centre), uvAt(p0), uvAt(p1), uvAt(p1)}, c,
+               sprite.texture);
     }
 }
 

@@ -52,7 +52,8 @@ void InputField::Awake() {
 
 void InputField::SetText(const std::string& utf8) {
     std::u32string cps = DecodeUtf8(utf8);
-    if (characterLimit > 0 && cps.size() > static_cast<size_t>(characterLimit)) cps.resize(static_cast<size_t>(characterLimit));
+    if (characterLimit > 0 && cps.size() > static_cast<size_t>(characterLimit))
+        cps.resize(static_cast<size_t>(characterLimit));
     std::string clean = EncodeUtf8(cps);
     if (clean == text_) return;
     text_ = std::move(clean);
@@ -61,7 +62,8 @@ void InputField::SetText(const std::string& utf8) {
 }
 
 void InputField::ActivateInputField() {
-    if (auto* ui = world().GetSystem<UISystem>()) ui->eventSystem().SetSelectedGameObject(&gameObject());
+    if (auto* ui = world().GetSystem<UISystem>())
+        ui->eventSystem().SetSelectedGameObject(&gameObject());
     if (!focused_) OnSelect();
 }
 
@@ -71,7 +73,8 @@ void InputField::OnDisable() {
 }
 
 void InputField::DeactivateInputField() {
-    if (auto* ui = world().GetSystem<UISystem>(); ui && ui->eventSystem().currentSelectedGameObject() == &gameObject()) {
+    if (auto* ui = world().GetSystem<UISystem>();
+        ui && ui->eventSystem().currentSelectedGameObject() == &gameObject()) {
         ui->eventSystem().SetSelectedGameObject(nullptr);
     }
     if (focused_) OnDeselect();
@@ -100,7 +103,8 @@ void InputField::Update() {
     if (!input) return;
     if (auto* rt = gameObject().GetComponent<RectTransform>()) {
         const auto c = rt->GetScreenCorners();
-        input->SetTextInputArea(std::array<float, 4>{c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y});
+        input->SetTextInputArea(
+            std::array<float, 4>{c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y});
     }
     if (!input->inputString().empty()) {
         // Control characters never enter a one-line field.

@@ -7,9 +7,8 @@
 #pragma once
 
 #include <array>
-#include <optional>
-
 #include <glm/mat3x3.hpp>
+#include <optional>
 
 #include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
@@ -23,11 +22,13 @@ struct UiRect {
     Vec2 min() const { return {x, y}; }
     Vec2 max() const { return {x + width, y + height}; }
     Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
-    bool Contains(Vec2 p) const { return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height; }
+    bool Contains(Vec2 p) const {
+        return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height;
+    }
 };
 
 class RectTransform : public Component {
-public:
+  public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
@@ -36,9 +37,11 @@ public:
     /// Extra scale set by selectable transitions, on top of the Transform's scale.
     float transitionScale = 1.0f;
 
-    /// Adds the rectangle on the screen as "screenRect": [x, y, width, height] in pixels from the bottom left.
+    /// Adds the rectangle on the screen as "screenRect": [x, y, width, height] in pixels from the
+    /// bottom left.
     void DumpState(nlohmann::json& out) const override;
-    /// Reads "anchorMin", "anchorMax", "pivot", "anchoredPosition", "sizeDelta" (each 2 or 3 floats).
+    /// Reads "anchorMin", "anchorMax", "pivot", "anchoredPosition", "sizeDelta" (each 2 or 3
+    /// floats).
     void Configure(Props& p);
 
     /// Stretches over the whole parent (anchors 0..1, no size delta, centred).
@@ -66,7 +69,7 @@ public:
     /// Places a canvas root: it covers the screen at `scale` pixels per canvas unit.
     void LayoutAsRoot(Vec2 screenSize, float scale);
 
-private:
+  private:
     UiRect rect_;
     glm::mat3 toScreen_{1.0f};
 };

@@ -14,7 +14,8 @@ namespace {
 // How far content dragged past an edge actually moves: less and less the further it goes.
 float RubberDelta(float overStretching, float viewSize) {
     if (viewSize <= 0) return 0;
-    return (1 - 1 / (std::fabs(overStretching) * 0.55f / viewSize + 1)) * viewSize * (overStretching < 0 ? -1.0f : 1.0f);
+    return (1 - 1 / (std::fabs(overStretching) * 0.55f / viewSize + 1)) * viewSize *
+           (overStretching < 0 ? -1.0f : 1.0f);
 }
 
 // A critically damped spring towards a target (the classic game-programming form).
@@ -41,7 +42,9 @@ void ScrollRect::Configure(Props& p) {
     p.Bool("inertia", inertia);
     std::string m;
     if (p.String("movement", m)) {
-        movementType = m == "clamped" ? MovementType::Clamped : m == "unrestricted" ? MovementType::Unrestricted : MovementType::Elastic;
+        movementType = m == "clamped"        ? MovementType::Clamped
+                       : m == "unrestricted" ? MovementType::Unrestricted
+                                             : MovementType::Elastic;
     }
 }
 
@@ -124,8 +127,10 @@ Vec2 ScrollRect::CalculateOffset(Vec2 delta) const {
     const bool axes[2] = {horizontal, vertical};
     for (int a = 0; a < 2; ++a) {
         if (!axes[a]) continue;
-        if (lo[a] > view.min[a] + 1e-3f) offset[a] = view.min[a] - lo[a];
-        else if (hi[a] < view.max[a] - 1e-3f) offset[a] = view.max[a] - hi[a];
+        if (lo[a] > view.min[a] + 1e-3f)
+            offset[a] = view.min[a] - lo[a];
+        else if (hi[a] < view.max[a] - 1e-3f)
+            offset[a] = view.max[a] - hi[a];
     }
     return offset;
 }
@@ -144,7 +149,8 @@ Vec2 ScrollRect::normalizedPosition() const {
     Vec2 out;
     for (int a = 0; a < 2; ++a) {
         const float hidden = c.size()[a] - view.size()[a];
-        out[a] = hidden <= 1e-4f ? (view.min[a] > c.min[a] + 1e-3f ? 1.0f : 0.0f) : (view.min[a] - c.min[a]) / hidden;
+        out[a] = hidden <= 1e-4f ? (view.min[a] > c.min[a] + 1e-3f ? 1.0f : 0.0f)
+                                 : (view.min[a] - c.min[a]) / hidden;
     }
     return out;
 }
@@ -178,11 +184,13 @@ void ScrollRect::UpdateScrollbars() {
     const Vec2 n = normalizedPosition();
     const Bounds2 view = ViewBounds(), c = ContentBounds();
     if (verticalScrollbar && !verticalScrollbar->isDestroyed()) {
-        verticalScrollbar->SetSize(c.size().y > 0 ? std::clamp(view.size().y / c.size().y, 0.0f, 1.0f) : 1.0f);
+        verticalScrollbar->SetSize(
+            c.size().y > 0 ? std::clamp(view.size().y / c.size().y, 0.0f, 1.0f) : 1.0f);
         verticalScrollbar->SetValueWithoutNotify(n.y);
     }
     if (horizontalScrollbar && !horizontalScrollbar->isDestroyed()) {
-        horizontalScrollbar->SetSize(c.size().x > 0 ? std::clamp(view.size().x / c.size().x, 0.0f, 1.0f) : 1.0f);
+        horizontalScrollbar->SetSize(
+            c.size().x > 0 ? std::clamp(view.size().x / c.size().x, 0.0f, 1.0f) : 1.0f);
         horizontalScrollbar->SetValueWithoutNotify(n.x);
     }
     syncingBars_ = false;
@@ -225,7 +233,8 @@ void ScrollRect::OnScroll(PointerEventData& e) {
     // A vertical-only view scrolls with a sideways wheel too.
     if (vertical && !horizontal && std::fabs(delta.x) > std::fabs(delta.y)) delta.y = delta.x;
     Vec2 position = content->anchoredPosition + delta * scrollSensitivity;
-    if (movementType == MovementType::Clamped) position += CalculateOffset(position - content->anchoredPosition);
+    if (movementType == MovementType::Clamped)
+        position += CalculateOffset(position - content->anchoredPosition);
     SetContentPosition(position);
 }
 
@@ -239,7 +248,8 @@ void ScrollRect::LateUpdate() {
         for (int a = 0; a < 2; ++a) {
             if (movementType == MovementType::Elastic && offset[a] != 0) {
                 float speed = velocity[a];
-                position[a] = SmoothDamp(position[a], position[a] + offset[a], speed, elasticity, dt);
+                position[a] =
+                    SmoothDamp(position[a], position[a] + offset[a], speed, elasticity, dt);
                 if (std::fabs(speed) < 1) speed = 0;
                 velocity[a] = speed;
             } else if (inertia) {
@@ -250,7 +260,8 @@ void ScrollRect::LateUpdate() {
                 velocity[a] = 0;
             }
         }
-        if (movementType == MovementType::Clamped) position += CalculateOffset(position - content->anchoredPosition);
+        if (movementType == MovementType::Clamped)
+            position += CalculateOffset(position - content->anchoredPosition);
         SetContentPosition(position);
     }
     if (dragging_ && inertia && dt > 0) {

@@ -23,7 +23,7 @@ class ScrollRect : public Component,
                    public IDragHandler,
                    public IEndDragHandler,
                    public IScrollHandler {
-public:
+  public:
     enum class MovementType { Unrestricted, Elastic, Clamped };
 
     RectTransform* content = nullptr;
@@ -46,7 +46,8 @@ public:
     UIEvent<Vec2> onValueChanged;
 
     /// Reads "content", "viewport", "verticalScrollbar", "horizontalScrollbar" (paths from this
-    /// object), "horizontal", "vertical", "movement" ("elastic", "clamped", "unrestricted"), "inertia".
+    /// object), "horizontal", "vertical", "movement" ("elastic", "clamped", "unrestricted"),
+    /// "inertia".
     void Configure(Props& p);
 
     Vec2 normalizedPosition() const;
@@ -64,12 +65,12 @@ public:
     void OnEndDrag(PointerEventData& e) override;
     void OnScroll(PointerEventData& e) override;
 
-protected:
+  protected:
     void Awake() override;
     void Start() override;
     void LateUpdate() override;
 
-private:
+  private:
     struct Bounds2 {
         Vec2 min, max;
         Vec2 size() const { return max - min; }

@@ -13,8 +13,11 @@ namespace engine {
 
 class RectTransform;
 
-class Scrollbar : public Selectable, public IBeginDragHandler, public IDragHandler, public IInitializePotentialDragHandler {
-public:
+class Scrollbar : public Selectable,
+                  public IBeginDragHandler,
+                  public IDragHandler,
+                  public IInitializePotentialDragHandler {
+  public:
     enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
     Direction direction = Direction::BottomToTop;
@@ -23,7 +26,8 @@ public:
     int numberOfSteps = 0;
     UIEvent<float> onValueChanged;
 
-    /// Reads "value", "size", "direction" ("bottomToTop", "leftToRight", ...), "handleRect" (child path).
+    /// Reads "value", "size", "direction" ("bottomToTop", "leftToRight", ...), "handleRect" (child
+    /// path).
     void Configure(Props& p);
     float value() const { return value_; }
     /// Clamps to 0..1 (and steps); reports onValueChanged when it changed.
@@ -37,11 +41,11 @@ public:
     void OnDrag(PointerEventData& e) override;
     void OnInitializePotentialDrag(PointerEventData& e) override;
 
-protected:
+  protected:
     void Awake() override;
     void Update() override;
 
-private:
+  private:
     float Clamp(float v) const;
     void UpdateVisuals();
     /// Pointer position along the track as a fraction, in value direction.

@@ -42,18 +42,20 @@ void Selectable::OnDisable() {
 void Selectable::Update() {
     const bool on = IsInteractable();
     if (transition == Transition::ColorTint && targetGraphic && !targetGraphic->isDestroyed()) {
-        const Vec4 goal = !on ? colors.disabledColor
-                          : down_ ? colors.pressedColor
+        const Vec4 goal = !on       ? colors.disabledColor
+                          : down_   ? colors.pressedColor
                           : inside_ ? colors.highlightedColor
                                     : colors.normalColor;
         const float dt = static_cast<float>(world().time().unscaledDeltaTime());
-        const float k = colors.fadeDuration > 0 ? std::clamp(dt / colors.fadeDuration, 0.0f, 1.0f) : 1.0f;
+        const float k =
+            colors.fadeDuration > 0 ? std::clamp(dt / colors.fadeDuration, 0.0f, 1.0f) : 1.0f;
         current_ = snapped_ ? glm::mix(current_, goal, k) : goal;
         snapped_ = true;
         targetGraphic->tint = current_;
     }
     if (transition == Transition::Scale) {
-        if (auto* rt = gameObject().GetComponent<RectTransform>()) rt->transitionScale = (on && down_) ? pressedScale : 1.0f;
+        if (auto* rt = gameObject().GetComponent<RectTransform>())
+            rt->transitionScale = (on && down_) ? pressedScale : 1.0f;
     }
 }
 

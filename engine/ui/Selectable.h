@@ -26,7 +26,7 @@ class Selectable : public Component,
                    public IPointerExitHandler,
                    public IPointerDownHandler,
                    public IPointerUpHandler {
-public:
+  public:
     enum class Transition { None, ColorTint, Scale };
 
     bool interactable = true;
@@ -46,12 +46,12 @@ public:
     void OnPointerDown(PointerEventData& e) override;
     void OnPointerUp(PointerEventData& e) override;
 
-protected:
+  protected:
     void Awake() override;
     void Update() override;
     void OnDisable() override;
 
-private:
+  private:
     Vec4 current_{1, 1, 1, 1};
     bool inside_ = false;
     bool down_ = false;

@@ -13,7 +13,7 @@ namespace engine {
 class RectTransform;
 
 class Slider : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
-public:
+  public:
     enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
     float minValue = 0.0f;
@@ -24,8 +24,8 @@ public:
     RectTransform* handleRect = nullptr;
     UIEvent<float> onValueChanged;
 
-    /// Reads "min", "max", "value", "wholeNumbers", "direction" ("leftToRight", ...), "fillRect" and
-    /// "handleRect" (child paths).
+    /// Reads "min", "max", "value", "wholeNumbers", "direction" ("leftToRight", ...), "fillRect"
+    /// and "handleRect" (child paths).
     void Configure(Props& p);
     float value() const { return value_; }
     /// Clamps (and rounds for wholeNumbers); reports onValueChanged when it changed.
@@ -38,11 +38,11 @@ public:
     void OnDrag(PointerEventData& e) override;
     void OnInitializePotentialDrag(PointerEventData& e) override;
 
-protected:
+  protected:
     void Awake() override;
     void Update() override;
 
-private:
+  private:
     float Clamp(float v) const;
     void UpdateVisuals();
     void SetFromPointer(Vec2 screen);

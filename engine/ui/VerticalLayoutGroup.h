@@ -10,7 +10,7 @@
 namespace engine {
 
 class VerticalLayoutGroup : public LayoutGroup {
-public:
+  public:
     Vec4 padding{0, 0, 0, 0};  ///< left, right, top, bottom
     float spacing = 0;
     /// Children take the group's inner width.
@@ -18,7 +18,8 @@ public:
     /// The group's height follows its children (its anchors must not stretch vertically).
     bool fitHeightToContent = false;
 
-    /// Reads "padding" (4 floats: left, right, top, bottom), "spacing", "controlWidth", "fitHeight".
+    /// Reads "padding" (4 floats: left, right, top, bottom), "spacing", "controlWidth",
+    /// "fitHeight".
     void Configure(Props& p);
     void ArrangeChildren(RectTransform& self) override;
 };

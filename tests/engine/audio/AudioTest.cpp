@@ -36,7 +36,8 @@ void WriteWav(const std::filesystem::path& p, int channels, int rate, int frames
 }
 
 struct Files : ::testing::Test {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("kelvarin_audio_" + std::to_string(::getpid()));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("kelvarin_audio_" + std::to_string(::getpid()));
     void SetUp() override { std::filesystem::create_directories(dir); }
     void TearDown() override { std::filesystem::remove_all(dir); }
 };
@@ -68,7 +69,8 @@ TEST(AudioClip, GeneratedSoundsHaveTheirLengthAndStayInRange) {
 struct Sources : ::testing::Test {
     engine::World world;
     engine::AudioSystem& audio = world.AddSystem<engine::AudioSystem>();
-    engine::AudioSource& src = world.CreateGameObject("speaker").AddComponent<engine::AudioSource>();
+    engine::AudioSource& src =
+        world.CreateGameObject("speaker").AddComponent<engine::AudioSource>();
     void Run(double seconds) {
         for (double t = 0; t < seconds; t += 0.1) world.Tick(0.1);
     }

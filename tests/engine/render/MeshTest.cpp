@@ -37,7 +37,8 @@ float SignedVolume(const Mesh& m) {
     double vol = 0;
     const auto& v = m.vertices();
     for (size_t i = 0; i < m.indices().size(); i += 3) {
-        const Vec3 a = v[m.indices()[i]].position, b = v[m.indices()[i + 1]].position, c = v[m.indices()[i + 2]].position;
+        const Vec3 a = v[m.indices()[i]].position, b = v[m.indices()[i + 1]].position,
+                   c = v[m.indices()[i + 2]].position;
         vol += glm::dot(a, glm::cross(b, c)) / 6.0;
     }
     return static_cast<float>(vol);
@@ -79,9 +80,13 @@ TEST(Primitives, ConvexShapesWindOutwardsAndFitTheirSize) {
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(c.mesh.empty()) << c.name;
-        EXPECT_EQ(InwardTriangles(c.mesh, Vec3(0, c.name == std::string("ramp") ? -0.25f : 0, 0)), 0) << c.name;
-        for (int k = 0; k < 3; ++k) EXPECT_NEAR(c.mesh.bounds().extents[k], c.extents[k], 1e-4) << c.name;
-        for (const auto& vx : c.mesh.vertices()) EXPECT_NEAR(glm::length(vx.normal), 1.0f, 1e-3) << c.name;
+        EXPECT_EQ(InwardTriangles(c.mesh, Vec3(0, c.name == std::string("ramp") ? -0.25f : 0, 0)),
+                  0)
+            << c.name;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(c.mesh.bounds().extents[k], c.extents[k], 1e-4) << c.name;
+        for (const auto& vx : c.mesh.vertices())
+            EXPECT_NEAR(glm::length(vx.normal), 1.0f, 1e-3) << c.name;
     }
 }
 
@@ -114,23 +119,27 @@ TEST(Primitives, CollisionDataMatchesTheRenderTriangles) {
 }
 
 TEST(Primitives, ByNameKnowsEveryTemplateShape) {
-    for (const char* n : {"box", "roundedBox", "sphere", "cylinder", "capsule", "plane", "ramp", "quarterPipe", "torus"}) {
+    for (const char* n : {"box", "roundedBox", "sphere", "cylinder", "capsule", "plane", "ramp",
+                          "quarterPipe", "torus"}) {
         EXPECT_TRUE(prim::ByName(n).has_value()) << n;
     }
     EXPECT_FALSE(prim::ByName("teapot").has_value());
 }
 
 TEST(MeshFile, ObjLoadsAndBrokenFilesGivePlaceholders) {
-    const auto dir = std::filesystem::temp_directory_path() / ("kelvarin_mesh_" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("kelvarin_mesh_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    std::ofstream(dir / "quad.obj") << "v 0 0 0\nv 1 0 0\nv 1 0 1\nv 0 0 1\nvn 0 1 0\nvt 0 0\nf 1/1/1 4/1/1 3/1/1 2/1/1\n";
+    std::ofstream(dir / "quad.obj")
+        << "v 0 0 0\nv 1 0 0\nv 1 0 1\nv 0 0 1\nvn 0 1 0\nvt 0 0\nf 1/1/1 4/1/1 3/1/1 2/1/1\n";
     std::ofstream(dir / "bad.obj") << "v 0 0 0\nf 1 2 9\n";
     std::ofstream(dir / "junk.obj") << "\x01\x02 not a mesh at all";
     bool ok = false;
     auto quad = prim::LoadMeshFile(dir / "quad.obj", &ok);
     EXPECT_TRUE(ok);
     EXPECT_EQ(quad->indices().size(), 6u);
-    EXPECT_EQ(InwardTriangles(*quad, Vec3(0.5f, -1, -0.5f)), 0);  // z mirrored into the engine's space
+    EXPECT_EQ(InwardTriangles(*quad, Vec3(0.5f, -1, -0.5f)),
+              0);  // z mirrored into the engine's space
     for (const char* f : {"bad.obj", "junk.obj", "missing.obj"}) {
         auto m = prim::LoadMeshFile(dir / f, &ok);
         EXPECT_FALSE(ok) << f;
@@ -141,7 +150,8 @@ TEST(MeshFile, ObjLoadsAndBrokenFilesGivePlaceholders) {
 }
 
 TEST(TextureFile, MissingOrBrokenImagesGiveTheMagentaPlaceholder) {
-    const auto dir = std::filesystem::temp_directory_path() / ("kelvarin_tex_" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("kelvarin_tex_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "broken.png") << "\x89PNG but nothing more";
     for (const char* f : {"broken.png", "missing.png"}) {
@@ -154,7 +164,9 @@ TEST(TextureFile, MissingOrBrokenImagesGiveTheMagentaPlaceholder) {
 }
 
 TEST(MeshData, IndicesPastTheVerticesAreDropped) {
-    const Mesh m({{Vec3(0), Vec3(0, 1, 0), {}}, {Vec3(1, 0, 0), Vec3(0, 1, 0), {}}, {Vec3(0, 0, 1), Vec3(0, 1, 0), {}}},
+    const Mesh m({{Vec3(0), Vec3(0, 1, 0), {}},
+                  {Vec3(1, 0, 0), Vec3(0, 1, 0), {}},
+                  {Vec3(0, 0, 1), Vec3(0, 1, 0), {}}},
                  {0, 1, 2, 0, 1, 7});
     EXPECT_EQ(m.indices().size(), 3u);
 }
@@ -164,7 +176,8 @@ TEST(ImageCodec, PngRoundTripsAndJpegEncodes) {
     img.Set(4, 2, engine::Vec4(1, 0, 0, 1));
     const auto png = engine::EncodePng(img);
     ASSERT_FALSE(png.empty());
-    const auto path = std::filesystem::temp_directory_path() / ("kelvarin_img_" + std::to_string(::getpid()) + ".png");
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("kelvarin_img_" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(engine::WriteFileBytes(path, png));
     auto back = engine::LoadBitmapFile(path);
     ASSERT_TRUE(back);

@@ -30,10 +30,10 @@ struct ViewFixture : ::testing::Test {
 
 TEST_F(ViewFixture, PiecesOutsideTheFrustumAreCulled) {
     Add(Vec3(0, 0, 10));
-    Add(Vec3(0, 0, -10));      // behind
-    Add(Vec3(500, 0, 10));     // far to the side
-    Add(Vec3(0, 0, 5000));     // beyond the far plane
-    Add(Vec3(0, 0, 0.1f));     // straddles the near plane: still drawn
+    Add(Vec3(0, 0, -10));   // behind
+    Add(Vec3(500, 0, 10));  // far to the side
+    Add(Vec3(0, 0, 5000));  // beyond the far plane
+    Add(Vec3(0, 0, 0.1f));  // straddles the near plane: still drawn
     engine::RenderStats stats;
     const engine::RenderView v = rs.BuildView(cam, &stats);
     EXPECT_EQ(stats.visibleRenderers, 2);
@@ -145,7 +145,7 @@ TEST(Particles, BurstsFlyFallAndFadeOutHeadless) {
     const engine::RenderView v = rs.BuildView(cam);
     ASSERT_EQ(v.particles.size(), 25u);
     for (const auto& q : v.particles) {
-        EXPECT_LT(q.color.a, 1.0f);  // fading
+        EXPECT_LT(q.color.a, 1.0f);     // fading
         EXPECT_GT(q.position.y, 1.0f);  // thrown upwards, not yet fallen back
     }
     for (int i = 0; i < 60; ++i) world.Tick(1.0 / 60);

@@ -14,7 +14,8 @@ using engine::Vec2;
 
 struct Routing : UiFixture {
     engine::GameObject* canvas = nullptr;
-    engine::GameObject& MakeButton(engine::GameObject& parent, const char* name, Vec2 pos, int& clicks) {
+    engine::GameObject& MakeButton(engine::GameObject& parent, const char* name, Vec2 pos,
+                                   int& clicks) {
         auto& go = engine::CreateUiObject(world, name, parent, Vec2(0.5f), pos, Vec2(200, 100));
         go.AddComponent<engine::Image>();
         go.AddComponent<engine::Button>().onClick.AddListener([&clicks] { ++clicks; });
@@ -26,7 +27,7 @@ struct Routing : UiFixture {
 TEST_F(Routing, TheTopmostTargetTakesTheClick) {
     int back = 0, front = 0, other = 0;
     MakeButton(*canvas, "Back", Vec2(0, 0), back);
-    MakeButton(*canvas, "Front", Vec2(100, 0), front);   // later sibling: drawn over Back
+    MakeButton(*canvas, "Front", Vec2(100, 0), front);  // later sibling: drawn over Back
     auto& overlayCanvas = engine::CreateCanvas(world, "Overlay", Vec2(540, 960), 0, 5);
     MakeButton(overlayCanvas, "Other", Vec2(-150, 0), other);
     Frame();
@@ -56,10 +57,10 @@ TEST_F(Routing, CanvasGroupsAndFlagsDecideWhoGetsThePointer) {
         int wantFront, wantBack;
     };
     const Step steps[] = {
-        {true, true, true, 1, 0},    // front takes it
-        {true, false, true, 0, 0},   // front hit but not interactable: nobody clicks
-        {false, true, true, 0, 1},   // the group lets the pointer through to the back
-        {true, true, false, 0, 1},   // front's graphic is no target
+        {true, true, true, 1, 0},   // front takes it
+        {true, false, true, 0, 0},  // front hit but not interactable: nobody clicks
+        {false, true, true, 0, 1},  // the group lets the pointer through to the back
+        {true, true, false, 0, 1},  // front's graphic is no target
     };
     for (const Step& s : steps) {
         group.blocksRaycasts = s.blocks;
@@ -111,7 +112,8 @@ TEST_F(Routing, ClickNeedsReleaseOnThePressedControlAndHoldEventsPair) {
 
 TEST_F(Routing, InjectionByPathReachesNestedControls) {
     int clicks = 0;
-    auto& panel = engine::CreateUiObject(world, "Panel", *canvas, Vec2(0, 1), Vec2(150, -150), Vec2(300, 300));
+    auto& panel = engine::CreateUiObject(world, "Panel", *canvas, Vec2(0, 1), Vec2(150, -150),
+                                         Vec2(300, 300));
     MakeButton(panel, "OK", Vec2(0, 0), clicks);
     Frame();
     EXPECT_TRUE(input.InjectClickOn("Canvas/Panel/OK"));
