@@ -14,48 +14,6 @@ namespace engine {
 
 namespace {
 
-GLuint Compile(GLenum kind, const char* src, std::string& error) {
-    GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &src, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        error = std::string("shader compile failed: ") + log;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
-GLuint Link(const char* vs, const char* fs, std::string& error) {
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
-    if (!v) return 0;
-    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
-    if (!f) {
-        glDeleteShader(v);
-        return 0;
-    }
-    GLuint p = glCreateProgram();
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        error = std::string("program link failed: ") + log;
-        glDeleteProgram(p);
-        return 0;
-    }
-    return p;
-}
-
 struct FlatVertex {
     Vec3 pos;
     Vec2 uv;
@@ -89,10 +47,13 @@ bool GlRenderBackend::Init(std::string& error) {
         error = "OpenGL ES 3.0 is not available";
         return false;
     }
-    if (!(mesh_.id = Link(glsl::kMeshVertex, glsl::kMeshFragment, error))) return false;
-    if (!(shadow_.id = Link(glsl::kShadowVertex, glsl::kShadowFragment, error))) return false;
-    if (!(sky_.id = Link(glsl::kSkyVertex, glsl::kSkyFragment, error))) return false;
-    if (!(flat_.id = Link(glsl::kFlatVertex, glsl::kFlatFragment, error))) return false;
+    if (!(mesh_.id = glsl::LinkProgram(glsl::kMeshVertex, glsl::kMeshFragment, error)))
+        return false;
+    if (!(shadow_.id = glsl::LinkProgram(glsl::kShadowVertex, glsl::kShadowFragment, error)))
+        return false;
+    if (!(sky_.id = glsl::LinkProgram(glsl::kSkyVertex, glsl::kSkyFragment, error))) return false;
+    if (!(flat_.id = glsl::LinkProgram(glsl::kFlatVertex, glsl::kFlatFragment, error)))
+        return false;
 
     glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &skyVao_);
@@ -516,37 +477,19 @@ void GlRenderBackend::DrawView(const RenderView& v) {
 // share the atlas and a clip rectangle become one draw.
 void GlRenderBackend::DrawUi(const UiDrawList& list) {
     if (list.empty()) return;
+    std::vector<Vec2> uvs;
+    uvs.reserve(list.vertices().size());
+    for (const UiVertex& u : list.vertices()) uvs.push_back(u.uv);
+    const std::vector<uint32_t> texOf = uiAtlas_->Assign(
+        list, uvs, [this](const std::shared_ptr<const Texture>& t) { return TextureFor(t); });
     std::vector<FlatVertex> verts;
-    verts.reserve(list.vertices().size());
-    for (const UiVertex& u : list.vertices()) verts.push_back({Vec3(u.position, 0), u.uv, u.color});
+    verts.reserve(uvs.size());
+    for (size_t i = 0; i < uvs.size(); ++i) {
+        const UiVertex& u = list.vertices()[i];
+        verts.push_back({Vec3(u.position, 0), uvs[i], u.color});
+    }
     const auto& cmds = list.commands();
     const auto& idx = list.indices();
-    std::vector<uint32_t> texOf(cmds.size());
-    std::vector<std::optional<Vec4>> placed(cmds.size());
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        bool full = false;
-        for (size_t i = 0; i < cmds.size(); ++i) {
-            const auto& t = cmds[i].texture;
-            placed[i].reset();
-            if (!t) continue;
-            if (uiAtlas_->Accepts(*t)) placed[i] = uiAtlas_->Place(t);
-            if (uiAtlas_->Accepts(*t) && !placed[i]) full = true;
-        }
-        if (!full || attempt == 1) break;
-        uiAtlas_->Reset();  // full: start over once with only what this frame shows
-    }
-    for (size_t i = 0; i < cmds.size(); ++i) {
-        const auto& t = cmds[i].texture;
-        const bool inAtlas = !t || placed[i].has_value();
-        texOf[i] = inAtlas ? uiAtlas_->id() : TextureFor(t);
-        if (!inAtlas) continue;
-        const Vec4 r = t ? *placed[i] : Vec4(uiAtlas_->white(), uiAtlas_->white());
-        for (uint32_t k = cmds[i].firstIndex; k < cmds[i].firstIndex + cmds[i].indexCount; k += 6) {
-            for (uint32_t v = idx[k]; v < idx[k] + 4 && v < verts.size(); ++v) {
-                verts[v].uv = Vec2(r.x, r.y) + verts[v].uv * Vec2(r.z - r.x, r.w - r.y);
-            }
-        }
-    }
     glViewport(0, 0, width_, height_);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);

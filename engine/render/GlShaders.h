@@ -1,7 +1,13 @@
 // GLSL ES 3.00 sources of the renderer's programs.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 namespace engine::glsl {
+
+/// Compiles and links a program; 0 with `error` set (the driver's log) on failure.
+uint32_t LinkProgram(const char* vertex, const char* fragment, std::string& error);
 
 /// Meshes: instanced model matrix, colour and UV transform; lit with one directional light and its
 /// shadow map.

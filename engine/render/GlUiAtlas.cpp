@@ -84,4 +84,39 @@ std::optional<Vec4> GlUiAtlas::Place(const std::shared_ptr<const Texture>& t) {
     return uv;
 }
 
+std::vector<uint32_t> GlUiAtlas::Assign(
+    const UiDrawList& list, std::vector<Vec2>& uvs,
+    const std::function<uint32_t(const std::shared_ptr<const Texture>&)>& separate) {
+    const auto& cmds = list.commands();
+    const auto& idx = list.indices();
+    std::vector<std::optional<Vec4>> placed(cmds.size());
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        bool full = false;
+        for (size_t i = 0; i < cmds.size(); ++i) {
+            const auto& t = cmds[i].texture;
+            placed[i].reset();
+            if (!t || !Accepts(*t)) continue;
+            placed[i] = Place(t);
+            full = full || !placed[i];
+        }
+        if (!full || attempt == 1) break;
+        Reset();  // full: start over once with only what this list shows
+    }
+    std::vector<uint32_t> texOf(cmds.size());
+    for (size_t i = 0; i < cmds.size(); ++i) {
+        const auto& t = cmds[i].texture;
+        const bool inAtlas = !t || placed[i].has_value();
+        texOf[i] = inAtlas ? tex_ : separate(t);
+        if (!inAtlas) continue;
+        const Vec4 r = t ? *placed[i] : Vec4(white_, white_);
+        // Each quad is four consecutive vertices starting at its first index.
+        for (uint32_t k = cmds[i].firstIndex; k < cmds[i].firstIndex + cmds[i].indexCount; k += 6) {
+            for (uint32_t v = idx[k]; v < idx[k] + 4 && v < uvs.size(); ++v) {
+                uvs[v] = Vec2(r.x, r.y) + uvs[v] * Vec2(r.z - r.x, r.w - r.y);
+            }
+        }
+    }
+    return texOf;
+}
+
 }  // namespace engine

@@ -7,12 +7,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/MathTypes.h"
 #include "engine/render/Texture.h"
+#include "engine/render/UiDrawList.h"
 
 namespace engine {
 
@@ -29,6 +32,12 @@ class GlUiAtlas {
     /// The texture's uv rectangle (u0, v0, u1, v1) in the atlas, copying it in if needed;
     /// nullopt when there is no room left.
     std::optional<Vec4> Place(const std::shared_ptr<const Texture>& t);
+    /// Moves the uvs (one per vertex of `list`) of every command the atlas can hold into it, and
+    /// returns for each command the GL texture to draw it with: the atlas, or `separate(texture)`
+    /// for a texture that may not or cannot go in. A full atlas starts over once per call.
+    std::vector<uint32_t> Assign(
+        const UiDrawList& list, std::vector<Vec2>& uvs,
+        const std::function<uint32_t(const std::shared_ptr<const Texture>&)>& separate);
     /// A uv point inside the white block.
     Vec2 white() const { return white_; }
     /// Forgets every texture (their space is reused from the next Place).
