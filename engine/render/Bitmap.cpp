@@ -42,6 +42,11 @@ Bitmap Bitmap::FlippedVertically() const {
 
 std::optional<Bitmap> LoadBitmapFile(const std::filesystem::path& path) {
     int w = 0, h = 0, n = 0;
+    // A picture larger than any screen is refused before it is decoded into memory.
+    if (stbi_info(path.c_str(), &w, &h, &n) && static_cast<int64_t>(w) * h > 4096 * 4096) {
+        Log::Line("render", "image ", path.string(), ": ", w, "x", h, " is too large");
+        return std::nullopt;
+    }
     stbi_uc* data = stbi_load(path.c_str(), &w, &h, &n, 4);
     if (!data) {
         Log::Line("render", "image ", path.string(), ": ",

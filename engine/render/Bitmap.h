@@ -29,7 +29,8 @@ struct Bitmap {
     Bitmap FlippedVertically() const;
 };
 
-/// Reads a PNG, JPEG, BMP or TGA file as RGBA; nullopt (and a log line) when missing or malformed.
+/// Reads a PNG, JPEG, BMP or TGA file as RGBA; nullopt (and a log line) when missing, malformed
+/// or larger than 4096 x 4096 pixels in area.
 std::optional<Bitmap> LoadBitmapFile(const std::filesystem::path& path);
 /// Encodes as PNG; empty on failure.
 std::vector<uint8_t> EncodePng(const Bitmap& image);

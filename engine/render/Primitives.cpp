@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -267,6 +268,34 @@ std::optional<Mesh> LowDetailByName(const std::string& name) {
 
 namespace {
 
+// One corner of an OBJ face: "v", "v/t", "v//n" or "v/t/n", 1-based or negative from
+// the end; 0 where a part is absent or unreadable.
+struct FaceCorner {
+    long v = 0, t = 0, n = 0;
+};
+
+FaceCorner ParseCorner(const std::string& tok) {
+    FaceCorner c;
+    long parts[3] = {0, 0, 0};
+    size_t start = 0;
+    for (int i = 0; i < 3 && start <= tok.size(); ++i) {
+        const size_t slash = tok.find('/', start);
+        const std::string part =
+            tok.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (!part.empty()) {
+            char* end = nullptr;
+            const long value = std::strtol(part.c_str(), &end, 10);
+            if (end && *end == '\0') parts[i] = value;
+        }
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    c.v = parts[0];
+    c.t = parts[1];
+    c.n = parts[2];
+    return c;
+}
+
 bool ParseObj(std::istream& in, Mesh& out, std::string& error) {
     std::vector<Vec3> pos, nrm;
     std::vector<Vec2> uvs;
@@ -295,21 +324,16 @@ bool ParseObj(std::istream& in, Mesh& out, std::string& error) {
             std::vector<uint32_t> face;
             std::string tok;
             while (ls >> tok) {
-                long vi = 0, ti = 0, ni = 0;
-                if (std::sscanf(tok.c_str(), "%ld/%ld/%ld", &vi, &ti, &ni) == 3 ||
-                    std::sscanf(tok.c_str(), "%ld//%ld", &vi, &ni) == 2 ||
-                    std::sscanf(tok.c_str(), "%ld/%ld", &vi, &ti) == 2 ||
-                    std::sscanf(tok.c_str(), "%ld", &vi) == 1) {
-                }
-                const long p = index(vi, pos.size()), t = index(ti, uvs.size()),
-                           n = index(ni, nrm.size());
-                if (vi == 0 || p < 0 || p >= static_cast<long>(pos.size())) {
+                const FaceCorner fc = ParseCorner(tok);
+                const long p = index(fc.v, pos.size()), t = index(fc.t, uvs.size()),
+                           n = index(fc.n, nrm.size());
+                if (fc.v == 0 || p < 0 || p >= static_cast<long>(pos.size())) {
                     return (error = "face index out of range on line " + std::to_string(lineNo),
                             false);
                 }
                 Vertex v{pos[p], Vec3(0, 1, 0), Vec2(0)};
-                if (ti != 0 && t >= 0 && t < static_cast<long>(uvs.size())) v.uv = uvs[t];
-                if (ni != 0 && n >= 0 && n < static_cast<long>(nrm.size())) v.normal = nrm[n];
+                if (fc.t != 0 && t >= 0 && t < static_cast<long>(uvs.size())) v.uv = uvs[t];
+                if (fc.n != 0 && n >= 0 && n < static_cast<long>(nrm.size())) v.normal = nrm[n];
                 face.push_back(b.Add(v.position, v.normal, v.uv));
             }
             if (face.size() < 3)

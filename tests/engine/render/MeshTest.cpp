@@ -133,6 +133,9 @@ TEST(MeshFile, ObjLoadsAndBrokenFilesGivePlaceholders) {
     std::ofstream(dir / "quad.obj")
         << "v 0 0 0\nv 1 0 0\nv 1 0 1\nv 0 0 1\nvn 0 1 0\nvt 0 0\nf 1/1/1 4/1/1 3/1/1 2/1/1\n";
     std::ofstream(dir / "bad.obj") << "v 0 0 0\nf 1 2 9\n";
+    // Normals without uvs, and indices counted back from the end.
+    std::ofstream(dir / "relative.obj")
+        << "v 0 0 0\nv 1 0 0\nv 0 0 1\nvn 0 1 0\nf -3//1 -1//1 -2//1\n";
     std::ofstream(dir / "junk.obj") << "\x01\x02 not a mesh at all";
     bool ok = false;
     auto quad = prim::LoadMeshFile(dir / "quad.obj", &ok);
@@ -140,6 +143,10 @@ TEST(MeshFile, ObjLoadsAndBrokenFilesGivePlaceholders) {
     EXPECT_EQ(quad->indices().size(), 6u);
     EXPECT_EQ(InwardTriangles(*quad, Vec3(0.5f, -1, -0.5f)),
               0);  // z mirrored into the engine's space
+    auto rel = prim::LoadMeshFile(dir / "relative.obj", &ok);
+    EXPECT_TRUE(ok);
+    ASSERT_EQ(rel->indices().size(), 3u);
+    EXPECT_EQ(rel->vertices()[0].normal, Vec3(0, 1, 0));
     for (const char* f : {"bad.obj", "junk.obj", "missing.obj"}) {
         auto m = prim::LoadMeshFile(dir / f, &ok);
         EXPECT_FALSE(ok) << f;
@@ -154,7 +161,11 @@ TEST(TextureFile, MissingOrBrokenImagesGiveTheMagentaPlaceholder) {
         std::filesystem::temp_directory_path() / ("kelvarin_tex_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "broken.png") << "\x89PNG but nothing more";
-    for (const char* f : {"broken.png", "missing.png"}) {
+    // A real picture just over the area limit: refused before it is decoded.
+    ASSERT_TRUE(
+        engine::WriteFileBytes(dir / "huge.png", engine::EncodePng(engine::Bitmap(8200, 2050, 3))));
+    EXPECT_FALSE(engine::LoadBitmapFile(dir / "huge.png"));
+    for (const char* f : {"broken.png", "missing.png", "huge.png"}) {
         auto t = engine::Texture::Load(dir / f);
         ASSERT_TRUE(t);
         EXPECT_TRUE(t->isPlaceholder()) << f;
