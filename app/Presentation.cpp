@@ -1,5 +1,6 @@
 #include "app/Presentation.h"
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <thread>
@@ -105,9 +106,14 @@ double Presentation::BeginFrame(double virtualFrameSeconds) {
     const int fps = world_.time().targetFrameRate();
     int64_t period = fps > 0 ? 1000000000LL / fps : 0;
     if (paused_) period = 100000000LL;
-    const int64_t due = lastFrameNanos_ + period;
-    if (period > 0 && NowNanos() < due) {
-        std::this_thread::sleep_for(std::chrono::nanoseconds(due - NowNanos()));
+    // Frames are due on a fixed grid, so small oversleeps do not add up to a lower rate;
+    // a frame that ran more than a period late starts the grid again from now.
+    if (period > 0) {
+        nextDueNanos_ = std::max(nextDueNanos_, lastFrameNanos_);
+        nextDueNanos_ += period;
+        const int64_t wait = nextDueNanos_ - NowNanos();
+        if (wait > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(wait));
+        if (NowNanos() > nextDueNanos_ + period) nextDueNanos_ = NowNanos();
     }
     const int64_t now = NowNanos();
     const double dt = static_cast<double>(now - lastFrameNanos_) * 1e-9;

@@ -60,6 +60,7 @@ class Presentation {
     engine::RenderSystem* render_ = nullptr;
     engine::AudioSystem* audio_ = nullptr;
     int64_t lastFrameNanos_ = 0;
+    int64_t nextDueNanos_ = 0;
     bool paused_ = false;
 };
 
