@@ -97,6 +97,7 @@ class Input : public WorldSystem {
     /// Pointer events of this frame in order; a press and release inside one frame are both here.
     const std::vector<PointerEvent>& pointerEvents() const { return frameEvents_; }
 
+    /// Held now / pressed this frame / released this frame (Escape is the back button).
     bool GetKey(Key k) const;
     bool GetKeyDown(Key k) const;
     bool GetKeyUp(Key k) const;
@@ -112,6 +113,7 @@ class Input : public WorldSystem {
     const std::optional<std::array<float, 4>>& textInputArea() const { return textArea_; }
 
     // ---- feeding: the window's event pump, tests and bots ----
+    /// Events for the next frame, in order: pointer, key, committed text, text being composed.
     void QueuePointer(PointerEvent::Kind kind, Vec2 position);
     void QueueKey(Key k, bool down);
     void QueueText(std::string utf8);
@@ -129,6 +131,7 @@ class Input : public WorldSystem {
     bool InjectPointerUpOn(std::string_view path);
     void SetPathResolver(PathResolver r) { resolver_ = std::move(r); }
 
+    /// Applies the queued events: this frame's state.
     void OnFrameBegin(World& world) override;
 
   private:

@@ -17,12 +17,15 @@ enum class BlendMode {
 };
 
 struct Material {
+    /// Multiplies the texture; its alpha fades Fade and Transparent materials.
     Vec4 color{1, 1, 1, 1};
     std::shared_ptr<const Texture> texture;  ///< none: plain colour
     Vec2 textureOffset{0, 0};                ///< added to the UVs; animate it to scroll
     Vec2 textureScale{1, 1};
     BlendMode blend = BlendMode::Opaque;
+    /// Off: the colour shows as it is, whatever the light.
     bool lit = true;
+    /// Whether the piece goes into the shadow map / is darkened by it.
     bool castShadows = true;
     bool receiveShadows = true;
 

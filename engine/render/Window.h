@@ -43,17 +43,21 @@ class Window {
     /// Pixels per window point, for converting mouse positions.
     float pixelScaleX() const;
     float pixelScaleY() const;
+    /// Window state as the last events left it.
     bool focused() const { return focused_; }
     bool minimized() const { return minimized_; }
     bool closeRequested() const { return closeRequested_; }
     bool fullscreen() const { return fullscreen_; }
 
+    /// Applies a window event (F11 included); other events come back with handled false.
     WindowEventResult HandleEvent(const SDL_Event& e);
+    /// Switches between the window and the desktop-sized fullscreen.
     void ToggleFullscreen();
     /// Shows the frame drawn (waits for vsync when on).
     void Swap();
     /// Turns text input on over a screen rectangle (pixels from the bottom left), or off.
     void SetTextInputArea(const std::optional<std::array<float, 4>>& rect);
+    /// The SDL window, for platform calls the engine does not wrap.
     SDL_Window* handle() const { return window_; }
 
   private:

@@ -62,6 +62,7 @@ class Animator : public Component {
     /// Jumps the current clip to its end values (without reporting its end).
     void Finish();
 
+    /// The clip playing or last played; whether it is still running.
     const std::string& currentClip() const { return current_; }
     bool isPlaying() const { return playing_; }
     /// Seconds into the current clip.

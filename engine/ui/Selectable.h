@@ -14,6 +14,7 @@ namespace engine {
 class Graphic;
 
 struct ColorBlock {
+    /// Tints for the states: neither hovered nor pressed, hovered, pressed, not interactable.
     Vec4 normalColor{1, 1, 1, 1};
     Vec4 highlightedColor{0.96f, 0.96f, 0.96f, 1};
     Vec4 pressedColor{0.78f, 0.78f, 0.78f, 1};
@@ -29,18 +30,24 @@ class Selectable : public Component,
   public:
     enum class Transition { None, ColorTint, Scale };
 
+    /// Off: the control shows its disabled state and reports nothing.
     bool interactable = true;
+    /// How the states show.
     Transition transition = Transition::ColorTint;
     /// Tinted by the colour transition; defaults to the Graphic on this object.
     Graphic* targetGraphic = nullptr;
+    /// Tints and fade time of the colour transition.
     ColorBlock colors;
     /// Scale of the element while pressed, for the Scale transition.
     float pressedScale = 0.92f;
 
+    /// The flag, and every canvas group above up to one that ignores its parents.
     bool IsInteractable() const;
+    /// The pointer is over the control / pressed on it now.
     bool isPointerInside() const { return inside_; }
     bool isPointerDown() const { return down_; }
 
+    /// State changes from the event system; derived controls call these when they override them.
     void OnPointerEnter(PointerEventData& e) override;
     void OnPointerExit(PointerEventData& e) override;
     void OnPointerDown(PointerEventData& e) override;
