@@ -9,6 +9,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/Presentation.h"
 #include "app/SaveCommands.h"
 #include "app/Scenes.h"
 #include "engine/core/Log.h"
@@ -90,12 +91,15 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunnerOptions& o) {
     cli.set_version_flag("--version", std::string(KELVARIN_VERSION));
     std::string screen, safeArea, dumpAt;
     int64_t frames = 0;
-    std::vector<std::string> dump;
+    std::vector<std::string> dump, shot;
     cli.add_flag("--headless", o.headless, "Run without window, GPU or sound on a virtual clock");
     auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames");
     cli.add_option("--seed", o.seed, "Seed of the random source");
     cli.add_option("--scene", o.scene, "Scene to start in");
     cli.add_option("--dump-scene-at", dump, "Write a JSON dump of the scene at frame N to FILE")
+        ->expected(2)
+        ->type_name("N FILE");
+    cli.add_option("--screenshot-at", shot, "Save frame N of a windowed run as a PNG FILE")
         ->expected(2)
         ->type_name("N FILE");
     cli.add_option("--fixed-dt", o.fixedDt, "Seconds of virtual time per headless frame")
@@ -126,6 +130,16 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunnerOptions& o) {
             if (n < 0) throw CLI::ValidationError("--dump-scene-at", "frame '" + dump[0] + "' is not a frame number");
             o.dumpSceneAt = n;
             o.dumpSceneFile = dump[1];
+        }
+        if (!shot.empty()) {
+            int64_t n = -1;
+            try {
+                n = std::stoll(shot[0]);
+            } catch (const std::exception&) {
+            }
+            if (n < 0) throw CLI::ValidationError("--screenshot-at", "frame '" + shot[0] + "' is not a frame number");
+            o.screenshotAt = n;
+            o.screenshotFile = shot[1];
         }
         if (!screen.empty()) {
             auto s = engine::ParseScreenSize(screen);
@@ -185,8 +199,19 @@ int Run(const RunnerOptions& o, const char* argv0) {
         std::cerr << "kelvarin: --scene: unknown scene '" << scene << "' (known: " << known << ")\n";
         return 2;
     }
-    if (!o.headless) {
-        std::cerr << "kelvarin: this build has no window yet; running headless\n";
+    // The window, renderer, input, UI and audio come before any scene, so every component
+    // finds its systems when it wakes.
+    PresentationOptions po;
+    po.headless = o.headless;
+    po.width = o.platform.screenWidth;
+    po.height = o.platform.screenHeight;
+    po.screenshotAt = o.screenshotAt;
+    po.screenshotFile = o.screenshotFile;
+    std::string presentationError;
+    auto presentation = Presentation::Create(world, platform, po, presentationError);
+    if (!presentation) {
+        std::cerr << "kelvarin: " << presentationError << '\n';
+        return 1;
     }
     // Only a start that passed its checks touches the save, so a failed start is not a first run.
     prefs = OpenPlayerPrefs(platform, std::cerr);
@@ -196,13 +221,14 @@ int Run(const RunnerOptions& o, const char* argv0) {
 
     int64_t frame = 0;
     while (!world.quitRequested() && !signals.received() && (!o.frames || frame < *o.frames)) {
-        world.Tick(o.fixedDt);
+        world.Tick(presentation->BeginFrame(o.fixedDt));
         if (o.dumpSceneAt && *o.dumpSceneAt == frame) {
             if (!WriteDump(world, o.dumpSceneFile)) {
                 std::cerr << "kelvarin: --dump-scene-at: cannot write " << o.dumpSceneFile.string() << '\n';
                 return 1;
             }
         }
+        if (!presentation->EndFrame(frame)) return 1;
         ++frame;
     }
     world.NotifyApplicationQuit();

@@ -24,6 +24,8 @@ struct RunnerOptions {
     bool log = false;
     bool printSave = false;                ///< print the decoded save as JSON and end
     bool resetSave = false;                ///< set the save aside and end
+    std::optional<int64_t> screenshotAt;   ///< windowed frame saved as PNG
+    std::filesystem::path screenshotFile;
     engine::PlatformOptions platform;
 };
 

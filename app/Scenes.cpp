@@ -1,7 +1,10 @@
 #include "app/Scenes.h"
 
 #include "app/DemoScene.h"
+#include "app/UIShowcase.h"
 #include "engine/core/World.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/ui/UiComponents.h"
 
 namespace app {
 
@@ -10,6 +13,9 @@ void RegisterScenes(engine::World& world) {
     // tests, start-up timing) use it.
     world.RegisterScene("Empty", [](engine::World&) {});
     RegisterDemoScene(world);
+    engine::RegisterRenderComponents(world.componentRegistry());
+    engine::RegisterUiComponents(world.componentRegistry());
+    RegisterUIShowcase(world);
 }
 
 }  // namespace app

@@ -1,0 +1,113 @@
+#include "engine/audio/AudioClip.h"
+
+#include <SDL2/SDL.h>
+#include <stb/stb_vorbis.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+AudioClip::AudioClip(std::vector<int16_t> samples, int channels, int sampleRate, std::string name)
+    : samples_(std::move(samples)),
+      channels_(std::clamp(channels, 1, 2)),
+      sampleRate_(std::max(1, sampleRate)),
+      name_(std::move(name)) {}
+
+double AudioClip::length() const {
+    return static_cast<double>(samples_.size()) / channels_ / sampleRate_;
+}
+
+namespace {
+
+std::shared_ptr<const AudioClip> LoadWav(const std::filesystem::path& path) {
+    SDL_AudioSpec wav{};
+    Uint8* buf = nullptr;
+    Uint32 len = 0;
+    if (!SDL_LoadWAV(path.c_str(), &wav, &buf, &len)) {
+        Log::Line("audio", "sound ", path.string(), ": ", SDL_GetError());
+        return nullptr;
+    }
+    const int channels = std::clamp(static_cast<int>(wav.channels), 1, 2);
+    // Whatever the file holds becomes 16-bit samples at its own rate.
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_S16SYS,
+                          static_cast<Uint8>(channels), wav.freq) < 0) {
+        Log::Line("audio", "sound ", path.string(), ": ", SDL_GetError());
+        SDL_FreeWAV(buf);
+        return nullptr;
+    }
+    std::vector<Uint8> work(static_cast<size_t>(len) * std::max(1, cvt.len_mult));
+    std::memcpy(work.data(), buf, len);
+    SDL_FreeWAV(buf);
+    cvt.buf = work.data();
+    cvt.len = static_cast<int>(len);
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
+        Log::Line("audio", "sound ", path.string(), ": ", SDL_GetError());
+        return nullptr;
+    }
+    const size_t bytes = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : len;
+    std::vector<int16_t> samples(bytes / 2);
+    std::memcpy(samples.data(), work.data(), samples.size() * 2);
+    return std::make_shared<const AudioClip>(std::move(samples), channels, wav.freq,
+                                             path.filename().string());
+}
+
+std::shared_ptr<const AudioClip> LoadOgg(const std::filesystem::path& path) {
+    int channels = 0, rate = 0;
+    short* data = nullptr;
+    const int frames = stb_vorbis_decode_filename(path.c_str(), &channels, &rate, &data);
+    if (frames <= 0 || !data || channels <= 0) {
+        if (data) std::free(data);
+        Log::Line("audio", "sound ", path.string(), ": not a readable Ogg Vorbis file");
+        return nullptr;
+    }
+    std::vector<int16_t> samples;
+    const int keep = std::min(channels, 2);
+    samples.reserve(static_cast<size_t>(frames) * keep);
+    for (int f = 0; f < frames; ++f) {
+        for (int c = 0; c < keep; ++c)
+            samples.push_back(data[static_cast<size_t>(f) * channels + c]);
+    }
+    std::free(data);
+    return std::make_shared<const AudioClip>(std::move(samples), keep, rate,
+                                             path.filename().string());
+}
+
+}  // namespace
+
+std::shared_ptr<const AudioClip> AudioClip::Load(const std::filesystem::path& path) {
+    std::string ext = path.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (ext == ".ogg") return LoadOgg(path);
+    return LoadWav(path);
+}
+
+std::shared_ptr<const AudioClip> AudioClip::FromFloats(const std::vector<float>& mono, int rate,
+                                                       std::string name) {
+    std::vector<int16_t> s(mono.size());
+    for (size_t i = 0; i < mono.size(); ++i) {
+        const float v = std::isfinite(mono[i]) ? std::clamp(mono[i], -1.0f, 1.0f) : 0.0f;
+        s[i] = static_cast<int16_t>(std::lround(v * 32767.0f));
+    }
+    return std::make_shared<const AudioClip>(std::move(s), 1, rate, std::move(name));
+}
+
+std::shared_ptr<const AudioClip> AudioClip::Tone(float hz, float seconds, float amp, int rate) {
+    const size_t n = static_cast<size_t>(std::max(0.0f, seconds) * rate);
+    std::vector<float> v(n);
+    const size_t fade = std::min(n / 2, static_cast<size_t>(rate / 200));
+    for (size_t i = 0; i < n; ++i) {
+        float env = 1.0f;
+        if (i < fade) env = static_cast<float>(i) / fade;
+        if (n - i < fade) env = static_cast<float>(n - i) / fade;
+        v[i] = amp * env * std::sin(6.2831853f * hz * static_cast<float>(i) / rate);
+    }
+    return FromFloats(v, rate, "tone");
+}
+
+}  // namespace engine

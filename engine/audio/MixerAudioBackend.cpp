@@ -1,0 +1,191 @@
+#include "engine/audio/MixerAudioBackend.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+constexpr int kChannels = 32;
+constexpr int kMusicChannel = 0;
+
+// Sound libraries probing for a card that is not there write their complaints
+// straight to stderr. A missing sound device is no error for the player, so the
+// probe runs with stderr pointed at /dev/null; the reason still reaches the log.
+class QuietStderr {
+  public:
+    QuietStderr() : saved_(dup(STDERR_FILENO)) {
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStderr() {
+        if (saved_ < 0) return;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+  private:
+    int saved_;
+};
+
+}  // namespace
+
+std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Create() {
+    bool opened = false;
+    {
+        QuietStderr quiet;
+        opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        if (opened && Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+            std::string reason = Mix_GetError();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            SDL_SetError("%s", reason.c_str());
+            opened = false;
+        }
+    }
+    if (!opened) {
+        Log::Line("audio", "no sound device: ", SDL_GetError());
+        return nullptr;
+    }
+    std::unique_ptr<MixerAudioBackend> b(new MixerAudioBackend());
+    Mix_QuerySpec(&b->frequency_, &b->format_, &b->channels_);
+    Mix_AllocateChannels(kChannels);
+    Mix_ReserveChannels(1);  // channel 0 is the music's alone
+    b->generation_.assign(kChannels, 0);
+    b->playing_.resize(kChannels);
+    b->paused_.assign(kChannels, false);
+    return b;
+}
+
+MixerAudioBackend::~MixerAudioBackend() {
+    Mix_HaltChannel(-1);
+    for (auto& [k, c] : chunks_) {
+        if (c.chunk) Mix_FreeChunk(c.chunk);
+    }
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* MixerAudioBackend::ChunkFor(const std::shared_ptr<const AudioClip>& clip) {
+    auto it = chunks_.find(clip.get());
+    if (it != chunks_.end() && it->second.owner.lock() == clip) return it->second.chunk;
+    if (it != chunks_.end()) {
+        Mix_FreeChunk(it->second.chunk);
+        chunks_.erase(it);
+    }
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip->channels()),
+                          clip->sampleRate(), format_, static_cast<Uint8>(channels_),
+                          frequency_) < 0) {
+        Log::Line("audio", "cannot convert '", clip->name(), "': ", SDL_GetError());
+        return nullptr;
+    }
+    Converted c;
+    c.owner = clip;
+    const size_t inBytes = clip->samples().size() * sizeof(int16_t);
+    c.bytes.resize(inBytes * static_cast<size_t>(std::max(1, cvt.len_mult)));
+    std::memcpy(c.bytes.data(), clip->samples().data(), inBytes);
+    cvt.buf = c.bytes.data();
+    cvt.len = static_cast<int>(inBytes);
+    if (cvt.needed) {
+        if (SDL_ConvertAudio(&cvt) != 0) return nullptr;
+        c.bytes.resize(static_cast<size_t>(cvt.len_cvt));
+    }
+    c.chunk = Mix_QuickLoad_RAW(c.bytes.data(), static_cast<Uint32>(c.bytes.size()));
+    if (!c.chunk) return nullptr;
+    Mix_Chunk* out = c.chunk;
+    chunks_[clip.get()] = std::move(c);
+    return out;
+}
+
+VoiceHandle MixerAudioBackend::Play(const std::shared_ptr<const AudioClip>& clip, float volume,
+                                    bool loop, bool music) {
+    if (!clip || clip->samples().empty()) return {};
+    Mix_Chunk* chunk = ChunkFor(clip);
+    if (!chunk) return {};
+    const int ch = Mix_PlayChannel(music ? kMusicChannel : -1, chunk, loop ? -1 : 0);
+    if (ch < 0 || ch >= kChannels) {
+        Log::Line("audio", "no free channel for '", clip->name(), "'");
+        return {};
+    }
+    Mix_Volume(ch, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    playing_[ch] = clip;
+    paused_[ch] = false;
+    if (allPaused_) Mix_Pause(ch);
+    return VoiceHandle{static_cast<uint32_t>(ch + 1), ++generation_[ch]};
+}
+
+int MixerAudioBackend::Channel(VoiceHandle v) const {
+    if (!v.IsValid() || v.slot == 0 || v.slot > generation_.size()) return -1;
+    const int ch = static_cast<int>(v.slot - 1);
+    return generation_[ch] == v.generation ? ch : -1;
+}
+
+void MixerAudioBackend::Stop(VoiceHandle v) {
+    if (int ch = Channel(v); ch >= 0) Mix_HaltChannel(ch);
+}
+void MixerAudioBackend::Pause(VoiceHandle v) {
+    if (int ch = Channel(v); ch >= 0) {
+        Mix_Pause(ch);
+        paused_[ch] = true;
+    }
+}
+void MixerAudioBackend::Resume(VoiceHandle v) {
+    if (int ch = Channel(v); ch >= 0) {
+        paused_[ch] = false;
+        if (!allPaused_) Mix_Resume(ch);
+    }
+}
+void MixerAudioBackend::SetVolume(VoiceHandle v, float volume) {
+    if (int ch = Channel(v); ch >= 0)
+        Mix_Volume(ch, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+bool MixerAudioBackend::IsPlaying(VoiceHandle v) const {
+    const int ch = Channel(v);
+    return ch >= 0 && Mix_Playing(ch);
+}
+bool MixerAudioBackend::IsPaused(VoiceHandle v) const {
+    const int ch = Channel(v);
+    return ch >= 0 && Mix_Playing(ch) && paused_[ch];
+}
+
+void MixerAudioBackend::PauseAll(bool paused) {
+    allPaused_ = paused;
+    if (paused) {
+        Mix_Pause(-1);
+        return;
+    }
+    // Voices paused on their own stay paused when the application comes back.
+    for (int ch = 0; ch < kChannels; ++ch) {
+        if (!paused_[ch]) Mix_Resume(ch);
+    }
+}
+
+void MixerAudioBackend::Advance(double seconds) {
+    sincePurge_ += seconds;
+    if (sincePurge_ < 2.0) return;
+    sincePurge_ = 0;
+    for (int ch = 0; ch < kChannels; ++ch) {
+        if (playing_[ch] && !Mix_Playing(ch)) playing_[ch].reset();
+    }
+    for (auto it = chunks_.begin(); it != chunks_.end();) {
+        if (it->second.owner.expired()) {
+            Mix_FreeChunk(it->second.chunk);
+            it = chunks_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,122 @@
+#include "engine/ui/RectTransform.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+namespace {
+
+glm::mat3 Translate(Vec2 t) {
+    glm::mat3 m(1.0f);
+    m[2] = glm::vec3(t, 1);
+    return m;
+}
+glm::mat3 Scale(Vec2 s) {
+    glm::mat3 m(1.0f);
+    m[0][0] = s.x;
+    m[1][1] = s.y;
+    return m;
+}
+glm::mat3 Rotate(float degrees) {
+    const float r = glm::radians(degrees), c = std::cos(r), s = std::sin(r);
+    glm::mat3 m(1.0f);
+    m[0] = glm::vec3(c, s, 0);
+    m[1] = glm::vec3(-s, c, 0);
+    return m;
+}
+Vec2 Apply(const glm::mat3& m, Vec2 p) { return Vec2(m * glm::vec3(p, 1)); }
+
+bool Vec2Prop(Props& p, const char* key, Vec2& out) {
+    if (const nlohmann::json* raw = p.Raw(key)) {
+        if (!raw->is_array() || raw->size() < 2 || !(*raw)[0].is_number() || !(*raw)[1].is_number())
+            return false;
+        out = Vec2((*raw)[0].get<float>(), (*raw)[1].get<float>());
+    }
+    return true;
+}
+
+}  // namespace
+
+void RectTransform::Configure(Props& p) {
+    Vec2Prop(p, "anchorMin", anchorMin);
+    Vec2Prop(p, "anchorMax", anchorMax);
+    Vec2Prop(p, "pivot", pivot);
+    Vec2Prop(p, "anchoredPosition", anchoredPosition);
+    Vec2Prop(p, "sizeDelta", sizeDelta);
+}
+
+void RectTransform::DumpState(nlohmann::json& out) const {
+    const auto c = GetScreenCorners();
+    Vec2 lo = c[0], hi = c[0];
+    for (const Vec2& p : c) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    out["screenRect"] = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+void RectTransform::Stretch() {
+    anchorMin = Vec2(0);
+    anchorMax = Vec2(1);
+    sizeDelta = Vec2(0);
+    anchoredPosition = Vec2(0);
+    pivot = Vec2(0.5f);
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
+    const int a = axis == 0 ? 0 : 1;
+    const RectTransform* parent = parentRect();
+    const float parentSize =
+        parent ? (a == 0 ? parent->rect().width : parent->rect().height) : 0.0f;
+    sizeDelta[a] = size - parentSize * (anchorMax[a] - anchorMin[a]);
+}
+
+RectTransform* RectTransform::parentRect() const {
+    for (Transform* t = transform().parent(); t; t = t->parent()) {
+        if (auto* r = t->gameObject().GetComponent<RectTransform>()) return r;
+    }
+    return nullptr;
+}
+
+void RectTransform::Layout(const UiRect& parent, const glm::mat3& parentToScreen) {
+    const Vec2 aMin = parent.min() + anchorMin * Vec2(parent.width, parent.height);
+    const Vec2 aMax = parent.min() + anchorMax * Vec2(parent.width, parent.height);
+    const Vec2 size = (aMax - aMin) + sizeDelta;
+    const Vec2 pivotPos = aMin + (aMax - aMin) * pivot + anchoredPosition;
+    rect_ = UiRect{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    const Vec3 s = transform().localScale();
+    const float rotZ = transform().localEulerAngles().z;
+    toScreen_ = parentToScreen * Translate(pivotPos) * Rotate(rotZ) *
+                Scale(Vec2(s.x, s.y) * transitionScale);
+}
+
+void RectTransform::LayoutAsRoot(Vec2 screen, float scale) {
+    const float s = scale > 1e-6f ? scale : 1.0f;
+    const Vec2 size = screen / s;
+    rect_ = UiRect{-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
+    toScreen_ = Translate(screen * 0.5f) * Scale(Vec2(s));
+}
+
+std::array<Vec2, 4> RectTransform::GetScreenCorners() const {
+    return {Apply(toScreen_, rect_.min()), Apply(toScreen_, Vec2(rect_.x + rect_.width, rect_.y)),
+            Apply(toScreen_, rect_.max()), Apply(toScreen_, Vec2(rect_.x, rect_.y + rect_.height))};
+}
+
+Vec2 RectTransform::ScreenCenter() const { return Apply(toScreen_, rect_.center()); }
+
+std::optional<Vec2> RectTransform::ScreenToLocal(Vec2 screen) const {
+    if (std::fabs(glm::determinant(toScreen_)) < 1e-12f) return std::nullopt;
+    return Apply(glm::inverse(toScreen_), screen);
+}
+
+bool RectTransform::ContainsScreenPoint(Vec2 screen) const {
+    auto local = ScreenToLocal(screen);
+    return local && rect_.Contains(*local);
+}
+
+float RectTransform::pixelsPerUnit() const { return glm::length(glm::vec2(toScreen_[0])); }
+
+}  // namespace engine
