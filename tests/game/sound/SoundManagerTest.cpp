@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/core/World.h"
+#include "game/sound/SoundManager.h"
+
+namespace {
+
+using game::SEID;
+using game::SoundManager;
+
+// The null backend, counting what the manager asks of it.
+struct CountingBackend : engine::NullAudioBackend {
+    int plays = 0, pauses = 0, resumes = 0;
+    engine::VoiceHandle Play(const std::shared_ptr<const engine::AudioClip>& c, float v, bool loop,
+                             bool music) override {
+        ++plays;
+        return NullAudioBackend::Play(c, v, loop, music);
+    }
+    void Pause(engine::VoiceHandle v) override {
+        ++pauses;
+        NullAudioBackend::Pause(v);
+    }
+    void Resume(engine::VoiceHandle v) override {
+        ++resumes;
+        NullAudioBackend::Resume(v);
+    }
+};
+
+struct SoundManagerTest : ::testing::Test {
+    engine::World world;
+    CountingBackend* backend = nullptr;
+    SoundManager* sm = nullptr;
+
+    SoundManagerTest() {
+        auto b = std::make_unique<CountingBackend>();
+        backend = b.get();
+        world.AddSystem<engine::AudioSystem>(std::move(b));
+        world.RegisterScene("Next", [](engine::World&) {});
+        sm = &SoundManager::Create(world);
+        for (int i = 0; i < game::kBGMCount; ++i) sm->BGM.push_back(engine::AudioClip::Tone(200.0f + 50 * i, 2));
+        for (int i = 0; i < game::kSECount; ++i) sm->SE.push_back(engine::AudioClip::Tone(500.0f + 40 * i, 1));
+    }
+    void Frame() { world.Tick(1.0 / 60.0); }
+    int SoundingEffects() const {
+        int n = 0;
+        for (auto* s : sm->SEsources) n += s->isPlaying();
+        return n;
+    }
+    bool MusicPlays() const { return sm->BGMsource->isPlaying(); }
+};
+
+TEST_F(SoundManagerTest, AnEffectSoundsOncePerFrame) {
+    sm->PlaySE(SEID::BallHit);
+    sm->PlaySE(SEID::BallHit);
+    sm->PlaySE(SEID::OB);
+    EXPECT_EQ(SoundingEffects(), 2);
+    Frame();
+    sm->PlaySE(SEID::BallHit);
+    EXPECT_EQ(SoundingEffects(), 3) << "the next frame plays it again on another voice";
+    EXPECT_EQ(sm->SEsources[2]->clip, sm->SE[2]);
+}
+
+TEST_F(SoundManagerTest, TwentyVoicesAndThenRequestsAreDropped) {
+    for (int i = 0; i < SoundManager::kSESources; ++i) {
+        sm->PlaySE(SEID::ButtonOn);
+        Frame();
+    }
+    EXPECT_EQ(SoundingEffects(), 20);
+    const int before = backend->plays;
+    sm->PlaySE(SEID::ButtonBack);
+    EXPECT_EQ(backend->plays, before);
+    EXPECT_EQ(SoundingEffects(), 20);
+}
+
+TEST_F(SoundManagerTest, BadNumbersAndMissingClipsPlayNothing) {
+    sm->SE[4] = nullptr;
+    sm->BGM[3] = nullptr;
+    for (int i : {-1, game::kSECount, 4, 1000}) sm->PlaySE(i);
+    for (int i : {-1, game::kBGMCount, 3}) sm->PlayBGM(i);
+    sm->PlayVoice(0);
+    sm->PlayBGMFadeIn(1.0f, 99);
+    Frame();
+    EXPECT_EQ(backend->plays, 0);
+    EXPECT_FALSE(MusicPlays());
+}
+
+TEST_F(SoundManagerTest, TheSameTrackKeepsPlayingAndAnotherReplacesIt) {
+    sm->PlayBGM(2);
+    EXPECT_TRUE(MusicPlays());
+    EXPECT_TRUE(sm->BGMsource->loop);
+    Frame();
+    sm->PlayBGM(2);
+    EXPECT_EQ(backend->plays, 1);
+    sm->PlayBGM(game::kTitleBGM);
+    EXPECT_EQ(backend->plays, 2);
+    EXPECT_EQ(sm->BGMsource->clip, sm->BGM[game::kTitleBGM]);
+}
+
+TEST_F(SoundManagerTest, VolumesDriveTheOffSwitches) {
+    sm->PlayBGM(0);
+    sm->PlaySE(SEID::BallHit);
+    sm->ChangeSettingBGMVolume(0);
+    EXPECT_TRUE(sm->GetIsBGMOFF());
+    EXPECT_FALSE(MusicPlays());
+    EXPECT_EQ(sm->BGMsource->clip, nullptr);
+    sm->PlayBGM(0);
+    EXPECT_FALSE(MusicPlays());
+    sm->ChangeSettingBGMVolume(1.7f);
+    EXPECT_FLOAT_EQ(sm->volume.BGM, 1.0f);
+    sm->PlayBGM(0);
+    EXPECT_TRUE(MusicPlays());
+    EXPECT_FLOAT_EQ(sm->BGMsource->volume, 1.0f);
+
+    sm->ChangeSettingSEVolume(-0.3f);
+    EXPECT_TRUE(sm->GetIsSEOFF());
+    EXPECT_FLOAT_EQ(sm->volume.SE, 0.0f);
+    EXPECT_EQ(SoundingEffects(), 0) << "a zero effect volume silences what sounds";
+    Frame();
+    sm->PlaySE(SEID::BallHit);
+    EXPECT_EQ(SoundingEffects(), 0);
+    sm->ChangeSettingSEVolume(0.25f);
+    sm->PlaySE(SEID::BallHit);
+    EXPECT_EQ(SoundingEffects(), 1);
+    EXPECT_FLOAT_EQ(sm->SEsources[0]->volume, 0.25f);
+}
+
+TEST_F(SoundManagerTest, OnOffSwitchesStopWhatTheyCover) {
+    sm->PlayBGM(1);
+    sm->PlaySE(SEID::GameOver);
+    sm->ChangeSEOnOff(false);
+    EXPECT_EQ(SoundingEffects(), 0);
+    EXPECT_TRUE(MusicPlays());
+    sm->ChangeSEOnOff(true);
+    sm->ChangeSoundOnOff(false);
+    EXPECT_FALSE(MusicPlays());
+    sm->PlayBGM(1);
+    sm->PlaySE(SEID::GameOver);
+    EXPECT_FALSE(MusicPlays());
+    EXPECT_EQ(SoundingEffects(), 0);
+    sm->ChangeSoundOnOff(true);
+    sm->PlayBGM(1);
+    EXPECT_TRUE(MusicPlays());
+    sm->ChangeBGMOnOff(true);  // no change: keeps playing
+    EXPECT_TRUE(MusicPlays());
+    sm->ChangeBGMOnOff(false);
+    EXPECT_FALSE(MusicPlays());
+    EXPECT_TRUE(sm->GetIsBGMOFF());
+}
+
+TEST_F(SoundManagerTest, SettingsFromThePlayerRecordApply) {
+    sm->ApplySettings({0.3f, 0.0f, true, true});
+    EXPECT_FLOAT_EQ(sm->volume.BGM, 0.3f);
+    EXPECT_TRUE(sm->GetIsSEOFF());
+    EXPECT_FALSE(sm->GetIsBGMOFF());
+    sm->ApplySettings({0.3f, 0.6f, false, true});
+    EXPECT_TRUE(sm->GetIsBGMOFF());
+    EXPECT_FALSE(sm->GetIsSEOFF());
+}
+
+TEST_F(SoundManagerTest, PauseAndResumeContinueTheTrack) {
+    sm->PlayBGM(3);
+    Frame();
+    sm->PauseBGM();
+    EXPECT_EQ(backend->pauses, 1);
+    Frame();
+    sm->ResumeBGM();
+    EXPECT_EQ(backend->resumes, 1);
+    EXPECT_EQ(backend->plays, 1) << "resumed, not restarted";
+    EXPECT_TRUE(MusicPlays());
+    sm->StopBGM();
+    sm->ResumeBGM();  // nothing paused: plays what the source holds (nothing)
+    EXPECT_FALSE(MusicPlays());
+}
+
+TEST_F(SoundManagerTest, VolumeNudgesAreClamped) {
+    sm->ChangeBGMVolume(0.4f);
+    EXPECT_FLOAT_EQ(sm->ChangeBGMVolumePlus(0.3f), 0.7f);
+    EXPECT_FLOAT_EQ(sm->ChangeBGMVolumePlus(0.9f), 1.0f);
+    EXPECT_FLOAT_EQ(sm->ChangeBGMVolumePlus(-3.0f), 0.0f);
+}
+
+TEST_F(SoundManagerTest, FadesMoveTheVolumeOverFramesAndSwitchTracks) {
+    sm->ChangeSettingBGMVolume(0.5f);
+    sm->PlayBGM(0);
+    sm->PlayBGMFadeOutIn(1.0f, 4);  // 0.5 s out, 0.5 s in
+    for (int i = 0; i < 15; ++i) Frame();
+    EXPECT_NEAR(sm->BGMsource->volume, 0.25f, 0.03f);
+    EXPECT_EQ(sm->BGMsource->clip, sm->BGM[0]);
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_EQ(sm->BGMsource->clip, sm->BGM[4]);
+    EXPECT_LT(sm->BGMsource->volume, 0.5f);
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_FLOAT_EQ(sm->BGMsource->volume, 0.5f);
+    EXPECT_TRUE(MusicPlays());
+
+    sm->StopBGMFadeOut(2.0f);
+    for (int i = 0; i < 20; ++i) Frame();
+    EXPECT_FALSE(MusicPlays());
+    EXPECT_EQ(sm->BGMsource->clip, nullptr);
+}
+
+TEST_F(SoundManagerTest, OneManagerSurvivesSceneLoadsAndDuplicatesLeave) {
+    sm->PlayBGM(5);
+    EXPECT_EQ(SoundManager::Instance(world), sm);
+    ASSERT_TRUE(world.LoadSceneImmediate("Next"));
+    SoundManager& second = SoundManager::Create(world);
+    EXPECT_TRUE(second.isDuplicate());
+    Frame();
+    EXPECT_EQ(world.FindGameObjectsWithTag("SoundManager").size(), 1u);
+    EXPECT_EQ(SoundManager::Instance(world), sm);
+    EXPECT_TRUE(MusicPlays());
+    EXPECT_EQ(backend->plays, 1);
+}
+
+TEST(SoundManagerInstance, NoManagerGivesNoInstance) {
+    engine::World world;
+    EXPECT_EQ(SoundManager::Instance(world), nullptr);
+}
+
+}  // namespace
