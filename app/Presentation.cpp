@@ -15,6 +15,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UISystem.h"
+#include "game/shell/DeviceInfo.h"
 
 namespace app {
 
@@ -68,6 +69,9 @@ std::unique_ptr<Presentation> Presentation::Create(engine::World& world, engine:
     world.AddSystem<engine::UISystem>(world, w, h);
     p->audio_ = &world.AddSystem<engine::AudioSystem>(
         o.headless ? nullptr : engine::AudioSystem::OpenDefaultBackend());
+    // The shell's view of the device (language, screen, safe area) until the
+    // application manager owns it.
+    world.AddSystem<game::DeviceInfo>().ReadFrom(platform);
     if (p->window_) {
         p->sdlInput_ = std::make_unique<engine::SdlInput>(*p->input_);
         p->sdlInput_->SetScreen(w, h, p->window_->pixelScaleX(), p->window_->pixelScaleY());

@@ -1,6 +1,7 @@
 #include "app/Scenes.h"
 
 #include "app/DemoScene.h"
+#include "app/DialogShowcase.h"
 #include "app/UIShowcase.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderComponents.h"
@@ -16,6 +17,7 @@ void RegisterScenes(engine::World& world) {
     engine::RegisterRenderComponents(world.componentRegistry());
     engine::RegisterUiComponents(world.componentRegistry());
     RegisterUIShowcase(world);
+    RegisterDialogShowcase(world);
 }
 
 }  // namespace app
