@@ -58,8 +58,8 @@ const char* kEffectNames[game::kSECount] = {
 };
 const char* kTrackNames[game::kBGMCount] = {"Lv 1-20", "Lv 21-40", "Lv 41-60", "Lv 61-80", "Lv 81-100", "Title"};
 
-engine::Text& Label(World& w, GameObject& parent, const char* name, const std::string& text, int size,
-                    Vec2 anchor, Vec2 pos, Vec2 box) {
+engine::Text& Label(World& w, GameObject& parent, const char* name, const std::string& text, int size, Vec2 anchor,
+                    Vec2 pos, Vec2 box) {
     GameObject& go = engine::CreateUiObject(w, name, parent, anchor, pos, box);
     auto& t = go.AddComponent<engine::Text>();
     t.text = text;
@@ -68,8 +68,7 @@ engine::Text& Label(World& w, GameObject& parent, const char* name, const std::s
     return t;
 }
 
-engine::Button& AddButton(World& w, GameObject& grid, const std::string& name, const std::string& label,
-                          Vec4 color) {
+engine::Button& AddButton(World& w, GameObject& grid, const std::string& name, const std::string& label, Vec4 color) {
     GameObject& go = engine::CreateUiObject(w, name, grid, Vec2(0.5f), Vec2(0), Vec2(250, 84));
     go.AddComponent<engine::Image>().color = color;
     auto& b = go.AddComponent<engine::Button>();
@@ -99,9 +98,9 @@ void BuildSound(World& w) {
 
 void BuildScreenInfo(World& w, GameObject& canvas, const game::DeviceInfo& d, const engine::Camera& cam) {
     char line[200];
-    std::snprintf(line, sizeof line, "%d x %d  safe %.0f,%.0f %.0fx%.0f  fov %.1f  %s", d.screenWidth,
-                  d.screenHeight, d.safeArea.x, d.safeArea.y, d.safeArea.width, d.safeArea.height,
-                  cam.fieldOfView, d.isJP ? "日本語" : "English");
+    std::snprintf(line, sizeof line, "%d x %d  safe %.0f,%.0f %.0fx%.0f  fov %.1f  %s", d.screenWidth, d.screenHeight,
+                  d.safeArea.x, d.safeArea.y, d.safeArea.width, d.safeArea.height, cam.fieldOfView,
+                  d.isJP ? "日本語" : "English");
     Label(w, canvas, "ScreenInfo", line, 30, Vec2(0.5f, 1), Vec2(0, -175), Vec2(1040, 50));
 }
 
@@ -120,8 +119,8 @@ void BuildFitting(World& w, GameObject& canvas) {
     loc.sEnglish = "Dialogs and sound";
     loc.fontSizeJp = 48;
     for (bool jp : {true, false}) {
-        GameObject& flag = engine::CreateUiObject(w, jp ? "FlagJP" : "FlagEN", header, Vec2(1, 0.5f),
-                                                  Vec2(-80, 0), Vec2(120, 70));
+        GameObject& flag =
+            engine::CreateUiObject(w, jp ? "FlagJP" : "FlagEN", header, Vec2(1, 0.5f), Vec2(-80, 0), Vec2(120, 70));
         flag.AddComponent<engine::Image>().color = jp ? Vec4(0.85f, 0.15f, 0.2f, 1) : Vec4(0.2f, 0.3f, 0.7f, 1);
         flag.AddComponent<game::ImageOnOffByLang>().forJapanese = jp;
         Label(w, flag, "Label", jp ? "JA" : "EN", 36, Vec2(0.5f), Vec2(0), Vec2(120, 70)).color = Vec4(1);

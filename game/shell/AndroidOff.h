@@ -6,7 +6,7 @@
 namespace game {
 
 class AndroidOff : public engine::Component {
-  protected:
+protected:
     void Start() override;
 };
 

@@ -36,7 +36,8 @@ void AnimeRectScalingUpDown::StartAnime(bool noDelay) {
     if (noDelay) {
         DoAnime();
     } else {
-        idTween = world().tweens().DelayedCall(startDelay, [this] { DoAnime(); }, this);
+        idTween = world().tweens().DelayedCall(
+            startDelay, [this] { DoAnime(); }, this);
     }
 }
 
@@ -46,7 +47,8 @@ void AnimeRectScalingUpDown::DoAnime() {
                   .Scale(rectTarget->transform(), toScale, duringTime)
                   .SetLoops(loops, engine::LoopType::Yoyo)
                   .OnComplete([this] {
-                      idTween = world().tweens().DelayedCall(interval, [this] { DoAnime(); }, this);
+                      idTween = world().tweens().DelayedCall(
+                          interval, [this] { DoAnime(); }, this);
                   });
 }
 

@@ -14,7 +14,7 @@ class RectTransform;
 namespace game {
 
 class AnimeRectScalingUpDown : public engine::Component {
-  public:
+public:
     engine::RectTransform* rectTarget = nullptr;  ///< the element that pulses; not owned
     engine::Vec3 toScale{1.1f, 1.1f, 1.1f};       ///< scale at the far end of a pulse
     float duringTime = 0.3f;                      ///< seconds of one leg
@@ -30,12 +30,12 @@ class AnimeRectScalingUpDown : public engine::Component {
     /// Stops the pulsing; optionally puts the initial scale back.
     void StopAnime(bool isResetScale);
 
-  protected:
+protected:
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     bool HasScale() const;
     void DoAnime();
 };

@@ -15,7 +15,7 @@ class World;
 namespace game {
 
 class ButtonAttribute : public engine::Component {
-  public:
+public:
     std::string buttonFunction;  ///< name of the editor function the button calls
     std::string buttonName;      ///< label of the button
 

@@ -7,7 +7,7 @@
 namespace game {
 
 class CameraScreenAutoFix : public engine::Component {
-  protected:
+protected:
     void Awake() override;
 };
 

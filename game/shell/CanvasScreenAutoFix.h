@@ -7,7 +7,7 @@
 namespace game {
 
 class CanvasScreenAutoFix : public engine::Component {
-  protected:
+protected:
     void Awake() override;
 };
 

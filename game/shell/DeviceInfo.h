@@ -11,11 +11,11 @@
 namespace game {
 
 class DeviceInfo : public engine::WorldSystem {
-  public:
-    bool isJP = false;       ///< the system language is Japanese
-    bool isAndroid = false;  ///< never true on the desktop build
-    int screenWidth = 540;   ///< pixels
-    int screenHeight = 960;  ///< pixels
+public:
+    bool isJP = false;                      ///< the system language is Japanese
+    bool isAndroid = false;                 ///< never true on the desktop build
+    int screenWidth = 540;                  ///< pixels
+    int screenHeight = 960;                 ///< pixels
     engine::Rect safeArea{0, 0, 540, 960};  ///< pixels, origin at the bottom left
 
     /// Copies the language, screen size and safe area from the platform.

@@ -11,9 +11,9 @@
 namespace game {
 
 class DialogAnimations {
-  public:
-    static constexpr float kOpenSeconds = 0.25f;   ///< open clips
-    static constexpr float kCloseSeconds = 0.2f;   ///< close clips
+public:
+    static constexpr float kOpenSeconds = 0.25f;  ///< open clips
+    static constexpr float kCloseSeconds = 0.2f;  ///< close clips
 
     /// "flagOpen" on one animator: its object is the frame, with a CanvasGroup for the fade.
     static void AddFlagOpen(engine::Animator& a, std::function<void()> onClosed);

@@ -28,8 +28,8 @@ const Vec4 kInk(0.16f, 0.16f, 0.22f, 1);
 const Vec4 kOk(0.95f, 0.50f, 0.15f, 1);
 const Vec4 kDim(0, 0, 0, 0.6f);
 
-engine::Text& Label(World& w, GameObject& parent, const char* name, const std::string& text, int size,
-                    Vec2 anchor, Vec2 pos, Vec2 box) {
+engine::Text& Label(World& w, GameObject& parent, const char* name, const std::string& text, int size, Vec2 anchor,
+                    Vec2 pos, Vec2 box) {
     GameObject& go = engine::CreateUiObject(w, name, parent, anchor, pos, box);
     auto& t = go.AddComponent<engine::Text>();
     t.text = text;
@@ -39,8 +39,7 @@ engine::Text& Label(World& w, GameObject& parent, const char* name, const std::s
     return t;
 }
 
-engine::Button& ButtonWithLabel(World& w, GameObject& parent, const char* name, const char* label,
-                                Vec2 pos) {
+engine::Button& ButtonWithLabel(World& w, GameObject& parent, const char* name, const char* label, Vec2 pos) {
     GameObject& go = engine::CreateUiObject(w, name, parent, Vec2(0.5f, 0), pos, Vec2(360, 120));
     go.AddComponent<engine::Image>().color = kOk;
     auto& b = go.AddComponent<engine::Button>();
@@ -58,15 +57,13 @@ GameObject& DialogCanvas(World& w, const char* name, const std::string& message,
     auto& dialog = panel.AddComponent<GUIDialog>();
     DialogAnimations::AddFadeIn(fade, [&dialog] { dialog.EndFadeOutAnimation(); });
 
-    GameObject& frame = engine::CreateUiObject(w, "ImageDialogFrame", panel, Vec2(0.5f), Vec2(0, 60),
-                                               Vec2(880, 640));
+    GameObject& frame = engine::CreateUiObject(w, "ImageDialogFrame", panel, Vec2(0.5f), Vec2(0, 60), Vec2(880, 640));
     frame.AddComponent<engine::Image>().color = kFrame;
     DialogAnimations::AddScaleUp(frame.AddComponent<engine::Animator>());
     frame.transform().SetLocalScale(engine::Vec3(0.6f));
     dialog.imageDialogFrame = &frame;
 
-    GameObject& level = Label(w, frame, "TextLevel", "", 44, Vec2(0.5f, 1), Vec2(0, -60), Vec2(600, 70))
-                            .gameObject();
+    GameObject& level = Label(w, frame, "TextLevel", "", 44, Vec2(0.5f, 1), Vec2(0, -60), Vec2(600, 70)).gameObject();
     level.SetActive(false);
     dialog.textLevel = &level;
     dialog.textMessage = &Label(w, frame, "TextMessage", message, 44, Vec2(0.5f), Vec2(0, 40), Vec2(780, 340));

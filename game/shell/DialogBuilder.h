@@ -18,13 +18,13 @@ namespace game {
 class DialogScript;
 
 class DialogBuilder {
-  public:
+public:
     /// Reference resolution of the dialog canvases, canvas units.
     static constexpr engine::Vec2 kReference{1080, 1920};
 
     /// A DialogScript panel under `parent` with a title, a message and a close button.
-    static DialogScript& CreateDialogScript(engine::World& world, engine::GameObject& parent,
-                                            const std::string& name, const std::string& message);
+    static DialogScript& CreateDialogScript(engine::World& world, engine::GameObject& parent, const std::string& name,
+                                            const std::string& message);
     /// "CanvasDialogMessage(Clone)": its OK button runs the dialog's confirm action.
     static engine::GameObject& CreateMessageCanvas(engine::World& world);
     /// "CanvasDialogHelp(Clone)": closing it fades it out and removes the canvas.

@@ -10,7 +10,7 @@
 namespace game {
 
 class DialogScript : public engine::Component {
-  public:
+public:
     engine::Animator* dialogAnimator = nullptr;  ///< bool "flagOpen"; not owned
     engine::UIEvent<> DialogOpenEvent;           ///< after every open
     engine::UIEvent<> DialogCloseEvent;          ///< after every close
@@ -23,7 +23,7 @@ class DialogScript : public engine::Component {
     /// True between an open and the next close.
     bool IsDialogOpened() const { return isOpened; }
 
-  private:
+private:
     void EnsureAnimatorRuns();
 };
 

@@ -19,11 +19,11 @@ namespace game {
 class GUIDialog;
 
 class GUIController : public engine::Component {
-  public:
+public:
     using Template = std::function<engine::GameObject&(engine::World&)>;
 
-    Template messageDialogTemplate;  ///< builds the message canvas (with a GUIDialog below it)
-    Template helpCanvasTemplate;     ///< builds "CanvasDialogHelp(Clone)"
+    Template messageDialogTemplate;                        ///< builds the message canvas (with a GUIDialog below it)
+    Template helpCanvasTemplate;                           ///< builds "CanvasDialogHelp(Clone)"
     engine::GameObject* objDialogMessageCanvas = nullptr;  ///< made on first ShowDialogMessage
     GUIDialog* objPanelDialogMessage = nullptr;            ///< its dialog
 
@@ -32,7 +32,7 @@ class GUIController : public engine::Component {
     /// Shows the message dialog (made on first use) with this text.
     void ShowDialogMessage(const std::string& msg);
 
-  private:
+private:
     bool StillExists() const;
     uint64_t messageCanvasId_ = 0;
 };

@@ -18,7 +18,7 @@ class Animator;
 namespace game {
 
 class GUIDialog : public engine::Component {
-  public:
+public:
     using confirmAction = std::function<void()>;
 
     static constexpr double kDestroyDelay = 0.34;  ///< seconds from CloseDialog to destruction
@@ -45,7 +45,7 @@ class GUIDialog : public engine::Component {
     /// Shows "Lv." followed by the level on the level text.
     void SetTextLevel(int level);
 
-  private:
+private:
     engine::Animator* OwnAnimator() const;
     engine::Animator* FrameAnimator() const;
     bool destroyScheduled_ = false;

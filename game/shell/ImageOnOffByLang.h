@@ -7,10 +7,10 @@
 namespace game {
 
 class ImageOnOffByLang : public engine::Component {
-  public:
+public:
     bool forJapanese = false;  ///< shown on Japanese devices when true, on the others when false
 
-  protected:
+protected:
     void Start() override;
 };
 

@@ -7,7 +7,7 @@
 namespace game {
 
 class SafeAreaUIFooter : public engine::Component {
-  protected:
+protected:
     void Start() override;
 };
 

@@ -7,10 +7,10 @@
 namespace game {
 
 class SafeAreaUIFooterPos : public engine::Component {
-  protected:
+protected:
     void Start() override;
 
-  private:
+private:
     engine::Coroutine RemoveSoon();
 };
 

@@ -7,7 +7,7 @@
 namespace game {
 
 class SafeAreaUIHeader : public engine::Component {
-  protected:
+protected:
     void Start() override;
 };
 

@@ -7,10 +7,10 @@
 namespace game {
 
 class SafeAreaUIHeight : public engine::Component {
-  protected:
+protected:
     void Start() override;
 
-  private:
+private:
     engine::Coroutine RemoveSoon();
 };
 

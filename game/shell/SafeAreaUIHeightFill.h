@@ -7,7 +7,7 @@
 namespace game {
 
 class SafeAreaUIHeightFill : public engine::Component {
-  protected:
+protected:
     void Start() override;
 };
 

@@ -11,13 +11,13 @@ class RectTransform;
 namespace game {
 
 class SetCanvasBounds : public engine::Component {
-  public:
+public:
     engine::RectTransform* panel = nullptr;  ///< the panel to fit; not owned
 
-  protected:
+protected:
     void Start() override;
 
-  private:
+private:
     engine::Coroutine FitNextFrame();
 };
 

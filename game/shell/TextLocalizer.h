@@ -10,7 +10,7 @@
 namespace game {
 
 class TextLocalizer : public engine::Component {
-  public:
+public:
     static constexpr const char* kLineBreakMark = "\xE2\x97\x86";  ///< "◆"
 
     std::string sEnglish;
@@ -23,7 +23,7 @@ class TextLocalizer : public engine::Component {
     /// Every "◆" replaced by a line break.
     static std::string WithLineBreaks(const std::string& text);
 
-  protected:
+protected:
     void Start() override;
 };
 

@@ -25,21 +25,32 @@ enum class SEID {
     ButtonUp = 14,
 };
 
-inline constexpr int kSECount = 15;   ///< effects, SEID 0..14
-inline constexpr int kBGMCount = 6;   ///< tracks 0..4 for the course blocks, 5 for the title
-inline constexpr int kTitleBGM = 5;   ///< title and menu music
+inline constexpr int kSECount = 15;        ///< effects, SEID 0..14
+inline constexpr int kBGMCount = 6;        ///< tracks 0..4 for the course blocks, 5 for the title
+inline constexpr int kTitleBGM = 5;        ///< title and menu music
 inline constexpr int kCoursesPerBGM = 20;  ///< course index / 20 picks the play track
 
 /// File names of the effects under the content folder's "sound/", by SEID.
 inline constexpr std::array<std::string_view, kSECount> kSEFiles = {
-    "se_button_on.wav",   "se_button_back.wav",  "se_ball_hit.wav",       "se_cup_in.wav",
-    "se_ob.wav",          "se_clear_star1.wav",  "se_clear_star2.wav",    "se_clear_star3.wav",
-    "se_game_over.wav",   "se_chest_open.wav",   "se_chest_sparkle.wav",  "se_clear_sparkle1.wav",
-    "se_clear_sparkle2.wav", "se_clear_sparkle3.wav", "se_button_up.wav",
+    "se_button_on.wav",
+    "se_button_back.wav",
+    "se_ball_hit.wav",
+    "se_cup_in.wav",
+    "se_ob.wav",
+    "se_clear_star1.wav",
+    "se_clear_star2.wav",
+    "se_clear_star3.wav",
+    "se_game_over.wav",
+    "se_chest_open.wav",
+    "se_chest_sparkle.wav",
+    "se_clear_sparkle1.wav",
+    "se_clear_sparkle2.wav",
+    "se_clear_sparkle3.wav",
+    "se_button_up.wav",
 };
 /// File names of the music tracks under "sound/", by track number.
 inline constexpr std::array<std::string_view, kBGMCount> kBGMFiles = {
-    "bgm_courses_01_20.wav", "bgm_courses_21_40.wav", "bgm_courses_41_60.wav",
+    "bgm_courses_01_20.wav", "bgm_courses_21_40.wav",  "bgm_courses_41_60.wav",
     "bgm_courses_61_80.wav", "bgm_courses_81_100.wav", "bgm_title.wav",
 };
 

@@ -225,8 +225,7 @@ void SoundManager::PlayBGMFadeOutIn(float speed, int nextBGM) { StartFade(FadeOu
 engine::Coroutine SoundManager::FadeOut(float speed) {
     if (!BGMsource || speed <= 0) co_return;
     while (BGMsource->volume > 0) {
-        BGMsource->volume = std::max(0.0f, BGMsource->volume -
-                                               static_cast<float>(world().time().deltaTime()) * speed);
+        BGMsource->volume = std::max(0.0f, BGMsource->volume - static_cast<float>(world().time().deltaTime()) * speed);
         co_await engine::WaitForEndOfFrame();
     }
     StopBGM();
@@ -241,8 +240,8 @@ engine::Coroutine SoundManager::FadeIn(float speed, int bgm) {
     BGMsource->Play();
     while (BGMsource->volume < volume.BGM) {
         co_await engine::WaitForEndOfFrame();
-        BGMsource->volume = std::min(volume.BGM, BGMsource->volume +
-                                                     static_cast<float>(world().time().deltaTime()) * speed);
+        BGMsource->volume =
+            std::min(volume.BGM, BGMsource->volume + static_cast<float>(world().time().deltaTime()) * speed);
     }
 }
 

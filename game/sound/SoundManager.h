@@ -26,22 +26,22 @@ class World;
 namespace game {
 
 class SoundManager : public engine::Component {
-  public:
+public:
     using Clip = std::shared_ptr<const engine::AudioClip>;
     static constexpr int kSESources = 20;
     static constexpr int kVoiceSources = 16;
 
-    bool isSoundOff = false;  ///< master switch: nothing plays while set
-    bool isSEOff = false;     ///< effects off; follows the effect volume
-    bool isBGMOff = false;    ///< music off; follows the music volume
-    SoundVolume volume;       ///< current volumes
+    bool isSoundOff = false;                                         ///< master switch: nothing plays while set
+    bool isSEOff = false;                                            ///< effects off; follows the effect volume
+    bool isBGMOff = false;                                           ///< music off; follows the music volume
+    SoundVolume volume;                                              ///< current volumes
     engine::AudioSource* BGMsource = nullptr;                        ///< owned by this object
     std::array<engine::AudioSource*, kSESources> SEsources{};        ///< owned by this object
     std::array<engine::AudioSource*, kVoiceSources> VoiceSources{};  ///< owned by this object
-    std::vector<Clip> BGM;    ///< music by track number
-    std::vector<Clip> SE;     ///< effects by SEID
-    std::vector<Clip> Voice;  ///< voice clips (the game has none)
-    std::vector<bool> isPlayingClip;  ///< per SE clip: started in this frame
+    std::vector<Clip> BGM;                                           ///< music by track number
+    std::vector<Clip> SE;                                            ///< effects by SEID
+    std::vector<Clip> Voice;                                         ///< voice clips (the game has none)
+    std::vector<bool> isPlayingClip;                                 ///< per SE clip: started in this frame
 
     /// The manager of this World, found on first use; nullptr and "SoundManager Instance Error"
     /// when there is none.
@@ -94,12 +94,12 @@ class SoundManager : public engine::Component {
     /// True when this manager found another one at creation and removes itself.
     bool isDuplicate() const { return duplicate_; }
 
-  protected:
+protected:
     void Awake() override;
     void LateUpdate() override;
     void OnDestroy() override;
 
-  private:
+private:
     Clip TrackClip(int index) const;
     engine::Coroutine FadeOut(float speed);
     engine::Coroutine FadeIn(float speed, int bgm);

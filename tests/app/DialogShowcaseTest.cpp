@@ -71,7 +71,8 @@ TEST_F(DialogShowcase, DialogsOpenAndCloseByClicks) {
 
     Click("Canvas/Buttons/BtnMessage");
     Frames(20);
-    EXPECT_EQ(TextAt("CanvasDialogMessage(Clone)/PanelDialog/ImageDialogFrame/TextMessage"), "Your progress was saved.");
+    EXPECT_EQ(TextAt("CanvasDialogMessage(Clone)/PanelDialog/ImageDialogFrame/TextMessage"),
+              "Your progress was saved.");
     Click("CanvasDialogMessage(Clone)/PanelDialog/ImageDialogFrame/ButtonOK");
     Frames(25);
     EXPECT_EQ(world.Find("CanvasDialogMessage(Clone)"), nullptr);

@@ -31,8 +31,8 @@ void Click(MixBuffer& b, double start, float hz, float q, float seconds, float g
     for (int64_t i = 0; i < n; ++i) {
         const float t = static_cast<float>(i) / kRate;
         bp.Process(noise.Next());
-        b.Add(s + i, gain * std::min(1.0f, t / 0.0005f) * std::exp(-t * 5.0f / seconds) * (1 - t / seconds) *
-                         bp.band());
+        b.Add(s + i,
+              gain * std::min(1.0f, t / 0.0005f) * std::exp(-t * 5.0f / seconds) * (1 - t / seconds) * bp.band());
     }
 }
 
@@ -111,9 +111,13 @@ const std::vector<Recipe>& Recipes() {
              }
          }},
         {"one star: electric-piano arpeggio C-E-G", 1.0f,
-         [](MixBuffer& b, Noise&) { Arpeggio(b, {72, 76, 79}, 0.1, 0.3f, 0.4f, false); }},
+         [](MixBuffer& b, Noise&) {
+             Arpeggio(b, {72, 76, 79}, 0.1, 0.3f, 0.4f, false);
+         }},
         {"two stars: electric-piano arpeggio C-E-G-C-E", 1.4f,
-         [](MixBuffer& b, Noise&) { Arpeggio(b, {72, 76, 79, 84, 88}, 0.09, 0.35f, 0.4f, false); }},
+         [](MixBuffer& b, Noise&) {
+             Arpeggio(b, {72, 76, 79, 84, 88}, 0.09, 0.35f, 0.4f, false);
+         }},
         {"three stars: fanfare G-C-E-G then a held C major chord with a bell on top", 2.2f,
          [](MixBuffer& b, Noise&) {
              Arpeggio(b, {67, 72, 76, 79}, 0.1, 0.2f, 0.35f, false);
@@ -153,7 +157,9 @@ const std::vector<Recipe>& Recipes() {
              Blip(b, 0, 1500, 3000, 0.8f, 0.1f);
          }},
         {"button up (tickets granted): bell arpeggio C-E-G-C rising", 0.9f,
-         [](MixBuffer& b, Noise&) { Arpeggio(b, {84, 88, 91, 96}, 0.07, 0.12f, 0.3f, true); }},
+         [](MixBuffer& b, Noise&) {
+             Arpeggio(b, {84, 88, 91, 96}, 0.07, 0.12f, 0.3f, true);
+         }},
     };
     return r;
 }

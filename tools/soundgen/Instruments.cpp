@@ -29,8 +29,7 @@ void Marimba(MixBuffer& b, const Note& n) {
     const float f = NoteHz(n.midi), len = 0.5f;
     Render(b, n.start, len, [&](float t) {
         const float a = std::min(1.0f, t / 0.002f) * std::exp(-t * 9.0f) * (1 - t / len);
-        return n.gain * a *
-               (std::sin(kTwoPi * f * t) + 0.35f * std::exp(-t * 40.0f) * std::sin(kTwoPi * f * 4.0f * t));
+        return n.gain * a * (std::sin(kTwoPi * f * t) + 0.35f * std::exp(-t * 40.0f) * std::sin(kTwoPi * f * 4.0f * t));
     });
 }
 
@@ -101,8 +100,7 @@ void Kick(MixBuffer& b, int64_t start, float gain) {
     double p = 0;
     Render(b, start, 0.3f, [&](float t) {
         p += (50.0 + 100.0 * std::exp(-t * 30.0f)) / kRate;
-        return gain * std::min(1.0f, t / 0.002f) * std::exp(-t * 12.0f) * (1 - t / 0.3f) *
-               Osc(Wave::Sine, p);
+        return gain * std::min(1.0f, t / 0.002f) * std::exp(-t * 12.0f) * (1 - t / 0.3f) * Osc(Wave::Sine, p);
     });
 }
 

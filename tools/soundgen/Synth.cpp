@@ -59,9 +59,12 @@ float PolyBlep(double t, double dt) {
 float Osc(Wave w, double phase, double dt) {
     const double p = phase - std::floor(phase);
     switch (w) {
-        case Wave::Sine: return std::sin(kTwoPi * static_cast<float>(p));
-        case Wave::Triangle: return static_cast<float>(p < 0.5 ? 4 * p - 1 : 3 - 4 * p);
-        case Wave::Saw: return 0.7f * (static_cast<float>(2 * p - 1) - PolyBlep(p, dt));
+        case Wave::Sine:
+            return std::sin(kTwoPi * static_cast<float>(p));
+        case Wave::Triangle:
+            return static_cast<float>(p < 0.5 ? 4 * p - 1 : 3 - 4 * p);
+        case Wave::Saw:
+            return 0.7f * (static_cast<float>(2 * p - 1) - PolyBlep(p, dt));
         case Wave::Square: {
             const double q = p + 0.5 - std::floor(p + 0.5);
             return 0.6f * ((p < 0.5 ? 1.0f : -1.0f) + PolyBlep(p, dt) - PolyBlep(q, dt));

@@ -18,19 +18,19 @@ float NoteHz(float midi);
 
 /// A repeatable white-noise source in -1..1.
 class Noise {
-  public:
+public:
     explicit Noise(uint32_t seed) : state_(seed ? seed : 1) {}
     float Next();
     /// A uniform number in 0..1.
     float Uniform() { return 0.5f * (Next() + 1.0f); }
 
-  private:
+private:
     uint32_t state_;
 };
 
 /// A state-variable filter (Chamberlin): low-pass, band-pass and high-pass outputs.
 class Svf {
-  public:
+public:
     /// Cutoff in Hz, resonance q (0.5 soft to 20 sharp).
     void Set(float hz, float q);
     /// Filters one sample; returns the low-pass output (band() and high() after it).
@@ -38,7 +38,7 @@ class Svf {
     float band() const { return band_; }
     float high() const { return high_; }
 
-  private:
+private:
     float f_ = 0.1f, damp_ = 1.0f, low_ = 0, band_ = 0, high_ = 0;
 };
 
@@ -53,7 +53,7 @@ float Osc(Wave w, double phase, double dt = 0.01);
 
 /// Mixes samples into a buffer; in loop mode an index past the end wraps to the start.
 class MixBuffer {
-  public:
+public:
     MixBuffer(int samples, bool loop) : data_(static_cast<size_t>(samples), 0.0f), loop_(loop) {}
     void Add(int64_t index, float value);
     int size() const { return static_cast<int>(data_.size()); }
@@ -64,7 +64,7 @@ class MixBuffer {
     /// Scales so the largest magnitude is `peak`.
     void Normalize(float peak);
 
-  private:
+private:
     std::vector<float> data_;
     bool loop_;
 };

@@ -29,8 +29,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::ofstream notes(out / "sound.txt", std::ios::trunc);
-    auto write = [&](std::string_view name, const std::vector<float>& samples, const std::string& how,
-                     double seconds) {
+    auto write = [&](std::string_view name, const std::vector<float>& samples, const std::string& how, double seconds) {
         if (!soundgen::WriteWav(out / name, samples, soundgen::kRate)) {
             std::fprintf(stderr, "kelvarin-soundgen: cannot write %s\n", (out / name).c_str());
             return false;
@@ -44,7 +43,8 @@ int main(int argc, char** argv) {
     {
         std::vector<std::jthread> workers;
         for (int t = 0; t < game::kBGMCount; ++t) {
-            workers.emplace_back([&, t] { music[static_cast<size_t>(t)] = soundgen::RenderMusic(t, &infos[static_cast<size_t>(t)]); });
+            workers.emplace_back(
+                [&, t] { music[static_cast<size_t>(t)] = soundgen::RenderMusic(t, &infos[static_cast<size_t>(t)]); });
         }
     }
     for (size_t t = 0; t < music.size(); ++t) {

@@ -1,6 +1,6 @@
+#include "ShellFixture.h"
 #include "engine/core/Tween.h"
 #include "game/shell/AnimeRectScalingUpDown.h"
-#include "ShellFixture.h"
 
 namespace {
 
@@ -30,8 +30,8 @@ TEST_F(PulseTest, PulsesAfterTheDelayAndRepeatsAfterEachInterval) {
         double at;
         float low, high;
     };
-    const Sample samples[] = {{0.9, 1.0f, 1.0f},  {1.5, 1.9f, 2.0f}, {2.1, 1.0f, 1.2f},
-                              {2.9, 1.0f, 1.0f},  {3.5, 1.9f, 2.0f}, {5.5, 1.9f, 2.0f}};
+    const Sample samples[] = {{0.9, 1.0f, 1.0f}, {1.5, 1.9f, 2.0f}, {2.1, 1.0f, 1.2f},
+                              {2.9, 1.0f, 1.0f}, {3.5, 1.9f, 2.0f}, {5.5, 1.9f, 2.0f}};
     double now = 0;
     for (const Sample& s : samples) {
         RunFor(s.at - now);

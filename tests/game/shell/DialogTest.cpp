@@ -1,3 +1,4 @@
+#include "ShellFixture.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -6,7 +7,6 @@
 #include "game/shell/DialogScript.h"
 #include "game/shell/GUIController.h"
 #include "game/shell/GUIDialog.h"
-#include "ShellFixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
+#include "ShellFixture.h"
 #include "engine/ui/Text.h"
 #include "game/shell/ImageOnOffByLang.h"
 #include "game/shell/TextLocalizer.h"
-#include "ShellFixture.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+#include "ShellFixture.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/CanvasScaler.h"
 #include "game/shell/CameraScreenAutoFix.h"
@@ -8,7 +9,6 @@
 #include "game/shell/SafeAreaUIHeight.h"
 #include "game/shell/SafeAreaUIHeightFill.h"
 #include "game/shell/SetCanvasBounds.h"
-#include "ShellFixture.h"
 
 namespace {
 

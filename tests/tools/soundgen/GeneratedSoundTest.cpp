@@ -47,7 +47,7 @@ std::shared_ptr<const engine::AudioClip> LoadOrFail(std::string_view file) {
 
 TEST(GeneratedSound, MusicLoopsHaveTheirLengthLevelAndASeamlessJoin) {
     // Whole bars: 16 at 88, 100, 112, 120 and 96 BPM; 12 at 76 BPM.
-    const double seconds[game::kBGMCount] = {16 * 4 * 60 / 88.0, 16 * 4 * 60 / 100.0, 16 * 4 * 60 / 112.0,
+    const double seconds[game::kBGMCount] = {16 * 4 * 60 / 88.0,  16 * 4 * 60 / 100.0, 16 * 4 * 60 / 112.0,
                                              16 * 4 * 60 / 120.0, 12 * 4 * 60 / 76.0,  16 * 4 * 60 / 96.0};
     for (int t = 0; t < game::kBGMCount; ++t) {
         const std::string_view file = game::kBGMFiles[static_cast<size_t>(t)];
