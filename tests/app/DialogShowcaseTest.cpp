@@ -1,10 +1,7 @@
 // The dialog and sound showcase headless: its buttons open each dialog, switch the
 // language, simulate screen shapes and play the generated sound, as a player's
 // clicks would.
-#include <gtest/gtest.h>
-
-#include "app/Presentation.h"
-#include "app/Scenes.h"
+#include "HeadlessScene.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -17,34 +14,11 @@
 
 namespace {
 
-struct DialogShowcase : ::testing::Test {
-    engine::Platform platform;
-    engine::World world;
-    std::unique_ptr<app::Presentation> presentation;
-    engine::Input* input = nullptr;
-
-    void SetUp() override {
-        app::PresentationOptions o;
-        o.headless = true;
-        std::string error;
-        presentation = app::Presentation::Create(world, platform, o, error);
-        ASSERT_TRUE(presentation) << error;
-        world.resources().SetRoot(KELVARIN_CONTENT_BUILD_DIR);
-        app::RegisterScenes(world);
-        ASSERT_TRUE(world.LoadSceneImmediate("DialogShowcase"));
-        input = world.GetSystem<engine::Input>();
-        Frames(2);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) world.Tick(presentation->BeginFrame(1.0 / 60.0));
-    }
+struct DialogShowcase : HeadlessScene {
+    void SetUp() override { Open("DialogShowcase"); }
     void Click(const std::string& path) {
         ASSERT_TRUE(input->InjectClickOn(path)) << path;
         Frames(2);
-    }
-    std::string TextAt(const char* path) {
-        engine::GameObject* go = world.Find(path);
-        return go && go->GetComponent<engine::Text>() ? go->GetComponent<engine::Text>()->text : "<missing>";
     }
     float Y(const char* path) {
         engine::GameObject* go = world.Find(path);

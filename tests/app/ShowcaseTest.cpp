@@ -1,9 +1,6 @@
 // The showcase scene headless: every control answers injected pointer and keyboard
 // events exactly as a player's, with no window, GPU or sound card.
-#include <gtest/gtest.h>
-
-#include "app/Presentation.h"
-#include "app/Scenes.h"
+#include "HeadlessScene.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -18,31 +15,8 @@
 
 namespace {
 
-struct Showcase : ::testing::Test {
-    engine::Platform platform;
-    engine::World world;
-    std::unique_ptr<app::Presentation> presentation;
-    engine::Input* input = nullptr;
-
-    void SetUp() override {
-        app::PresentationOptions o;
-        o.headless = true;
-        std::string error;
-        presentation = app::Presentation::Create(world, platform, o, error);
-        ASSERT_TRUE(presentation) << error;
-        app::RegisterScenes(world);
-        ASSERT_TRUE(world.LoadSceneImmediate("UIShowcase"));
-        input = world.GetSystem<engine::Input>();
-        Frames(2);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) world.Tick(presentation->BeginFrame(1.0 / 60.0));
-    }
-    std::string TextAt(const char* path) {
-        engine::GameObject* go = world.Find(path);
-        return go && go->GetComponent<engine::Text>() ? go->GetComponent<engine::Text>()->text
-                                                      : "<missing>";
-    }
+struct Showcase : HeadlessScene {
+    void SetUp() override { Open("UIShowcase"); }
 };
 
 TEST_F(Showcase, ButtonsCountClicksAndReportHolding) {
