@@ -100,8 +100,20 @@ bool AnyNonZero(std::initializer_list<Vec3> vs) {
 
 // ---- set-up ----------------------------------------------------------------------
 
+namespace {
+// Bullet reserves pools for 4096 contact manifolds and 4096 collision algorithms up
+// front (about 4 MB); a course has a ball and a few moving parts touching at once.
+// A full pool falls back to ordinary allocation, so the small start never limits a scene.
+btDefaultCollisionConstructionInfo SmallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 128;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 128;
+    return info;
+}
+}  // namespace
+
 PhysicsWorld::PhysicsWorld()
-    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : configuration_(std::make_unique<btDefaultCollisionConfiguration>(SmallPools())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),

@@ -334,9 +334,11 @@ void GlRenderBackend::DrawSky(const RenderView& v) {
     if (cube) glBindTexture(GL_TEXTURE_CUBE_MAP, CubeFor(v.sky.cubeMap));
     glUniform1i(sky_.Loc("uCube"), 2);
     glActiveTexture(GL_TEXTURE0);
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++drawCalls_;
@@ -454,7 +456,6 @@ void GlRenderBackend::DrawView(const RenderView& v) {
     switch (v.clearFlags) {
         case CameraClearFlags::Skybox:
             glClear(GL_DEPTH_BUFFER_BIT);
-            DrawSky(v);
             break;
         case CameraClearFlags::SolidColor:
             glClearColor(v.background.r, v.background.g, v.background.b, v.background.a);
@@ -467,6 +468,9 @@ void GlRenderBackend::DrawView(const RenderView& v) {
             break;
     }
     DrawBatches(v, v.opaque, false);
+    // The sky goes in after the opaque pieces, on the far plane behind them, so the depth
+    // test skips the pixels they cover (the ground alone hides a good part of the screen).
+    if (v.clearFlags == CameraClearFlags::Skybox) DrawSky(v);
     DrawBatches(v, v.blended, true);
     DrawParticles(v);
     glDisable(GL_SCISSOR_TEST);

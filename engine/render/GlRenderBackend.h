@@ -64,7 +64,9 @@ class GlRenderBackend : public RenderBackend {
     uint32_t flatVao_ = 0, flatVbo_ = 0, flatIbo_ = 0;
     uint32_t skyVao_ = 0;
     uint32_t shadowFbo_ = 0, shadowTex_ = 0;
-    int shadowSize_ = 1024;
+    // 512 texels across the casters' box is still finer than the filtered edge shows on a
+    // phone-sized screen, at a quarter of the memory and fill of a 1024 map.
+    int shadowSize_ = 512;
     bool shadowValid_ = false;  // the map holds this frame's casters for lastShadowMatrix_
     Mat4 lastShadowMatrix_{1.0f};
     uint32_t whiteTex_ = 0;

@@ -11,10 +11,10 @@ namespace {
 constexpr int kWhite = 4;  // side of the white block in the corner
 }
 
-GlUiAtlas::GlUiAtlas(int size) : size_(size) {
+GlUiAtlas::GlUiAtlas(int width, int height) : width_(width), height_(height) {
     glGenTextures(1, &tex_);
     glBindTexture(GL_TEXTURE_2D, tex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size_, size_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -28,7 +28,7 @@ GlUiAtlas::~GlUiAtlas() {
 
 bool GlUiAtlas::Accepts(const Texture& t) const {
     return t.wrap() == Texture::Wrap::Clamp && t.filter() == Texture::Filter::Linear &&
-           !t.image().empty() && t.width() + 2 <= size_ / 2 && t.height() + 2 <= size_ / 4;
+           !t.image().empty() && t.width() + 2 <= width_ / 2 && t.height() + 2 <= height_ / 4;
 }
 
 void GlUiAtlas::Reset() {
@@ -37,7 +37,7 @@ void GlUiAtlas::Reset() {
     glBindTexture(GL_TEXTURE_2D, tex_);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kWhite, kWhite, GL_RGBA, GL_UNSIGNED_BYTE,
                     white.data());
-    white_ = Vec2(kWhite * 0.5f / size_);
+    white_ = Vec2(kWhite * 0.5f / width_, kWhite * 0.5f / height_);
     x_ = kWhite;
     y_ = 0;
     shelf_ = kWhite;
@@ -53,12 +53,12 @@ std::optional<Vec4> GlUiAtlas::Place(const std::shared_ptr<const Texture>& t) {
     const Bitmap& src = t->image();
     const int w = src.width + 2, h = src.height + 2;
     // Shelves fill left to right, then a new shelf starts above the tallest of the last one.
-    if (x_ + w > size_) {
+    if (x_ + w > width_) {
         y_ += shelf_;
         x_ = 0;
         shelf_ = 0;
     }
-    if (y_ + h > size_) return std::nullopt;
+    if (y_ + h > height_) return std::nullopt;
     // The copy goes bottom row first (GL's v = 0) with its edge pixels repeated once around it.
     std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
     for (int y = 0; y < h; ++y) {
@@ -76,8 +76,9 @@ std::optional<Vec4> GlUiAtlas::Place(const std::shared_ptr<const Texture>& t) {
     }
     glBindTexture(GL_TEXTURE_2D, tex_);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x_, y_, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    const float s = static_cast<float>(size_);
-    const Vec4 uv((x_ + 1) / s, (y_ + 1) / s, (x_ + 1 + src.width) / s, (y_ + 1 + src.height) / s);
+    const float sw = static_cast<float>(width_), sh = static_cast<float>(height_);
+    const Vec4 uv((x_ + 1) / sw, (y_ + 1) / sh, (x_ + 1 + src.width) / sw,
+                  (y_ + 1 + src.height) / sh);
     entries_[t.get()] = Entry{t, uv};
     x_ += w;
     shelf_ = std::max(shelf_, h);

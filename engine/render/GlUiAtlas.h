@@ -21,7 +21,8 @@ namespace engine {
 
 class GlUiAtlas {
   public:
-    explicit GlUiAtlas(int size = 1024);
+    /// Size in texels; the showcase's whole canvas needs under half of the default.
+    explicit GlUiAtlas(int width = 1024, int height = 512);
     ~GlUiAtlas();
     GlUiAtlas(const GlUiAtlas&) = delete;
     GlUiAtlas& operator=(const GlUiAtlas&) = delete;
@@ -50,7 +51,7 @@ class GlUiAtlas {
         std::weak_ptr<const Texture> owner;
         Vec4 uv;
     };
-    int size_;
+    int width_, height_;
     uint32_t tex_ = 0;
     int x_ = 0, y_ = 0, shelf_ = 0;
     Vec2 white_{0, 0};

@@ -257,6 +257,15 @@ std::optional<Mesh> ByName(const std::string& name) {
     return std::nullopt;
 }
 
+std::optional<Mesh> CoarseByName(const std::string& name) {
+    if (name == "roundedBox") return Box();
+    if (name == "sphere") return Sphere(8, 5);
+    if (name == "cylinder") return Cylinder(8);
+    if (name == "capsule") return Capsule(8, 1);
+    if (name == "torus") return Torus(0.5f, 0.15f, 12, 4);
+    return std::nullopt;
+}
+
 std::optional<Mesh> LowDetailByName(const std::string& name) {
     if (name == "roundedBox") return RoundedBox(Vec3(1), 0.1f, 1);
     if (name == "sphere") return Sphere(10, 7);

@@ -35,8 +35,11 @@ Mesh Torus(float majorRadius = 0.5f, float minorRadius = 0.15f, int majorSegment
 /// A built-in shape by its name in templates ("box", "roundedBox", "sphere", "cylinder", "capsule",
 /// "plane", "ramp", "quarterPipe", "torus"); nullopt for another name.
 std::optional<Mesh> ByName(const std::string& name);
-/// The same shape with far fewer triangles, for pieces that cover few pixels and for shadows.
+/// The same shape with far fewer triangles, for pieces that cover few pixels.
 std::optional<Mesh> LowDetailByName(const std::string& name);
+/// The coarsest stand-in for the shape (a rounded box becomes a box), for pieces a few pixels
+/// across and for shadow casters; nullopt where the low-detail mesh is already that coarse.
+std::optional<Mesh> CoarseByName(const std::string& name);
 
 /// Reads a Wavefront OBJ file (v, vt, vn, triangular or polygon f). A missing or malformed
 /// file gives a magenta-marked placeholder: the returned flag is false and one line is logged.

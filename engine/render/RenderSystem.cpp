@@ -75,6 +75,8 @@ std::shared_ptr<const Mesh> RenderSystem::Primitive(const std::string& name) {
     primitives_[name] = mesh;
     if (auto low = primitives::LowDetailByName(name))
         lowDetail_[mesh.get()] = std::make_shared<const Mesh>(std::move(*low));
+    if (auto coarse = primitives::CoarseByName(name))
+        coarse_[mesh.get()] = std::make_shared<const Mesh>(std::move(*coarse));
     return mesh;
 }
 
@@ -118,10 +120,11 @@ RenderView RenderSystem::BuildView(const Camera& cam, RenderStats* stats) const 
     // Pixels per world unit at distance 1, for the projected size of a piece.
     const float pixelsAtOne = static_cast<float>(v.viewport.height) /
                               (2.0f * std::tan(glm::radians(cam.fieldOfView) * 0.5f));
-    auto lowDetail =
-        [&](const std::shared_ptr<const Mesh>& mesh) -> const std::shared_ptr<const Mesh>* {
-        auto it = lowDetail_.find(mesh.get());
-        return it == lowDetail_.end() ? nullptr : &it->second;
+    using Variants = std::map<const Mesh*, std::shared_ptr<const Mesh>>;
+    auto variant = [&](const Variants& from, const std::shared_ptr<const Mesh>& mesh)
+        -> const std::shared_ptr<const Mesh>* {
+        auto it = from.find(mesh.get());
+        return it == from.end() ? nullptr : &it->second;
     };
     const Vec3 camForward = cam.transform().forward();
     using Key = std::tuple<const Mesh*, const Texture*, bool, bool>;
@@ -143,10 +146,12 @@ RenderView RenderSystem::BuildView(const Camera& cam, RenderStats* stats) const 
         const Bounds wb = r->mesh->bounds().Transformed(model);
         const InstanceData inst{model, m.color, UvTransform(m),
                                 glm::transpose(glm::inverse(glm::mat3(model)))};
-        const auto* low = lowDetail(r->mesh);
+        const auto* low = variant(lowDetail_, r->mesh);
+        const auto* coarse = variant(coarse_, r->mesh);
         if (m.castShadows && v.light.shadows && !m.IsBlended()) {
             // Shadows are soft at the map's resolution; the coarse mesh casts the same one.
-            const std::shared_ptr<const Mesh>& casterMesh = low ? *low : r->mesh;
+            const std::shared_ptr<const Mesh>& casterMesh =
+                coarse ? *coarse : low ? *low : r->mesh;
             const Key k{casterMesh.get(), nullptr, false, false};
             auto [it, fresh] = casterIndex.try_emplace(k, v.shadowCasters.size());
             if (fresh) v.shadowCasters.push_back(DrawBatch{casterMesh, nullptr, false, false, {}});
@@ -160,10 +165,11 @@ RenderView RenderSystem::BuildView(const Camera& cam, RenderStats* stats) const 
         }
         ++visible;
         const float depth = glm::dot(wb.center - v.cameraPosition, camForward);
-        const bool small =
-            low && settings_.lowDetailBelowPixels > 0 && depth > 0 &&
-            glm::length(wb.extents) / depth * pixelsAtOne < settings_.lowDetailBelowPixels;
-        const std::shared_ptr<const Mesh>& drawMesh = small ? *low : r->mesh;
+        const float pixels =
+            depth > 0 ? glm::length(wb.extents) / depth * pixelsAtOne : 1e30f;
+        const bool tiny = coarse && pixels < settings_.coarseBelowPixels;
+        const bool small = low && pixels < settings_.lowDetailBelowPixels;
+        const std::shared_ptr<const Mesh>& drawMesh = tiny ? *coarse : small ? *low : r->mesh;
         if (m.IsBlended()) {
             blended.push_back(
                 {depth, DrawBatch{drawMesh, m.texture, m.lit, m.receiveShadows, {inst}}});

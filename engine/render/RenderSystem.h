@@ -31,6 +31,9 @@ struct RenderSettings {
     /// Built-in shapes smaller than this on the screen (radius in pixels) draw with their
     /// low-detail mesh; 0 turns the switch off.
     float lowDetailBelowPixels = 24.0f;
+    /// Below this (radius in pixels) they draw with their coarsest mesh, which shadows always
+    /// use; 0 turns this switch off.
+    float coarseBelowPixels = 8.0f;
 };
 
 struct RenderStats {
@@ -105,6 +108,7 @@ class RenderSystem : public WorldSystem {
     std::vector<ParticleBurst*> particles_;
     std::map<std::string, std::shared_ptr<const Mesh>> primitives_;
     std::map<const Mesh*, std::shared_ptr<const Mesh>> lowDetail_;
+    std::map<const Mesh*, std::shared_ptr<const Mesh>> coarse_;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleBurst.h"
+#include "engine/render/Primitives.h"
 #include "engine/render/RenderSystem.h"
 
 namespace {
@@ -96,22 +97,51 @@ TEST_F(ViewFixture, ShadowCastersIncludeOffscreenPiecesAndTheMapCoversThem) {
     }
 }
 
-TEST_F(ViewFixture, SmallOnScreenShapesUseTheirLowDetailMeshAndShadowsAlwaysDo) {
+TEST_F(ViewFixture, SmallOnScreenShapesUseCoarserMeshesAndShadowsTheCoarsest) {
     auto& sun = world.CreateGameObject("sun");
     sun.transform().SetEulerAngles(Vec3(60, 0, 0));
     sun.AddComponent<engine::Light>();
+    // About 240, 16 and 2.4 pixels across on this 960-pixel-high screen.
     Add(Vec3(0, 0, 3), "sphere");
+    Add(Vec3(0, 0, 45), "sphere");
     Add(Vec3(0, 0, 300), "sphere");
     const auto full = rs.Primitive("sphere");
     const engine::RenderView v = rs.BuildView(cam);
-    ASSERT_EQ(v.opaque.size(), 2u);
+    ASSERT_EQ(v.opaque.size(), 3u);
     EXPECT_EQ(v.opaque[0].mesh, full);
-    EXPECT_NE(v.opaque[1].mesh, full);
-    EXPECT_LT(v.opaque[1].mesh->indices().size(), full->indices().size() / 3);
+    const auto& low = v.opaque[1].mesh;
+    const auto& coarse = v.opaque[2].mesh;
+    EXPECT_LT(low->indices().size(), full->indices().size() / 3);
+    EXPECT_LT(coarse->indices().size(), low->indices().size());
     ASSERT_EQ(v.shadowCasters.size(), 1u);
-    EXPECT_EQ(v.shadowCasters[0].mesh, v.opaque[1].mesh);
+    EXPECT_EQ(v.shadowCasters[0].mesh, coarse);
+    EXPECT_EQ(v.shadowCasters[0].instances.size(), 3u);
+    rs.settings().coarseBelowPixels = 0;
+    const engine::RenderView noCoarse = rs.BuildView(cam);
+    ASSERT_EQ(noCoarse.opaque.size(), 2u);
+    EXPECT_EQ(noCoarse.opaque[1].mesh, low);
+    EXPECT_EQ(noCoarse.opaque[1].instances.size(), 2u);
     rs.settings().lowDetailBelowPixels = 0;
     EXPECT_EQ(rs.BuildView(cam).opaque.size(), 1u);
+}
+
+TEST(CoarseMeshes, RoundedBoxBecomesABoxAndShapesWithoutOneHaveNone) {
+    const auto box = engine::primitives::Box();
+    const auto coarse = engine::primitives::CoarseByName("roundedBox");
+    ASSERT_TRUE(coarse);
+    EXPECT_EQ(coarse->indices().size(), box.indices().size());
+    for (const char* name : {"sphere", "cylinder", "capsule", "torus"}) {
+        const auto c = engine::primitives::CoarseByName(name);
+        const auto low = engine::primitives::LowDetailByName(name);
+        const auto full = engine::primitives::ByName(name);
+        ASSERT_TRUE(c && low && full) << name;
+        EXPECT_LT(c->indices().size(), low->indices().size()) << name;
+        // Same size as the shape it stands in for, within a few hundredths of its unit.
+        for (int axis = 0; axis < 3; ++axis)
+            EXPECT_NEAR(c->bounds().extents[axis], full->bounds().extents[axis], 0.03f) << name;
+    }
+    for (const char* name : {"box", "plane", "ramp", "quarterPipe", "nothing"})
+        EXPECT_FALSE(engine::primitives::CoarseByName(name)) << name;
 }
 
 TEST_F(ViewFixture, DisabledRenderersAndCulledLayersAreNotDrawn) {

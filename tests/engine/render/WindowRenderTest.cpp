@@ -127,7 +127,7 @@ TEST_F(WindowRender, UiQuadsShareTheAtlasAndOverflowStillDrawsRight) {
     for (int i = 0; i < n; ++i) {
         colours.push_back(Vec4((i % 3) / 2.0f, ((i / 3) % 2) * 1.0f, (i % 2) * 1.0f, 1));
         textures.push_back(std::make_shared<const engine::Texture>(
-            engine::Bitmap(500, 250, 4, colours.back()), engine::Texture::Wrap::Clamp));
+            engine::Bitmap(500, 120, 4, colours.back()), engine::Texture::Wrap::Clamp));
     }
     engine::UiDrawList list;
     auto quadAt = [](float x, float y, float size) {
