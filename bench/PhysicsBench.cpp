@@ -135,8 +135,12 @@ void BM_LayerStep(benchmark::State& state) {
 }
 BENCHMARK(BM_LayerStep);
 
-void BM_BareBulletStep(benchmark::State& state) {
+// Bare Bullet stepping the same scene with the same kicks. With `keepStaticBounds` it
+// uses the layer's one world setting that changes the cost: bounds of static objects
+// are not recomputed every step.
+void RunBareBullet(benchmark::State& state, bool keepStaticBounds) {
     BareScene s;
+    if (keepStaticBounds) s.world.setForceUpdateAllAabbs(false);
     int64_t steps = 0;
     int kicks = 0;
     for (auto _ : state) {
@@ -149,25 +153,11 @@ void BM_BareBulletStep(benchmark::State& state) {
     }
     Report(state, steps);
 }
+
+void BM_BareBulletStep(benchmark::State& state) { RunBareBullet(state, false); }
 BENCHMARK(BM_BareBulletStep);
 
-// Bare Bullet with the layer's one world setting that changes the cost: bounds of
-// static objects are not recomputed every step.
-void BM_BareBulletStepStaticBoundsKept(benchmark::State& state) {
-    BareScene s;
-    s.world.setForceUpdateAllAabbs(false);
-    int64_t steps = 0;
-    int kicks = 0;
-    for (auto _ : state) {
-        s.world.stepSimulation(kStep, 1, kStep);
-        if (++steps % kKickEvery == 0 && s.ball->getLinearVelocity().length() < 1.0f) {
-            const Vec3 v = Kick(++kicks);
-            s.ball->activate(true);
-            s.ball->setLinearVelocity(btVector3(v.x, v.y, v.z));
-        }
-    }
-    Report(state, steps);
-}
+void BM_BareBulletStepStaticBoundsKept(benchmark::State& state) { RunBareBullet(state, true); }
 BENCHMARK(BM_BareBulletStepStaticBoundsKept);
 
 // The whole engine frame around one physics tick (FixedUpdate pass, events, frame end).
