@@ -20,16 +20,22 @@ struct FlatVertex {
     Vec4 color;
 };
 
+// Points float attribute `index` at `count` floats, `offset` bytes into each `stride`-byte element
+// of the bound array buffer.
+void FloatAttribute(GLuint index, GLint count, size_t stride, size_t offset) {
+    glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+                          reinterpret_cast<void*>(offset));
+}
+
+void EnabledFloatAttribute(GLuint index, GLint count, size_t stride, size_t offset) {
+    glEnableVertexAttribArray(index);
+    FloatAttribute(index, count, stride, offset);
+}
+
 void SetFlatAttributes() {
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(FlatVertex),
-                          reinterpret_cast<void*>(offsetof(FlatVertex, pos)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(FlatVertex),
-                          reinterpret_cast<void*>(offsetof(FlatVertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(FlatVertex),
-                          reinterpret_cast<void*>(offsetof(FlatVertex, color)));
+    EnabledFloatAttribute(0, 3, sizeof(FlatVertex), offsetof(FlatVertex, pos));
+    EnabledFloatAttribute(1, 2, sizeof(FlatVertex), offsetof(FlatVertex, uv));
+    EnabledFloatAttribute(2, 4, sizeof(FlatVertex), offsetof(FlatVertex, color));
 }
 
 }  // namespace
@@ -146,15 +152,9 @@ GlRenderBackend::GpuMesh* GlRenderBackend::MeshFor(const std::shared_ptr<const M
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices().size() * sizeof(Vertex)),
                  mesh->vertices().data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<void*>(offsetof(Vertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<void*>(offsetof(Vertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    EnabledFloatAttribute(0, 3, sizeof(Vertex), offsetof(Vertex, position));
+    EnabledFloatAttribute(1, 3, sizeof(Vertex), offsetof(Vertex, normal));
+    EnabledFloatAttribute(2, 2, sizeof(Vertex), offsetof(Vertex, uv));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(mesh->indices().size() * sizeof(uint32_t)),
@@ -273,18 +273,13 @@ void GlRenderBackend::BindInstances(size_t first) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     const size_t base = first * sizeof(InstanceData);
     for (GLuint col = 0; col < 4; ++col) {
-        glVertexAttribPointer(
-            3 + col, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-            reinterpret_cast<void*>(base + offsetof(InstanceData, model) + col * sizeof(Vec4)));
+        FloatAttribute(3 + col, 4, sizeof(InstanceData), base + offsetof(InstanceData, model) + col * sizeof(Vec4));
     }
-    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                          reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
-    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                          reinterpret_cast<void*>(base + offsetof(InstanceData, uvTransform)));
+    FloatAttribute(7, 4, sizeof(InstanceData), base + offsetof(InstanceData, color));
+    FloatAttribute(8, 4, sizeof(InstanceData), base + offsetof(InstanceData, uvTransform));
     for (GLuint col = 0; col < 3; ++col) {
-        glVertexAttribPointer(9 + col, 3, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                              reinterpret_cast<void*>(base + offsetof(InstanceData, normalMatrix) +
-                                                      col * sizeof(glm::vec3)));
+        FloatAttribute(9 + col, 3, sizeof(InstanceData),
+                       base + offsetof(InstanceData, normalMatrix) + col * sizeof(glm::vec3));
     }
 }
 
