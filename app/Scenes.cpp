@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
+#include "game/play/PlayComponents.h"
 
 namespace app {
 
@@ -16,6 +17,7 @@ void RegisterScenes(engine::World& world) {
     RegisterDemoScene(world);
     engine::RegisterRenderComponents(world.componentRegistry());
     engine::RegisterUiComponents(world.componentRegistry());
+    game::RegisterPlayComponents(world.componentRegistry());
     RegisterUIShowcase(world);
     RegisterDialogShowcase(world);
 }

@@ -131,6 +131,13 @@ class Input : public WorldSystem {
     bool InjectPointerUpOn(std::string_view path);
     void SetPathResolver(PathResolver r) { resolver_ = std::move(r); }
 
+    // ---- the pointer's look: the window applies these each frame ----
+    /// Locked: the pointer is confined to the window and reports relative motion.
+    void SetCursorLocked(bool locked) { cursorLocked_ = locked; }
+    void SetCursorVisible(bool visible) { cursorVisible_ = visible; }
+    bool cursorLocked() const { return cursorLocked_; }
+    bool cursorVisible() const { return cursorVisible_; }
+
     /// Applies the queued events: this frame's state.
     void OnFrameBegin(World& world) override;
 
@@ -156,6 +163,8 @@ class Input : public WorldSystem {
     std::string composition_;
     PathResolver resolver_;
     std::optional<std::array<float, 4>> textArea_;
+    bool cursorLocked_ = false;
+    bool cursorVisible_ = true;
 };
 
 }  // namespace engine

@@ -1,0 +1,57 @@
+// The golf ball: turns a drag that starts on the ball into a shot along the ball
+// camera's flattened view, counts the stroke on the tee 0.1 s later, puts the ball
+// back when it leaves the course, and zeroes any speed below 0.1 so that "at rest"
+// is an exact test. Tagged "ball"; has a Rigidbody and a SphereCollider.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/MathTypes.h"
+
+namespace engine {
+class CanvasGroup;
+class Image;
+class Props;
+class RectTransform;
+}  // namespace engine
+
+namespace game {
+
+class GameController;
+class StartPiece;
+
+class Ball : public engine::Component {
+public:
+    float dynamicFriction = 0.6f;  ///< written into the collider's material when created
+    float staticFriction = 0.6f;
+    float bounciness = 0.2f;
+    bool ballEdit = false;     ///< a display ball: no lookups, no input, no checks
+    bool isNoControl = false;  ///< skips input, out-of-bounds and velocity record while set
+    /// Velocity recorded at the end of the last frame update (m/s); the rest test reads it.
+    engine::Vec3 ballVelocity{0};
+    float hitPower = 0;           ///< strength of the pending shot, 0..17.5
+    engine::Vec3 hitPosition{0};  ///< restart point: position at the last hit + 0.4 up
+    float fallLimit = -2;         ///< below this height the ball is out of bounds
+    engine::Image* pBar = nullptr;                  ///< power bar (tag "powerbar"), may be absent
+    StartPiece* sscript = nullptr;                  ///< the tee
+    bool flagDragStart = false;                     ///< a drag that began on the ball is in progress
+    engine::Vec3 camEulerAngle{0};                  ///< rig rotation right after the last hit, degrees
+    engine::RectTransform* rectActiveMark = nullptr;  ///< touch mark (tag "ActiveMark")
+    engine::CanvasGroup* canvGpActiveMark = nullptr;
+    GameController* gmctrl = nullptr;  ///< tag "GameController"; may be absent
+
+    /// Template properties: "dynamicFriction", "staticFriction", "bounciness", "ballEdit", "fallLimit".
+    void Configure(engine::Props& props);
+
+    bool isDragStarted() const { return flagDragStart; }
+    /// True when the recorded velocity's squared length is below 1e-10.
+    bool CheckBallStop() const;
+    /// Puts the ball back to hitPosition for a redo, takes one stroke back and restores the rig.
+    void SwingRetry();
+    /// True when a 0.2-radius sphere swept along the "cam" camera's ray through the
+    /// pointer touches an object tagged `checkTag`.
+    bool CheckClickObjTag(const std::string& checkTag) const;
+};
+
+}  // namespace game

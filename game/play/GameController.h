@@ -1,0 +1,161 @@
+// The one controller of the game scene "Game": builds the chosen course, puts the
+// ball and its camera rig on the tee, judges every frame whether the play has ended
+// (cup first, then game over at rest), runs the clear and game-over sequences,
+// and owns the rotate buttons, the camera switch, pause and the ways out of the
+// scene. Tagged "GameController". Every UI and scene reference is set by the scene
+// builder before Start; the ball, rig and tee are found at Start.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Coroutine.h"
+#include "engine/core/MathTypes.h"
+#include "engine/render/Sky.h"
+#include "engine/ui/Image.h"
+#include "game/courses/MySerializedData.h"
+
+class CourseMakeController;
+
+namespace engine {
+class Button;
+class CanvasGroup;
+class GameObject;
+class Image;
+class ParticleBurst;
+class RectTransform;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class Ball;
+class CamControl;
+class DialogScript;
+class StartPiece;
+
+class GameController : public engine::Component {
+public:
+    CourseMakeController* courseMakeController = nullptr;
+    /// [0] the ball camera rig (set at start), [1] the course camera object.
+    std::array<engine::GameObject*, 2> cameraArray{};
+    engine::Text* textShots = nullptr;
+    engine::CanvasGroup* panelGameOver = nullptr;
+    engine::CanvasGroup* panelGameClear = nullptr;
+    /// clearStar3, clearStar2, clearStar1, gameOver of the course, shown during play.
+    std::array<engine::Text*, 4> textStarAndGameOver{};
+    std::string camControlTemplate;  ///< resource path of the ball camera rig
+    std::vector<engine::RectTransform*> rectStars;
+    engine::Text* textHitsResult = nullptr;
+    engine::RectTransform* rectPanelRedo = nullptr;
+    engine::RectTransform* rectMoveToPanelRedo = nullptr;
+    engine::Vec3 posStartPanelRedo{0};
+    engine::RectTransform* rectPanelTicket = nullptr;
+    engine::RectTransform* rectMoveToPanelTicket = nullptr;
+    engine::Vec3 posStartPanelTicket{0};
+    /// Resource path of the ball template of each ball number 0..35.
+    std::vector<std::string> ballTemplates;
+    std::vector<engine::GameObject*> groundObj;
+    engine::SkySettings normalSkyBox;
+    engine::SkySettings earthSkyBox;
+    /// Cup celebration, index stars - 1.
+    std::array<engine::ParticleBurst*, 3> cupInParticle{};
+    engine::GameObject* panelCameraSwitch = nullptr;
+    engine::Image* imageButtonCameraSwitch = nullptr;
+    engine::Sprite spriteBinoculars;
+    engine::Sprite spriteShot;
+    engine::Text* textLevelNumber = nullptr;
+    engine::Text* textLevelNumberResult = nullptr;
+    engine::Button* btnNext = nullptr;
+    engine::Text* textNext = nullptr;
+    engine::GameObject* panelSupport = nullptr;
+    engine::Text* textAngle = nullptr;
+    engine::Text* textPower = nullptr;
+    DialogScript* dialogHelp = nullptr;
+    engine::CanvasGroup* canvGpLv100Cleared = nullptr;
+    engine::RectTransform* rectButtonVideoReward = nullptr;
+    engine::RectTransform* rectTicketsPanelOnClear = nullptr;
+    engine::RectTransform* rectEndPosButtonVideoReward = nullptr;
+    engine::RectTransform* rectEndPosTicketsPanel = nullptr;
+    engine::RectTransform* rectGameOverText = nullptr;
+    engine::RectTransform* rectStartPosGameOverText = nullptr;
+    engine::Vec3 posEndGameOverText{0};
+    engine::CanvasGroup* canvGpGameOverButtons = nullptr;
+    engine::RectTransform* rectClearText = nullptr;
+    engine::RectTransform* rectStartPosBestMark = nullptr;
+    engine::RectTransform* rectBestMark = nullptr;
+    engine::Vec3 posEndBestMark{0};
+    engine::CanvasGroup* canvGpHitResult = nullptr;
+    engine::CanvasGroup* canvGpClearButtons = nullptr;
+    CamControl* camControl = nullptr;  ///< set at start
+    Ball* myBall = nullptr;            ///< set at start
+    float rotateValue = 0;
+    float rotateAddSpeed = 10;
+    float rotateSpeed = 0;
+    float rotateMaxValue = 25;
+    bool flagCameraRotate = false;
+    int levelNum = 0;  ///< course index 0..99
+    StartPiece* startPiece = nullptr;
+    int courseType = 0;
+    int gameOverHitNum = 2;
+    int clearStar3 = 0, clearStar2 = 0, clearStar1 = 0;
+    int hitsResult = 0;
+    bool flagGameOver = false, flagGameClear = false;
+    bool flagCameraSwitch = false;
+    bool flagBallUnlockHoleInOne = false, flagBallUnlockStarCount = false;
+    bool isRedoButtonShown = false, isRedoShot = false, isTicketPanelShown = false;
+    bool isItemGetAtGameClear = false, isRewardedVideoButtonShown = false, isWatchedRewardedVideo = false,
+         isBestOrFirst = false, isPushedRewardButton = false;
+
+    // Called by the ball and the cup.
+    /// Each hit: logs and clears isRedoShot.
+    void ShotBall();
+    /// The cup trigger's report: logs, plays BallCupIn, stores hitsResult.
+    void CupIn(int hits);
+    void DrawSupportPowerValue(float val);
+    void DrawSupportAngleValue(float val);
+    /// True while neither end flag is set.
+    bool CheckGameEnd() const { return !flagGameClear && !flagGameOver; }
+    std::string GetTextHits() const;
+
+    // Bound to the scene's buttons and dialogs.
+    void OnPointerDownRotateButtonL();
+    void OnPointerUpRotateButtonL();
+    void OnPointerDownRotateButtonR();
+    void OnPointerUpRotateButtonR();
+    void OnClickCameraSwitch();
+    void OnClickPause();
+    void OnClickPlay();
+    void OnClickRetry();
+    void OnClickNext();
+    void OnClickExit(bool isResult);
+    void BackFromHelp();
+    void PlaySE(int n);
+    void SetMainCameraEnabled(bool on);
+
+    // Results.
+    /// 0..3 by hitsResult against the thresholds.
+    int GetStarCount() const;
+    void SaveGameData();
+    void SendScoreToRanking();
+    void PlayClearStarSE(int n);
+    bool CheckBallUnlockHoleInOne(int& itemNum) const;
+    bool CheckBallUnlockStarCount(int& itemNum, int& targetStars) const;
+    engine::Coroutine ShowAdsGameEnd(float wait);
+    void ShowAdsGameEndAtCloseDialog();
+    void OnClickShareAtGameClear();
+    void OnClickShareAtBallGet();
+    void OnClickWriteReview();
+    void OnClickKelvarinPlus();
+
+    /// Waits `delay` seconds of scaled time, then runs `action` once.
+    void DelayAction(float delay, std::function<void()> action);
+    void SetGround(int bgmNum);
+    void DestroyGround();
+};
+
+}  // namespace game

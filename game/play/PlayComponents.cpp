@@ -1,0 +1,10 @@
+#include "game/play/PlayComponents.h"
+
+namespace game {
+
+void RegisterPlayComponents(engine::ComponentRegistry& registry) {
+    RegisterPieceComponents(registry);
+    RegisterBallComponents(registry);
+}
+
+}  // namespace game
