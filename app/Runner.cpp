@@ -17,7 +17,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "game/player/Data.h"
+#include "game/shell/AppServices.h"
 
 namespace app {
 
@@ -174,11 +174,9 @@ int Run(const RunnerOptions& o, const char* argv0) {
     // The handlers go in before the store opens, so a signal can never find a
     // store that was opened but would not be flushed.
     QuitSignals signals;
-    // The player's record outlives the World (declared first, destroyed last), as it
-    // outlives every scene. The application manager will take it over; until then the
-    // runner loads it, before any scene could read it.
+    // The player's store outlives the World (declared first, destroyed last), as the
+    // record the application manager keeps in it outlives every scene.
     std::unique_ptr<engine::PlayerPrefs> prefs;
-    std::unique_ptr<game::Data> data;
 
     engine::World world(o.seed);
     world.resources().SetRoot(FindContent(o, argv0));
@@ -215,8 +213,7 @@ int Run(const RunnerOptions& o, const char* argv0) {
     }
     // Only a start that passed its checks touches the save, so a failed start is not a first run.
     prefs = OpenPlayerPrefs(platform, std::cerr);
-    data = std::make_unique<game::Data>(*prefs);
-    data->LoadData();
+    game::CreateAppServices(world, *prefs, platform);
     world.LoadSceneImmediate(scene);
 
     int64_t frame = 0;
