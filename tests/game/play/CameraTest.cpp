@@ -1,0 +1,2 @@
+#include "game/play/CameraController.h"
+#include "tests/game/play/BallFixture.h"
