@@ -1,5 +1,6 @@
 #include "app/Scenes.h"
 
+#include "app/BallShowcase.h"
 #include "app/DemoScene.h"
 #include "app/DialogShowcase.h"
 #include "app/UIShowcase.h"
@@ -20,6 +21,7 @@ void RegisterScenes(engine::World& world) {
     game::RegisterPlayComponents(world.componentRegistry());
     RegisterUIShowcase(world);
     RegisterDialogShowcase(world);
+    RegisterBallShowcase(world);
 }
 
 }  // namespace app
