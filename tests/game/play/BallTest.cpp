@@ -182,6 +182,23 @@ TEST_F(BallScene, NoInputWhileRollingInTheCupOrSuspended) {
     EXPECT_EQ(tee->hits, 1);
 }
 
+TEST_F(BallScene, DragEndsWhenTheBallIsKnockedAway) {
+    Build();
+    Press(BallScreen());
+    MoveTo(OffBall({0, -0.2f}));
+    ASSERT_TRUE(ball->flagDragStart);
+    body->SetVelocity({2, 0, 0});  // a moving piece bumps it
+    Frames(2);
+    EXPECT_FALSE(ball->flagDragStart);
+    EXPECT_FALSE(powerBar->activeSelf());
+    Release(OffBall({0, -0.2f}));
+    ASSERT_TRUE(UntilRest());
+    input->InjectClick(OffBall({0, -0.2f}));  // a later tap off the ball shoots nothing
+    Frames(10);
+    EXPECT_EQ(tee->hits, 0);
+    EXPECT_TRUE(ball->CheckBallStop());
+}
+
 TEST_F(BallScene, SlowBallIsStoppedDeadWithinAFrame) {
     Build();
     body->SetVelocity({0.05f, 0, 0.07f});
