@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Coroutine.h"
 #include "engine/core/MathTypes.h"
 
 namespace engine {
@@ -41,6 +42,17 @@ public:
     void SetSolid(engine::Vec4 color);
     /// Shakes the aim point for playTime seconds.
     void CameraShake(float x, float y, float power, float playTime);
+    /// Places the camera on its orbit (snapped or blended towards the goal point).
+    void SetCameraPosition();
+    /// Aims at the target plus targetAdjust and shakeAdjust (snapped or blended).
+    void LookTarget();
+
+protected:
+    void Awake() override;
+    void FixedUpdate() override;
+
+private:
+    engine::Coroutine Shake(float x, float y, float power, float playTime);
 };
 
 }  // namespace game
