@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
+#include "game/play/GameScene.h"
 #include "game/play/PlayComponents.h"
 
 namespace app {
@@ -20,6 +21,7 @@ void RegisterScenes(engine::World& world) {
     game::RegisterPlayComponents(world.componentRegistry());
     RegisterUIShowcase(world);
     RegisterDialogShowcase(world);
+    game::GameScene::Register(world);
 }
 
 }  // namespace app
