@@ -21,6 +21,7 @@
 #include "game/play/ShotBot.h"
 #include "game/player/Data.h"
 #include "game/shell/AppManager.h"
+#include "game/shell/AppServices.h"
 
 namespace app {
 
@@ -216,11 +217,9 @@ int Run(const RunnerOptions& o, const char* argv0) {
     // The handlers go in before the store opens, so a signal can never find a
     // store that was opened but would not be flushed.
     QuitSignals signals;
-    // The player's record outlives the World (declared first, destroyed last), as it
-    // outlives every scene. The application manager will take it over; until then the
-    // runner loads it, before any scene could read it.
+    // The player's store outlives the World (declared first, destroyed last), as the
+    // record the application manager keeps in it outlives every scene.
     std::unique_ptr<engine::PlayerPrefs> prefs;
-    std::unique_ptr<game::Data> data;
 
     engine::World world(o.seed);
     world.resources().SetRoot(FindContent(o, argv0));
@@ -257,8 +256,7 @@ int Run(const RunnerOptions& o, const char* argv0) {
     }
     // Only a start that passed its checks touches the save, so a failed start is not a first run.
     prefs = OpenPlayerPrefs(platform, std::cerr);
-    data = std::make_unique<game::Data>(*prefs);
-    data->LoadData();
+    game::CreateAppServices(world, *prefs, platform);
     game::PlaySession& session = PrepareGameSession(world, platform, o, scene);
     world.LoadSceneImmediate(scene);
     StartShotBot(world, o);
