@@ -82,7 +82,7 @@ std::optional<std::vector<ShotBot::Shot>> ShotBot::ParseShots(std::string_view t
 
 std::string ShotBot::ResultJson(engine::World& world) {
     const GameController* gc = world.FindObjectOfType<GameController>();
-    nlohmann::json j;
+    nlohmann::ordered_json j;
     j["level"] = AppManager::currentSelectLevel + 1;
     j["phase"] = PhaseName(AppManager::currentGamePhase);
     j["hits"] = gc != nullptr && gc->startPiece != nullptr ? gc->startPiece->hits : 0;
