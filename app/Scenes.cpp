@@ -2,6 +2,7 @@
 
 #include "app/DemoScene.h"
 #include "app/DialogShowcase.h"
+#include "app/PieceGallery.h"
 #include "app/UIShowcase.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderComponents.h"
@@ -20,6 +21,7 @@ void RegisterScenes(engine::World& world) {
     game::RegisterPlayComponents(world.componentRegistry());
     RegisterUIShowcase(world);
     RegisterDialogShowcase(world);
+    RegisterPieceGallery(world);
 }
 
 }  // namespace app
