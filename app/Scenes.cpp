@@ -2,6 +2,7 @@
 
 #include "app/DemoScene.h"
 #include "app/DialogShowcase.h"
+#include "app/PieceGallery.h"
 #include "app/UIShowcase.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderComponents.h"
@@ -22,6 +23,7 @@ void RegisterScenes(engine::World& world) {
     RegisterUIShowcase(world);
     RegisterDialogShowcase(world);
     game::GameScene::Register(world);
+    RegisterPieceGallery(world);
 }
 
 }  // namespace app
