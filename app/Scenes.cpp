@@ -1,5 +1,6 @@
 #include "app/Scenes.h"
 
+#include "app/BallShowcase.h"
 #include "app/DemoScene.h"
 #include "app/DialogShowcase.h"
 #include "app/PieceGallery.h"
@@ -24,6 +25,7 @@ void RegisterScenes(engine::World& world) {
     RegisterDialogShowcase(world);
     game::GameScene::Register(world);
     RegisterPieceGallery(world);
+    RegisterBallShowcase(world);
 }
 
 }  // namespace app

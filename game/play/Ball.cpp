@@ -223,14 +223,22 @@ void Ball::OnCollisionEnter(const engine::Collision& collision) {
 
 void Ball::ReturnToHitPosition() {
     transform().SetPosition(hitPosition);
-    if (rb_ != nullptr) rb_->SetVelocity(engine::Vec3(0));
+    StopDead();
     PlaySE(world(), SEID::OB);
+}
+
+// The spin goes with the speed: a ball put back 0.4 up is still falling when the stop
+// rule looks at it, and a rolling ball's spin would carry it off the spot on landing.
+void Ball::StopDead() {
+    if (rb_ == nullptr) return;
+    rb_->SetVelocity(engine::Vec3(0));
+    rb_->SetAngularVelocity(engine::Vec3(0));
 }
 
 void Ball::SwingRetry() {
     engine::Log::Line("Ball", "SwingRetry");
     transform().SetPosition(hitPosition);
-    if (rb_ != nullptr) rb_->SetVelocity(engine::Vec3(0));
+    StopDead();
     if (sscript != nullptr) {
         if (sscript->hits > 0) sscript->hits -= 1;
         sscript->inHole = false;

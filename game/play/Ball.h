@@ -75,6 +75,8 @@ private:
     void CheckOutOfBounds();
     /// Back to hitPosition with no velocity, and the out-of-bounds sound.
     void ReturnToHitPosition();
+    /// Zero velocity and spin.
+    void StopDead();
     engine::Coroutine CountStroke();
     void ShowActiveMark();
     void SetPowerBarVisible(bool on);
