@@ -1,21 +1,107 @@
 #include "game/ads/AdsManager.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "game/ads/NullAdNetworks.h"
+#include "game/player/Data.h"
+
 namespace Oskerby {
 
-namespace {
-AdsManager* g_instance = nullptr;
+AdsManager* AdsManager::instance_ = nullptr;
+
+AdsManager::AdsManager() : networks_(std::make_unique<NullAdNetworks>()) {}
+
+AdsManager::~AdsManager() = default;
+
+AdsManager* AdsManager::Instance() { return instance_; }
+
+void AdsManager::Awake() {
+    if (instance_ != nullptr && instance_ != this) {
+        // The first manager stays; one brought in by a later scene leaves at once.
+        world().Destroy(gameObject());
+        return;
+    }
+    instance_ = this;
+    world().DontDestroyOnLoad(gameObject());
 }
 
-AdsManager* AdsManager::Instance() { return g_instance; }
+void AdsManager::OnDestroy() {
+    if (instance_ == this) instance_ = nullptr;
+}
 
-void AdsManager::HideBanner() {}
-void AdsManager::LoadInste() {}
-void AdsManager::ShowRect() {}
-void AdsManager::LoadRect() {}
-void AdsManager::LoadOpenAd() {}
-void AdsManager::LoadReward() {}
-bool AdsManager::IsHitGameEndInterstitialDisplay() const { return false; }
-bool AdsManager::ShowInste(std::function<void()> /*onClosed*/) { return false; }
-bool AdsManager::IsReadyReward() const { return false; }
+void AdsManager::SetNetworks(std::unique_ptr<AdNetworks> networks) {
+    networks_ = networks ? std::move(networks) : std::make_unique<NullAdNetworks>();
+}
+
+void AdsManager::SetInsteRateGameEndSource(std::function<int()> source) { insteRateGameEnd_ = std::move(source); }
+
+int AdsManager::GetInsteRateGameEnd() const {
+    return insteRateGameEnd_ ? insteRateGameEnd_() : kDefaultInsteRateGameEnd;
+}
+
+bool AdsManager::AdsAllowed(const char* what, bool needsConsent) const {
+    if (data == nullptr) {
+        engine::Log::Line("ads", what, ": skipped, no player data");
+        return false;
+    }
+    if (data->CheckAdsFreeFlag()) {
+        engine::Log::Line("ads", what, ": skipped, the player is ads-free");
+        return false;
+    }
+    if (needsConsent && !IsConsent) {
+        engine::Log::Line("ads", what, ": skipped, no consent");
+        return false;
+    }
+    return true;
+}
+
+void AdsManager::HideBanner() { networks_->HideBanner(); }
+
+void AdsManager::LoadInste() {
+    if (AdsAllowed("LoadInste", true)) networks_->LoadInterstitial();
+}
+
+void AdsManager::ShowRect() {
+    if (!AdsAllowed("ShowRect", true)) return;
+    // Showing one rectangle takes down every banner and rectangle of every network first.
+    HideBanner();
+    networks_->ShowRect();
+}
+
+void AdsManager::LoadRect() {
+    // Before consent the networks ignore this themselves; only the ads-free flag gates it here.
+    if (AdsAllowed("LoadRect", false)) networks_->LoadRect();
+}
+
+void AdsManager::LoadOpenAd() {
+    if (AdsAllowed("LoadOpenAd", true)) networks_->LoadOpenAd();
+}
+
+void AdsManager::LoadReward() {
+    if (data == nullptr || !data->RewardAdsOn()) {
+        engine::Log::Line("ads", "LoadReward: skipped, rewarded videos are off");
+        return;
+    }
+    if (!IsConsent) {
+        engine::Log::Line("ads", "LoadReward: skipped, no consent");
+        return;
+    }
+    networks_->LoadReward();
+}
+
+bool AdsManager::IsHitGameEndInterstitialDisplay() const {
+    if (data == nullptr || data->CheckAdsFreeFlag() || !IsConsent) return false;
+    const int rate = GetInsteRateGameEnd();
+    if (rate == 0) return false;
+    return data->playCount() % rate == 0;
+}
+
+bool AdsManager::ShowInste(std::function<void()> onClosed) {
+    if (!AdsAllowed("ShowInste", true)) return false;
+    return networks_->ShowInterstitial(std::move(onClosed));
+}
+
+bool AdsManager::IsReadyReward() const { return networks_->IsRewardReady(); }
 
 }  // namespace Oskerby

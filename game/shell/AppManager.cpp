@@ -1,10 +1,30 @@
 #include "game/shell/AppManager.h"
 
+#include <system_error>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/Bitmap.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiBuild.h"
+#include "game/online/MyWebRequest.h"
+#include "game/player/Data.h"
+#include "game/shell/DeviceInfo.h"
+#include "game/shell/DialogBuilder.h"
+#include "game/shell/DialogScript.h"
+#include "game/shell/TicketButton.h"
 
 namespace game {
+
+namespace {
+constexpr const char* kLog = "AppManager";
+constexpr const char* kHashtagsJP = "#パターゴルフ #Kelvarin ";
+constexpr const char* kHashtagsEN = "#puttgolf #golf #minigolf #kelvarin ";
+}  // namespace
 
 AppManager* AppManager::instance_ = nullptr;
 GamePhase AppManager::currentGamePhase = GamePhase::Launch;
@@ -19,10 +39,157 @@ void AppManager::Awake() {
     instance_ = this;
     world().DontDestroyOnLoad(gameObject());
     currentGamePhase = GamePhase::Launch;
+    Data = gameObject().GetComponent<game::Data>();
+    WebRequest = gameObject().GetComponent<MyWebRequest>();
+    BuildFadeCanvas();
+    BuildCommonMessageDialog();
+    if (Data) {
+        Data->SetDrawTicketsHook([this](bool withAnime) { DrawTickets(withAnime); });
+        Data->LoadData();
+    } else {
+        engine::Log::Line(kLog, "no Data beside the manager; the player data is not loaded");
+    }
 }
 
 void AppManager::OnDestroy() {
-    if (instance_ == this) instance_ = nullptr;
+    if (instance_ != this) return;
+    if (Data) Data->SetDrawTicketsHook(nullptr);
+    instance_ = nullptr;
+}
+
+void AppManager::BuildFadeCanvas() {
+    engine::GameObject& canvas =
+        engine::CreateCanvas(world(), "FadeCanvas", DialogBuilder::kReference, 0.5f, kFadeSortingOrder);
+    canvas.transform().SetParent(&transform(), false);
+    fadeCanvas = &canvas.AddComponent<engine::CanvasGroup>();
+    fadeCanvas->alpha = 0;
+    // The overlay takes the pointer while it is up, so nothing behind it is tapped mid-change.
+    engine::GameObject& cover = engine::CreateStretchedUiObject(world(), "FadeImage", canvas);
+    cover.AddComponent<engine::Image>().color = engine::Vec4(0, 0, 0, 1);
+    canvas.SetActive(false);
+}
+
+void AppManager::BuildCommonMessageDialog() {
+    engine::GameObject& canvas =
+        engine::CreateCanvas(world(), "CommonMessageCanvas", DialogBuilder::kReference, 0.5f, kDialogSortingOrder);
+    canvas.transform().SetParent(&transform(), false);
+    dialogCommonMessage = &DialogBuilder::CreateDialogScript(world(), canvas, "DialogCommonMessage", "");
+    for (engine::Text* t : dialogCommonMessage->gameObject().GetComponentsInChildren<engine::Text>(true)) {
+        if (t->gameObject().name() == "Message") textDialogMessage = t;
+    }
+}
+
+bool AppManager::IsJP() const { return DeviceInfo::Of(world()).isJP; }
+
+bool AppManager::IsFading() const { return fadeCanvas && fadeCanvas->gameObject().activeSelf(); }
+
+void AppManager::LoadScene(const std::string& name) {
+    if (!world().HasScene(name)) {
+        engine::Log::Line(kLog, "LoadScene: no scene named '", name, "'");
+        return;
+    }
+    if (IsFading()) {
+        engine::Log::Line(kLog, "LoadScene(", name, ") ignored: a scene change is running");
+        return;
+    }
+    FadeInAction([this, name] {
+        // The engine has no collector to force; its clean-up is dropping the cached templates
+        // that the outgoing scene was built from.
+        world().resources().UnloadUnusedAssets();
+        world().LoadScene(name);
+    });
+}
+
+void AppManager::FadeInAction(std::function<void()> action) {
+    if (!fadeCanvas || IsFading()) return;
+    StartCoroutine(FadeSequence(std::move(action)));
+}
+
+// The fade advances by the scaled frame time, so the time scale goes back to 1
+// first: a course left from its pause (time scale 0) would otherwise never fade.
+// Each half adds or removes twice the frame time per frame, about half a second
+// at any frame rate; the action runs at the fully covered point, so a scene load
+// it asks for is built behind the cover at the end of that frame.
+engine::Coroutine AppManager::FadeSequence(std::function<void()> action) {
+    engine::Time& time = world().time();
+    time.SetTimeScale(1);
+    fadeCanvas->gameObject().SetActive(true);
+    while (fadeCanvas->alpha < 1) {
+        fadeCanvas->alpha += 2.0f * static_cast<float>(time.deltaTime());
+        co_await engine::WaitForEndOfFrame();
+    }
+    fadeCanvas->alpha = 1;
+    if (action) action();
+    while (fadeCanvas->alpha > 0) {
+        fadeCanvas->alpha -= 2.0f * static_cast<float>(time.deltaTime());
+        co_await engine::WaitForEndOfFrame();
+    }
+    fadeCanvas->alpha = 0;
+    fadeCanvas->gameObject().SetActive(false);
+}
+
+void AppManager::ShowCommonMessageDialog(const std::string& text) {
+    if (!dialogCommonMessage) return;
+    if (!dialogCommonMessage->gameObject().activeSelf()) dialogCommonMessage->gameObject().SetActive(true);
+    if (textDialogMessage) textDialogMessage->text = text;
+    dialogCommonMessage->OpenDialog();
+}
+
+void AppManager::DrawTickets(bool withAnime) {
+    for (engine::GameObject* go : world().FindGameObjectsWithTag(TicketButton::kTag)) {
+        TicketButton* counter = go->GetComponent<TicketButton>();
+        if (!counter) continue;
+        if (withAnime) {
+            counter->DrawTicketsWithAnime();
+        } else {
+            counter->DrawTickets();
+        }
+    }
+}
+
+std::string AppManager::MsgShareAtLevelClear() const {
+    const int stars = Data ? Data->GetStarCountAll() : 0;
+    if (IsJP()) return " 合計★ " + std::to_string(stars) + "コ 獲得！ ";
+    return " total: " + std::to_string(stars) + " stars! ";
+}
+
+std::string AppManager::MsgShareAtBallGet() const { return IsJP() ? " 新しいボール獲得！ " : " New Ball! "; }
+
+std::string AppManager::GetPathForSaveShareImage() const {
+    if (temporaryCachePath_.empty()) return {};
+    return (temporaryCachePath_ / kShareImageName).string();
+}
+
+engine::Coroutine AppManager::PostShareMediaScreenshot(std::string sMsg, bool upside) {
+    // The finished frame, UI included, is what the player sees and shares.
+    co_await engine::WaitForEndOfFrame();
+    engine::Log::Line(kLog, "PostShareMediaScreenshot:", sMsg);
+    engine::RenderSystem* render = world().GetSystem<engine::RenderSystem>();
+    if (!render || !render->drawing()) {
+        engine::Log::Line(kLog, "PostShareMediaScreenshot: no window, nothing to capture");
+        co_return;
+    }
+    const int width = render->screenWidth();
+    const int height = render->screenHeight();
+    // Half the screen's height, its lower edge at half height (upper half) or a quarter (middle).
+    const engine::PixelRect rect{0, upside ? height / 2 : height / 4, width, height / 2};
+    const std::optional<engine::Bitmap> image = render->CaptureScreen(rect);
+    if (!image) {
+        engine::Log::Line(kLog, "PostShareMediaScreenshot: the screen could not be read");
+        co_return;
+    }
+    const std::string path = GetPathForSaveShareImage();
+    if (path.empty()) {
+        engine::Log::Line(kLog, "PostShareMediaScreenshot: no cache folder to write to");
+        co_return;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(temporaryCachePath_, ec);
+    if (!engine::WriteFileBytes(path, engine::EncodeJpeg(*image))) co_return;
+    sMsg += IsJP() ? kHashtagsJP : kHashtagsEN;
+    engine::Log::Line(kLog, "share ", path, " with \"", sMsg, "\" (no share sheet on this platform yet)");
+    co_await engine::WaitForSeconds(1);
+    engine::Log::Line(kLog, "before destroy tex");
 }
 
 }  // namespace game

@@ -1,9 +1,19 @@
 // The application's one long-lived object: the phase and chosen course that cross
-// scene changes, the player data beside it, scene changes behind a fade, the common
-// message dialog, ticket counter refresh, share texts and the screenshot share.
-// It sits on a persistent object; a second manager destroys itself at creation.
+// scene changes, the player data and server requests beside it, scene changes
+// behind a fade, the common message dialog, ticket counter refresh, share texts
+// and the screenshot share.
+//
+// It sits on a persistent object with its sibling components (Data, and
+// MyWebRequest when present); it owns the fade overlay and the common message
+// dialog as children of that object, so both survive scene changes. A second
+// manager destroys itself at creation. When it wakes it loads the player data and
+// binds the data's ticket redraw to DrawTickets.
+//
+// A scene change drops the engine's cached templates (its memory clean-up) at the
+// fully covered point, so nothing that outlives a scene may keep a Prefab pointer.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -20,15 +30,23 @@ namespace game {
 
 class Data;
 class DialogScript;
+class MyWebRequest;
 
 class AppManager : public engine::Component {
 public:
+    /// Name of the share image in the temporary cache folder.
+    static constexpr const char* kShareImageName = "Kelvarin_Screenshot.jpg";
+    /// The fade overlay draws above every other canvas, the common dialog above the scenes' UI.
+    static constexpr int kFadeSortingOrder = 30000;
+    static constexpr int kDialogSortingOrder = 29000;
+
     /// The manager, or nullptr when none exists (set when the first one wakes, cleared when it goes).
     static AppManager* Instance() { return instance_; }
     static GamePhase currentGamePhase;  ///< starts at Launch
     static int currentSelectLevel;      ///< course index 0..99 to play
 
     game::Data* Data = nullptr;  ///< sibling component; valid after creation
+    MyWebRequest* WebRequest = nullptr;              ///< sibling component; nullptr when absent
     engine::CanvasGroup* fadeCanvas = nullptr;       ///< full-screen fade; active while a change runs
     DialogScript* dialogCommonMessage = nullptr;
     engine::Text* textDialogMessage = nullptr;
@@ -37,9 +55,12 @@ public:
     bool IsJP() const;
 
     /// Fades out, cleans memory, loads `name` in single mode, fades in; ignored during a fade.
+    /// A name no scene is registered under logs one line and starts nothing.
     void LoadScene(const std::string& name);
     /// Runs the fade with `action` at the covered point; ignored during a fade.
     void FadeInAction(std::function<void()> action);
+    /// True while a fade runs (its overlay is active).
+    bool IsFading() const;
     /// Opens the common one-message dialog with `text`.
     void ShowCommonMessageDialog(const std::string& text);
     /// Refreshes every ticket counter on screen (objects tagged "TicketButton").
@@ -48,16 +69,26 @@ public:
     std::string MsgShareAtLevelClear() const;
     /// Share text after a new ball.
     std::string MsgShareAtBallGet() const;
-    /// Captures half the screen to "Kelvarin_Screenshot.jpg" in the cache folder and shares it.
+    /// Captures half the screen (the upper half when `upside`, else the middle half) to
+    /// "Kelvarin_Screenshot.jpg" in the cache folder and shares it with `sMsg` and the hashtags.
+    /// Until the share sheet exists the path and message are logged. Without a window it logs
+    /// that there is nothing to capture and ends. A timed sequence the caller runs.
     engine::Coroutine PostShareMediaScreenshot(std::string sMsg, bool upside);
-    /// The share image's path.
+    /// The share image's path; empty until the cache folder is known.
     std::string GetPathForSaveShareImage() const;
+    /// The platform's temporary cache folder, where the share image goes.
+    void SetTemporaryCachePath(std::filesystem::path folder) { temporaryCachePath_ = std::move(folder); }
 
 protected:
     void Awake() override;
     void OnDestroy() override;
 
 private:
+    void BuildFadeCanvas();
+    void BuildCommonMessageDialog();
+    engine::Coroutine FadeSequence(std::function<void()> action);
+
+    std::filesystem::path temporaryCachePath_;
     static AppManager* instance_;
 };
 

@@ -1,0 +1,29 @@
+#include "game/ads/NullAdNetworks.h"
+
+#include "engine/core/Log.h"
+
+namespace Oskerby {
+
+namespace {
+void NotConnected(const char* what) { engine::Log::Line("ads", what, ": no network connected"); }
+}  // namespace
+
+void NullAdNetworks::HideBanner() { NotConnected("hide banner and rectangle adverts"); }
+void NullAdNetworks::LoadRect() { NotConnected("load a rectangle advert"); }
+
+bool NullAdNetworks::ShowRect() {
+    NotConnected("show a rectangle advert");
+    return false;
+}
+
+void NullAdNetworks::LoadInterstitial() { NotConnected("load interstitials"); }
+
+bool NullAdNetworks::ShowInterstitial(std::function<void()> /*onClosed*/) {
+    NotConnected("show an interstitial");
+    return false;
+}
+
+void NullAdNetworks::LoadReward() { NotConnected("load rewarded videos"); }
+void NullAdNetworks::LoadOpenAd() { NotConnected("load the app-open advert"); }
+
+}  // namespace Oskerby

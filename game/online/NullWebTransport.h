@@ -1,0 +1,37 @@
+// The transport of a build with no network connected: every request ends at
+// once as a failure ("no network connected"), so callers take their failed-call
+// path exactly as they would offline. Used until the HTTP client is plugged in,
+// and by headless runs and tests.
+#pragma once
+
+#include <vector>
+
+#include "game/online/WebTransport.h"
+
+namespace game {
+
+class NullWebTransport : public WebTransport {
+public:
+    /// The error text every request ends with.
+    static constexpr const char* kError = "no network connected";
+
+    /// Logs the URL (never the form, which carries the player's id) and returns a finished request.
+    WebRequestHandle PostForm(const std::string& url, const std::string& formBody, double timeoutSeconds) override;
+    /// The failure of a request this transport started; it is released then.
+    std::optional<WebResponse> Poll(WebRequestHandle request) override;
+    void Cancel(WebRequestHandle request) override;
+    /// Requests started and not yet polled or cancelled.
+    int pendingCount() const;
+
+private:
+    struct Slot {
+        uint32_t generation = 1;
+        bool live = false;
+    };
+    Slot* Find(WebRequestHandle request);
+
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> free_;
+};
+
+}  // namespace game

@@ -1,0 +1,42 @@
+#include "game/shell/AppServices.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/platform/Platform.h"
+#include "game/ads/AdsManager.h"
+#include "game/online/MyWebRequest.h"
+#include "game/player/Data.h"
+#include "game/shell/AppManager.h"
+#include "game/sound/SoundManager.h"
+#include "game/sound/SoundSettings.h"
+
+namespace game {
+
+AppServices CreateAppServices(engine::World& world, engine::PlayerPrefs& prefs, const engine::Platform& platform) {
+    if (AppManager* existing = AppManager::Instance(); existing && &existing->world() == &world) {
+        engine::Log::Line("AppManager", "the application services exist already");
+        return {*existing, SoundManager::Instance(world), Oskerby::AdsManager::Instance()};
+    }
+    // The manager finds its siblings when it wakes, so they go on first.
+    engine::GameObject& go = world.CreateGameObject("AppManager");
+    go.AddComponent<Data>(prefs);
+    go.AddComponent<MyWebRequest>().SetSettings(WebRequestSettings::Load(world.resources()));
+    AppManager& app = go.AddComponent<AppManager>();
+    app.SetTemporaryCachePath(platform.temporaryCachePath());
+
+    SoundManager* sound = &SoundManager::Create(world);
+    if (sound->isDuplicate()) {
+        sound = nullptr;
+    } else {
+        sound->LoadClips(world.resources().root() / "sound");
+        if (app.Data) sound->ApplySettings(SoundSettings::FromData(*app.Data));
+    }
+
+    Oskerby::AdsManager* ads = &world.CreateGameObject("AdsManager").AddComponent<Oskerby::AdsManager>();
+    if (Oskerby::AdsManager::Instance() != ads) ads = Oskerby::AdsManager::Instance();
+    if (ads) ads->data = app.Data;
+    return {app, sound, ads};
+}
+
+}  // namespace game
