@@ -372,7 +372,7 @@ TEST_F(BallScene, TemplatesRollSensibleDistances) {
     struct Case {
         float power, minMetres, maxMetres, maxSeconds;
     };
-    for (const Case c : {Case{17.5f, 15, 25, 8}, Case{1.75f, 1, 3, 4}}) {
+    for (const Case c : {Case{17.5f, 15, 25, 8}, Case{8.75f, 6, 12, 6}, Case{1.75f, 1, 3, 4}}) {
         SCOPED_TRACE(c.power);
         ballObject->transform().SetPosition({0, 0.15f, -50});
         body->SetVelocity(Vec3(0));
