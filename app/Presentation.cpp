@@ -143,6 +143,7 @@ bool Presentation::EndFrame(int64_t frame) {
         }
     }
     window_->SetTextInputArea(input_->textInputArea());
+    sdlInput_->ApplyCursorState();
     if (!paused_) window_->Swap();
     return true;
 }

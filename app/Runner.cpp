@@ -17,6 +17,10 @@
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/play/PlaySession.h"
+#include "game/play/ShotBot.h"
+#include "game/player/Data.h"
+#include "game/shell/AppManager.h"
 #include "game/shell/AppServices.h"
 
 namespace app {
@@ -77,6 +81,33 @@ private:
     struct sigaction oldTerm_ {};
 };
 
+// What the game scene needs of this run: the store links, how links open (a headless
+// run only logs them), whether a damaged course ends the run (nothing to go back to
+// when it started in "Game"), the chosen course and ball.
+game::PlaySession& PrepareGameSession(engine::World& world, engine::Platform& platform, const RunnerOptions& o,
+                                      const std::string& scene) {
+    game::PlaySession& session = world.AddSystem<game::PlaySession>();
+    session.LoadLinks(world.resources());
+    if (!o.headless) session.openURL = [&platform](const std::string& url) { return platform.OpenURL(url); };
+    session.exitOnCourseError = scene == "Game";
+    if (o.level) game::AppManager::currentSelectLevel = *o.level - 1;
+    if (o.ball) {
+        if (game::AppManager* app = game::AppManager::Instance(); app != nullptr && app->Data != nullptr) {
+            app->Data->SetBallSelectNum(*o.ball);
+        }
+    }
+    return session;
+}
+
+// The bot plays in the first scene; without --frames it stops itself after ten minutes of play.
+void StartShotBot(engine::World& world, const RunnerOptions& o) {
+    if (!o.shots) return;
+    std::string error;
+    auto& bot = world.CreateGameObject("ShotBot").AddComponent<game::ShotBot>();
+    bot.shots = game::ShotBot::ParseShots(*o.shots, error).value_or(std::vector<game::ShotBot::Shot>{});
+    bot.frameLimit = o.frames.value_or(36000);
+}
+
 bool WriteDump(const engine::World& world, const std::filesystem::path& file) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     if (!out) return false;
@@ -112,6 +143,11 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunnerOptions& o) {
     cli.add_option("--network", o.platform.network, "Force network reachability 0, 1 or 2")
         ->check(CLI::Range(0, 2));
     cli.add_flag("--log", o.log, "Write diagnostic log lines to stderr");
+    cli.add_option("--level", o.level, "Course number 1..100 for the Game scene")->check(CLI::Range(1, 100));
+    cli.add_option("--ball", o.ball, "Ball number 0..35 to play with (kept as the player's choice)")
+        ->check(CLI::Range(0, 35));
+    cli.add_option("--shots", o.shots, "Play the Game scene with these shots: \"YAW:POWER;...\"");
+    cli.add_flag("--print-result", o.printResult, "Print the play's result as one JSON line at the end");
     auto* printSave = cli.add_flag("--print-save", o.printSave, "Print the player's save as JSON and exit");
     cli.add_flag("--reset-save", o.resetSave, "Set the player's save aside (renamed) so the next start is a first run")
         ->excludes(printSave);
@@ -146,6 +182,13 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunnerOptions& o) {
             if (!s) throw CLI::ValidationError("--screen", "'" + screen + "' is not WxH (for example 540x960)");
             o.platform.screenWidth = s->first;
             o.platform.screenHeight = s->second;
+        }
+        if (o.shots) {
+            std::string error;
+            if (!game::ShotBot::ParseShots(*o.shots, error)) throw CLI::ValidationError("--shots", error);
+        }
+        if ((o.shots || o.level || o.ball) && o.scene != "Game") {
+            throw CLI::ValidationError("--level/--ball/--shots", "need --scene Game");
         }
         if (!safeArea.empty()) {
             auto a = engine::ParseSafeArea(safeArea);
@@ -214,7 +257,9 @@ int Run(const RunnerOptions& o, const char* argv0) {
     // Only a start that passed its checks touches the save, so a failed start is not a first run.
     prefs = OpenPlayerPrefs(platform, std::cerr);
     game::CreateAppServices(world, *prefs, platform);
+    game::PlaySession& session = PrepareGameSession(world, platform, o, scene);
     world.LoadSceneImmediate(scene);
+    StartShotBot(world, o);
 
     int64_t frame = 0;
     while (!world.quitRequested() && !signals.received() && (!o.frames || frame < *o.frames)) {
@@ -232,7 +277,12 @@ int Run(const RunnerOptions& o, const char* argv0) {
     if (!prefs->Save() && !prefs->readOnly()) {
         std::cerr << "kelvarin: progress could not be saved in " << platform.persistentDataPath().string() << '\n';
     }
+    if (o.printResult) std::cout << game::ShotBot::ResultJson(world) << std::endl;
     std::fflush(stdout);
+    if (session.fatalMessage) {
+        std::cerr << "kelvarin: " << *session.fatalMessage << '\n';
+        return 1;
+    }
     return 0;
 }
 

@@ -27,6 +27,10 @@ struct RunnerOptions {
     std::optional<int64_t> screenshotAt;   ///< windowed frame saved as PNG
     std::filesystem::path screenshotFile;
     engine::PlatformOptions platform;
+    std::optional<int> level;              ///< --level: course number 1..100 of the game scene
+    std::optional<int> ball;               ///< --ball: ball number 0..35 to play with
+    std::optional<std::string> shots;      ///< --shots "YAW:POWER;...": the shot bot's list
+    bool printResult = false;              ///< print the play's result as one JSON line at the end
 };
 
 /// Parses argv. On --help or a bad flag it prints (help to stdout, one error line to

@@ -1,11 +1,14 @@
 #include "app/Scenes.h"
 
+#include "app/BallShowcase.h"
 #include "app/DemoScene.h"
 #include "app/DialogShowcase.h"
+#include "app/PieceGallery.h"
 #include "app/UIShowcase.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
+#include "game/play/GameScene.h"
 #include "game/play/PlayComponents.h"
 
 namespace app {
@@ -20,6 +23,9 @@ void RegisterScenes(engine::World& world) {
     game::RegisterPlayComponents(world.componentRegistry());
     RegisterUIShowcase(world);
     RegisterDialogShowcase(world);
+    game::GameScene::Register(world);
+    RegisterPieceGallery(world);
+    RegisterBallShowcase(world);
 }
 
 }  // namespace app

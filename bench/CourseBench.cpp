@@ -10,6 +10,11 @@
 #include <iterator>
 
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/ui/UiComponents.h"
+#include "game/play/PlayComponents.h"
 #include "game/courses/CourseMakeController.h"
 #include "game/courses/CourseTableReader.h"
 #include "game/courses/CourseTableWriter.h"
@@ -19,6 +24,19 @@ namespace {
 std::vector<uint8_t> ShippedBytes() {
     std::ifstream in(KELVARIN_CONTENT_BUILD_DIR "/course110.bin", std::ios::binary);
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A headless scene as the game has it: physics and every template component known, so
+// the pieces are built with their colliders and behaviours.
+std::unique_ptr<engine::World> SceneWorld(const std::filesystem::path& contentRoot) {
+    auto world = std::make_unique<engine::World>();
+    world->AddSystem<engine::PhysicsWorld>();
+    engine::RegisterPhysicsComponents(world->componentRegistry());
+    engine::RegisterRenderComponents(world->componentRegistry());
+    engine::RegisterUiComponents(world->componentRegistry());
+    game::RegisterPlayComponents(world->componentRegistry());
+    world->resources().SetRoot(contentRoot);
+    return world;
 }
 
 MySerializedData ShippedTable() {
@@ -60,8 +78,7 @@ void BM_MakeLargestCourse(benchmark::State& state) {
     }
     for (auto _ : state) {
         state.PauseTiming();
-        auto world = std::make_unique<engine::World>();
-        world->resources().SetRoot(KELVARIN_CONTENT_BUILD_DIR);
+        auto world = SceneWorld(KELVARIN_CONTENT_BUILD_DIR);
         auto& make = world->CreateGameObject("maker").AddComponent<CourseMakeController>();
         state.ResumeTiming();
         auto cd = make.MakeCourse(largest);
@@ -98,8 +115,7 @@ void BM_MakeCourseOf200Pieces(benchmark::State& state) {
                                                                 std::streamsize(bytes.size()));
     for (auto _ : state) {
         state.PauseTiming();
-        auto world = std::make_unique<engine::World>();
-        world->resources().SetRoot(dir);
+        auto world = SceneWorld(dir);
         auto& make = world->CreateGameObject("maker").AddComponent<CourseMakeController>();
         state.ResumeTiming();
         auto built = make.MakeCourse(7);

@@ -121,4 +121,15 @@ bool SdlInput::Feed(const SDL_Event& e) {
     }
 }
 
+void SdlInput::ApplyCursorState() {
+    if (input_.cursorLocked() != appliedLocked_) {
+        appliedLocked_ = input_.cursorLocked();
+        SDL_SetRelativeMouseMode(appliedLocked_ ? SDL_TRUE : SDL_FALSE);
+    }
+    if (input_.cursorVisible() != appliedVisible_) {
+        appliedVisible_ = input_.cursorVisible();
+        SDL_ShowCursor(appliedVisible_ ? SDL_ENABLE : SDL_DISABLE);
+    }
+}
+
 }  // namespace engine

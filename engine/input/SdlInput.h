@@ -17,6 +17,9 @@ class SdlInput {
     void SetScreen(int drawableWidth, int drawableHeight, float scaleX, float scaleY);
     /// Queues what the event means for input; false when it is not an input event.
     bool Feed(const SDL_Event& e);
+    /// Hands Input's cursor lock and visibility to SDL (relative mouse mode, cursor shown);
+    /// SDL is called only when the state changed since the last call.
+    void ApplyCursorState();
 
   private:
     Vec2 FromWindow(int x, int y) const;
@@ -26,6 +29,8 @@ class SdlInput {
     float scaleX_ = 1, scaleY_ = 1;
     SDL_FingerID finger_ = 0;
     bool fingerActive_ = false;
+    bool appliedLocked_ = false;
+    bool appliedVisible_ = true;
 };
 
 /// The engine key for an SDL key code; Key::Unknown for keys the engine does not name.

@@ -4,10 +4,10 @@
 #include <array>
 
 namespace {
-constexpr std::array<std::string_view, 17> kNames = {
-    CoursePieces::kStartPiece, "Floor", "FloorLong", "FloorCorner", "Slope", "Wall", "WallLong",
-    CoursePieces::kHole, "Pole", CoursePieces::kCameraTarget, CoursePieces::kTreasureBox, "AutoDoor",
-    "Booster", "Jumper", "Wind", "RotoSegment", "Crate"};
+constexpr std::array<std::string_view, 23> kNames = {
+    CoursePieces::kStartPiece, CoursePieces::kHole, "Pole", CoursePieces::kCameraTarget, CoursePieces::kTreasureBox,
+    "Floor", "FloorLong", "FloorLong3", "FloorCorner", "FloorCurve", "Slope", "FloorBump", "FloorBridge",
+    "Wall", "WallLong", "Rail", "AutoDoor", "Booster", "Jumper", "Wind", "RotoSegment", "Crate", "OBGround"};
 }  // namespace
 
 std::span<const std::string_view> CoursePieces::KnownNames() { return kNames; }

@@ -4,20 +4,26 @@
 // is an exact test. Tagged "ball"; has a Rigidbody and a SphereCollider.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Coroutine.h"
 #include "engine/core/MathTypes.h"
 
 namespace engine {
+class Camera;
 class CanvasGroup;
 class Image;
 class Props;
 class RectTransform;
+class Rigidbody;
+struct Collision;
 }  // namespace engine
 
 namespace game {
 
+class CamControl;
 class GameController;
 class StartPiece;
 
@@ -44,6 +50,7 @@ public:
     /// Template properties: "dynamicFriction", "staticFriction", "bounciness", "ballEdit", "fallLimit".
     void Configure(engine::Props& props);
 
+    /// flagDragStart: a drag that began on the ball is in progress.
     bool isDragStarted() const { return flagDragStart; }
     /// True when the recorded velocity's squared length is below 1e-10.
     bool CheckBallStop() const;
@@ -52,6 +59,35 @@ public:
     /// True when a 0.2-radius sphere swept along the "cam" camera's ray through the
     /// pointer touches an object tagged `checkTag`.
     bool CheckClickObjTag(const std::string& checkTag) const;
+    /// Shoots along the flattened "cam" forward with hitPower; the stroke counts 0.1 s of scaled time later.
+    void HitBall();
+    /// Zeroes a speed below 0.1 (and the spin with it), then records the velocity in ballVelocity.
+    void GetBallVelocity();
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnCollisionEnter(const engine::Collision& collision) override;
+    void OnDestroy() override;
+
+private:
+    void ShotInput();
+    void CheckOutOfBounds();
+    /// Back to hitPosition with no velocity, and the out-of-bounds sound.
+    void ReturnToHitPosition();
+    /// Zero velocity and spin.
+    void StopDead();
+    engine::Coroutine CountStroke();
+    void ShowActiveMark();
+    void SetPowerBarVisible(bool on);
+    void PlacePowerBar(float a);
+    /// The rig (CamControl on the parent of the object tagged "cam"), or nullptr.
+    CamControl* FindRig() const;
+    engine::Camera* FindCam() const;
+
+    engine::Rigidbody* rb_ = nullptr;
+    uint64_t pBarObjectId_ = 0;  // the bar's object, to tell a live bar from a freed one
 };
 
 }  // namespace game

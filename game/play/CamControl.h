@@ -4,6 +4,7 @@
 // The rig's root carries this; its child camera is tagged "cam".
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -38,10 +39,26 @@ public:
     engine::Vec3 GetCameraRotationEuler() const;
     /// Sets the rig's rotation from Euler angles in degrees.
     void SetCameraRotationEuler(engine::Vec3 euler);
-    /// Switches the Camera on this object on or off, when there is one.
+    /// Switches the Camera on this object on or off, when there is one (else the camera child's).
     void SetCameraEnabled(bool on);
     /// The camera child.
     engine::Transform* GetTargetTransform() const { return myCameraTransform; }
+    /// Makes exactly the course pieces between the camera child and the ball transparent.
+    void HideCourseObjects();
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    /// The ball if it is still alive, else whatever is tagged "ball" now (or nullptr).
+    engine::GameObject* LiveBall();
+    /// Drops destroyed entries from courseObjList.
+    void PruneCourseObjects();
+
+    uint64_t ballId_ = 0;
+    std::vector<uint64_t> courseObjIds_;  // parallel to courseObjList, to tell live entries from freed ones
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Coroutine.h"
 #include "engine/core/MathTypes.h"
 
 namespace engine {
@@ -34,13 +35,27 @@ public:
     /// Template properties: every float and bool field above by name.
     void Configure(engine::Props& props);
 
+    /// Switches the Camera on this object on or off, when there is one.
     void SetCameraEnabled(bool on);
+    /// The point circled and looked at (nullptr: none).
     engine::Transform* GetTargetTransform() const { return targetTransform; }
+    /// Sets the point to circle; the target is owned by the scene and must outlive its use here.
     void SetCamearTarget(engine::Transform* target) { targetTransform = target; }
     /// The camera clears to a solid colour.
     void SetSolid(engine::Vec4 color);
     /// Shakes the aim point for playTime seconds.
     void CameraShake(float x, float y, float power, float playTime);
+    /// Places the camera on its orbit (snapped or blended towards the goal point).
+    void SetCameraPosition();
+    /// Aims at the target plus targetAdjust and shakeAdjust (snapped or blended).
+    void LookTarget();
+
+protected:
+    void Awake() override;
+    void FixedUpdate() override;
+
+private:
+    engine::Coroutine Shake(float x, float y, float power, float playTime);
 };
 
 }  // namespace game

@@ -1,18 +1,39 @@
 #include "game/play/GameController.h"
 
+#include <charconv>
 #include <cstdio>
+#include <string_view>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/ParticleBurst.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdsManager.h"
+#include "game/courses/CourseMakeController.h"
+#include "game/play/Ball.h"
+#include "game/play/CamControl.h"
+#include "game/play/CameraController.h"
+#include "game/play/ItemImageSetScript.h"
+#include "game/play/PlaySession.h"
 #include "game/play/StartPiece.h"
 #include "game/player/Data.h"
 #include "game/shell/AppManager.h"
+#include "game/shell/DialogScript.h"
 #include "game/sound/SEID.h"
 #include "game/sound/SoundManager.h"
 
 namespace game {
 
 namespace {
+
+constexpr double kGameFixedStep = 0.006;
+constexpr float kRestSquaredSpeed = 1e-10f;
 
 // One decimal, as the support display shows angle and strength.
 std::string OneDecimal(float v) {
@@ -21,9 +42,46 @@ std::string OneDecimal(float v) {
     return buf;
 }
 
-bool ShotSupportOn() {
+Data* PlayerData() {
     AppManager* app = AppManager::Instance();
-    return app != nullptr && app->Data != nullptr && app->Data->shotSupportOn() == 1;
+    return app != nullptr ? app->Data : nullptr;
+}
+
+bool ShotSupportOn() {
+    const Data* d = PlayerData();
+    return d != nullptr && d->shotSupportOn() == 1;
+}
+
+bool IsJP() {
+    const AppManager* app = AppManager::Instance();
+    return app != nullptr && app->IsJP();
+}
+
+void SetText(engine::Text* t, const std::string& s) {
+    if (t != nullptr) t->text = s;
+}
+
+engine::Vec3 AnchoredPos(const engine::RectTransform* r) {
+    return r != nullptr ? engine::Vec3(r->anchoredPosition, 0) : engine::Vec3(0);
+}
+
+// Pairs "a/b,c/d" of the unlock lists, parsed at each check as the lists are plain text.
+template <class Fn>
+void ForEachPair(std::string_view list, Fn&& fn) {
+    size_t pos = 0;
+    while (pos <= list.size()) {
+        const size_t comma = std::min(list.find(',', pos), list.size());
+        const std::string_view pair = list.substr(pos, comma - pos);
+        const size_t slash = pair.find('/');
+        int a = 0, b = 0;
+        const std::string_view left = pair.substr(0, slash), right = pair.substr(slash + 1);
+        if (slash != std::string_view::npos &&
+            std::from_chars(left.data(), left.data() + left.size(), a).ec == std::errc() &&
+            std::from_chars(right.data(), right.data() + right.size(), b).ec == std::errc() && fn(a, b)) {
+            return;
+        }
+        pos = comma + 1;
+    }
 }
 
 }  // namespace
@@ -35,7 +93,7 @@ void GameController::ShotBall() {
 
 void GameController::CupIn(int hits) {
     engine::Log::Line("GameController", "Cup In : ", hits);
-    if (SoundManager* sm = SoundManager::Instance(world())) sm->PlaySE(SEID::BallCupIn);
+    PlaySE(static_cast<int>(SEID::BallCupIn));
     hitsResult = hits;
 }
 
@@ -49,6 +107,470 @@ void GameController::DrawSupportAngleValue(float val) {
 
 std::string GameController::GetTextHits() const {
     return startPiece != nullptr ? std::to_string(startPiece->hits) : std::string("0");
+}
+
+// ---- scene start ------------------------------------------------------------
+
+void GameController::Start() {
+    engine::World& w = world();
+    w.time().SetFixedDeltaTime(kGameFixedStep);
+    engine::Log::Line("GameController", "fixedDeltaTime: ", w.time().fixedDeltaTime());
+    levelNum = AppManager::currentSelectLevel;
+    AppManager::currentGamePhase = GamePhase::GameReady;
+    SetText(textLevelNumber, "Lv " + std::to_string(levelNum + 1));
+    if (!BuildPlay()) return;
+
+    SetText(textShots, GetTextHits());
+    posStartPanelRedo = AnchoredPos(rectPanelRedo);
+    posStartPanelTicket = AnchoredPos(rectPanelTicket);
+    isRedoButtonShown = false;
+    isTicketPanelShown = false;
+    // The support refresh that draws the first angle and power comes with the redo and
+    // support controls; until then the panel shows what the scene put there.
+    if (panelSupport != nullptr) panelSupport->SetActive(ShotSupportOn());
+
+    posEndGameOverText = AnchoredPos(rectGameOverText);
+    for (engine::RectTransform* star : rectStars) {
+        if (star != nullptr) star->transform().SetLocalScale(engine::Vec3(0));
+    }
+    if (rectClearText != nullptr) rectClearText->transform().SetLocalScale(engine::Vec3(20));
+    posEndBestMark = AnchoredPos(rectBestMark);
+    if (rectBestMark != nullptr && rectStartPosBestMark != nullptr) {
+        rectBestMark->anchoredPosition = rectStartPosBestMark->anchoredPosition;
+    }
+    if (canvGpHitResult != nullptr) canvGpHitResult->alpha = 0;
+    if (canvGpClearButtons != nullptr) {
+        canvGpClearButtons->alpha = 0;
+        canvGpClearButtons->interactable = false;
+    }
+    if (canvGpLv100Cleared != nullptr) canvGpLv100Cleared->gameObject().SetActive(false);
+
+    const Data* data = PlayerData();
+    if (levelNum == 0 && data != nullptr && data->GetCourseScore(0) <= 0 && dialogHelp != nullptr) {
+        dialogHelp->OpenDialog();
+        myBall->isNoControl = true;
+    }
+    AppManager::currentGamePhase = GamePhase::GamePlay;
+    if (auto* ads = Oskerby::AdsManager::Instance()) {
+        ads->HideBanner();
+        ads->LoadInste();
+    }
+}
+
+// Steps 4 to 10 of the start: the course, the ball and its rig. False when the play
+// cannot go on (the player has been told and the scene is being left).
+bool GameController::BuildPlay() {
+    engine::World& w = world();
+    Data* data = PlayerData();
+    if (courseMakeController == nullptr) {
+        CourseDamaged("the scene has no course builder");
+        return false;
+    }
+    if (data != nullptr) {
+        courseMakeController->SetItemUnlockCheck([data](int item) { return data->CheckItemUnlock(item); });
+    }
+    const std::optional<CourseData> cd = courseMakeController->MakeCourse(levelNum);
+    if (!cd) {
+        CourseDamaged(courseMakeController->lastError());
+        return false;
+    }
+    SetText(textStarAndGameOver[0], std::to_string(cd->clearStar3));
+    SetText(textStarAndGameOver[1], std::to_string(cd->clearStar2));
+    SetText(textStarAndGameOver[2], std::to_string(cd->clearStar1));
+    SetText(textStarAndGameOver[3], std::to_string(cd->gameOver));
+    clearStar3 = cd->clearStar3;
+    clearStar2 = cd->clearStar2;
+    clearStar1 = cd->clearStar1;
+    courseType = cd->courseType;
+    gameOverHitNum = cd->gameOver - 1;
+    CameraController* courseCam = cameraArray[1] != nullptr ? cameraArray[1]->GetComponent<CameraController>() : nullptr;
+    if (courseCam != nullptr) {
+        courseCam->cameraY = cd->cameraY;
+        courseCam->radius = cd->cameraRadius;
+    }
+    if (data != nullptr) data->CountUpPlayCount();
+
+    engine::GameObject* tee = w.FindWithTag("start");
+    startPiece = tee != nullptr ? tee->GetComponent<StartPiece>() : nullptr;
+    if (startPiece == nullptr) {
+        CourseDamaged("course " + std::to_string(levelNum) + " has no tee");
+        return false;
+    }
+    const engine::Vec3 ballAt =
+        startPiece->createPoint != nullptr ? startPiece->createPoint->transform().position() : tee->transform().position();
+    const int ballNum = data != nullptr ? data->ballSelectNum() : 0;
+    const engine::Prefab* ballPrefab = nullptr;
+    if (ballNum >= 0 && size_t(ballNum) < ballTemplates.size()) ballPrefab = w.resources().LoadPrefab(ballTemplates[size_t(ballNum)]);
+    if (ballPrefab == nullptr && !ballTemplates.empty()) {
+        engine::Log::Line("GameController", "no template for ball ", ballNum, "; playing with ball 0");
+        ballPrefab = w.resources().LoadPrefab(ballTemplates[0]);
+    }
+    engine::GameObject* ball = ballPrefab != nullptr ? &w.Instantiate(*ballPrefab, ballAt, engine::Quat(1, 0, 0, 0)) : nullptr;
+    myBall = ball != nullptr ? ball->GetComponent<Ball>() : nullptr;
+    if (myBall == nullptr) {
+        CourseDamaged("no playable ball template");
+        return false;
+    }
+
+    if (SoundManager* sm = SoundManager::Instance(w)) sm->PlayBGM(levelNum / kCoursesPerBGM);
+    SetGround(levelNum / 10);
+
+    engine::GameObject* rig = w.Instantiate(camControlTemplate, ballAt, engine::Quat(1, 0, 0, 0));
+    engine::GameObject* cam = w.FindWithTag("cam");
+    camControl = cam != nullptr && cam->transform().parent() != nullptr
+                     ? cam->transform().parent()->gameObject().GetComponent<CamControl>()
+                     : nullptr;
+    if (rig == nullptr || camControl == nullptr) {
+        CourseDamaged("no ball camera rig \"" + camControlTemplate + "\"");
+        return false;
+    }
+    cameraArray[0] = rig;
+    if (cameraArray[1] != nullptr) cameraArray[1]->SetActive(false);
+    if (courseCam != nullptr && courseCam->targetTransform == nullptr) {
+        if (engine::GameObject* target = w.Find("CameraTarget(Clone)")) courseCam->targetTransform = &target->transform();
+    }
+    return true;
+}
+
+// The course could not be built: the player is told, and the play ends before it began.
+void GameController::CourseDamaged(const std::string& why) {
+    engine::Log::Line("GameController", "course ", levelNum, " cannot be played: ", why);
+    courseError = std::string(CourseMakeController::DamagedMessage(IsJP()));
+    if (AppManager* app = AppManager::Instance()) app->ShowCommonMessageDialog(courseError);
+    PlaySession& session = PlaySession::Of(world());
+    if (session.exitOnCourseError) {
+        session.fatalMessage = courseError;
+        world().Quit();
+        return;
+    }
+    GoBackTitle();
+}
+
+// ---- every frame --------------------------------------------------------------
+
+bool GameController::BallAtRest() const {
+    if (myBall == nullptr) return false;
+    const engine::Vec3 v = myBall->ballVelocity;
+    return v.x * v.x + v.y * v.y + v.z * v.z < kRestSquaredSpeed;
+}
+
+void GameController::Update() {
+    if (startPiece == nullptr || myBall == nullptr) return;
+    if (startPiece->inHole && !flagGameClear && !flagGameOver) {
+        flagGameClear = true;
+        engine::Log::Line("GameController", "GameClear !!");
+        AppManager::currentGamePhase = GamePhase::GameClear;
+        StartCoroutine(ShowGameClearPanel());
+        // HideSwingRetryButton comes with the redo controls.
+        return;
+    }
+    const bool atRest = BallAtRest();
+    if (atRest && startPiece->hits > gameOverHitNum && !flagGameClear && !flagGameOver) {
+        flagGameOver = true;
+        engine::Log::Line("GameController", "GameOver !!");
+        AppManager::currentGamePhase = GamePhase::GameOver;
+        StartCoroutine(ShowGameOverPanel());
+        // HideSwingRetryButton comes with the redo controls.
+        return;
+    }
+    // At rest after a stroke in GamePlay is where ShowSwingRetryButton joins with the redo controls.
+    if (flagCameraRotate) RotateCamera();
+}
+
+void GameController::LateUpdate() { SetText(textShots, GetTextHits()); }
+
+// ---- rotate buttons, camera switch, pause -----------------------------------------
+
+void GameController::OnPointerDownRotateButtonL() {
+    flagCameraRotate = true;
+    if (flagCameraSwitch || myBall == nullptr || !myBall->flagDragStart) rotateSpeed = -rotateAddSpeed;
+}
+
+void GameController::OnPointerDownRotateButtonR() {
+    flagCameraRotate = true;
+    if (flagCameraSwitch || myBall == nullptr || !myBall->flagDragStart) rotateSpeed = rotateAddSpeed;
+}
+
+void GameController::OnPointerUpRotateButtonL() {
+    flagCameraRotate = false;
+    rotateValue = 0;
+    if (flagCameraSwitch) {
+        if (CameraController* cc = cameraArray[1] ? cameraArray[1]->GetComponent<CameraController>() : nullptr) {
+            cc->rotateAngle = 0;
+        }
+    } else if (camControl != nullptr) {
+        camControl->angle = 0;
+    }
+}
+
+void GameController::OnPointerUpRotateButtonR() { OnPointerUpRotateButtonL(); }
+
+void GameController::RotateCamera() {
+    if (std::abs(rotateValue) < rotateMaxValue) {
+        rotateValue += rotateSpeed * 3 * static_cast<float>(world().time().deltaTime());
+    }
+    if (flagCameraSwitch) {
+        engine::GameObject* go = world().Find("CourseCamera");
+        if (CameraController* cc = go != nullptr ? go->GetComponent<CameraController>() : nullptr) {
+            cc->rotateAngle = rotateValue * 2;
+        }
+    } else if (camControl != nullptr && (myBall == nullptr || !myBall->flagDragStart)) {
+        camControl->angle = rotateValue;
+        DrawSupportAngleValue(camControl->AngleY());
+    }
+}
+
+void GameController::OnClickCameraSwitch() {
+    PlaySE(static_cast<int>(SEID::ButtonOn));
+    flagCameraSwitch = !flagCameraSwitch;
+    const bool course = flagCameraSwitch;
+    if (imageButtonCameraSwitch != nullptr) imageButtonCameraSwitch->sprite = course ? spriteShot : spriteBinoculars;
+    if (cameraArray[0] != nullptr) cameraArray[0]->SetActive(!course);
+    if (cameraArray[1] != nullptr) cameraArray[1]->SetActive(course);
+    if (rectPanelRedo != nullptr) rectPanelRedo->gameObject().SetActive(!course);
+    if (rectPanelTicket != nullptr) rectPanelTicket->gameObject().SetActive(!course);
+}
+
+void GameController::OnClickPause() {
+    PlaySE(static_cast<int>(SEID::ButtonOn));
+    world().time().SetTimeScale(0);
+    if (auto* ads = Oskerby::AdsManager::Instance()) {
+        ads->ShowRect();
+        ads->LoadRect();
+    }
+}
+
+void GameController::OnClickPlay() {
+    PlaySE(static_cast<int>(SEID::ButtonOn));
+    world().time().SetTimeScale(1);
+    if (auto* ads = Oskerby::AdsManager::Instance()) ads->HideBanner();
+}
+
+void GameController::BackFromHelp() {
+    if (myBall != nullptr) myBall->isNoControl = false;
+}
+
+void GameController::PlaySE(int n) {
+    if (SoundManager* sm = SoundManager::Instance(world())) sm->PlaySE(n);
+}
+
+// ---- leaving the scene ---------------------------------------------------------
+
+void GameController::OnClickRetry() {
+    if (auto* ads = Oskerby::AdsManager::Instance()) ads->HideBanner();
+    PlaySE(static_cast<int>(SEID::ButtonOn));
+    LeaveTo("Game");
+}
+
+void GameController::OnClickNext() {
+    auto* ads = Oskerby::AdsManager::Instance();
+    if (ads != nullptr) ads->HideBanner();
+    if (ads != nullptr && ads->IsHitGameEndInterstitialDisplay() && !isWatchedRewardedVideo) {
+        SoundManager* sm = SoundManager::Instance(world());
+        if (sm != nullptr) sm->PauseBGM();
+        if (ads->ShowInste([this] {
+                if (SoundManager* s = SoundManager::Instance(world())) s->ResumeBGM();
+                GoNextOrBackTitle();
+            })) {
+            return;
+        }
+        if (sm != nullptr) sm->ResumeBGM();
+    }
+    GoNextOrBackTitle();
+}
+
+void GameController::OnClickExit(bool isResult) {
+    auto* ads = Oskerby::AdsManager::Instance();
+    if (ads != nullptr) ads->HideBanner();
+    if (isResult && ads != nullptr && ads->IsHitGameEndInterstitialDisplay() && !isWatchedRewardedVideo) {
+        SoundManager* sm = SoundManager::Instance(world());
+        if (sm != nullptr) sm->PauseBGM();
+        if (ads->ShowInste([this] {
+                if (SoundManager* s = SoundManager::Instance(world())) s->ResumeBGM();
+                GoBackTitle();
+            })) {
+            return;
+        }
+        if (sm != nullptr) sm->ResumeBGM();
+    }
+    GoBackTitle();
+}
+
+void GameController::GoNextOrBackTitle() {
+    if (levelNum == 99) {
+        PlaySE(static_cast<int>(SEID::ButtonBack));
+        LeaveTo("Title");
+        return;
+    }
+    PlaySE(static_cast<int>(SEID::ButtonOn));
+    AppManager::currentSelectLevel = levelNum + 1;
+    LeaveTo("Game");
+}
+
+void GameController::GoBackTitle() {
+    PlaySE(static_cast<int>(SEID::ButtonBack));
+    LeaveTo("Title");
+}
+
+// The title scene arrives with a later part of the game; until it is registered,
+// leaving for it ends the run, so a windowed player can still retry, go on and stop.
+void GameController::LeaveTo(const std::string& scene) {
+    if (!world().HasScene(scene)) {
+        engine::Log::Line("GameController", "no scene \"", scene, "\" in this build; ending the run");
+        world().Quit();
+        return;
+    }
+    if (AppManager* app = AppManager::Instance()) {
+        app->LoadScene(scene);
+    } else {
+        world().time().SetTimeScale(1);
+        world().LoadScene(scene);
+    }
+}
+
+void GameController::SetMainCameraEnabled(bool on) {
+    engine::Log::Line("GameController", "Called SetMainCameraEnabled:", on);
+    if (engine::GameObject* cam = world().FindWithTag("cam")) {
+        if (CamControl* cc = cam->GetComponent<CamControl>()) cc->SetCameraEnabled(on);
+    }
+    world().resources().UnloadUnusedAssets();
+    if (on) {
+        world().time().SetTimeScale(1);
+    } else {
+        DestroyGround();
+        world().time().SetTimeScale(0);
+    }
+}
+
+void GameController::DelayAction(float delay, std::function<void()> action) {
+    StartCoroutine(DelayRoutine(delay, std::move(action)));
+}
+
+engine::Coroutine GameController::DelayRoutine(float delay, std::function<void()> action) {
+    co_await engine::WaitForSeconds(delay);
+    if (action) action();
+}
+
+void GameController::SetGround(int bgmNum) {
+    int only = -1;
+    switch (bgmNum) {
+        case 0: case 1: only = 0; break;
+        case 2: case 3: only = 1; break;
+        case 4: case 5: only = 2; break;
+        case 6: case 7: only = 3; break;
+        case 8: case 9: only = -1; break;
+        default: return;
+    }
+    for (size_t i = 0; i < groundObj.size(); ++i) {
+        if (groundObj[i] != nullptr) groundObj[i]->SetActive(static_cast<int>(i) == only);
+    }
+    if (auto* rs = world().GetSystem<engine::RenderSystem>()) rs->settings().sky = bgmNum >= 8 ? earthSkyBox : normalSkyBox;
+}
+
+void GameController::DestroyGround() {
+    for (engine::GameObject*& g : groundObj) {
+        if (g == nullptr) continue;
+        g->SetActive(false);
+        world().Destroy(*g);
+        g = nullptr;
+    }
+}
+
+// ---- results ----------------------------------------------------------------------
+
+int GameController::GetStarCount() const {
+    if (hitsResult <= clearStar3) return 3;
+    if (hitsResult <= clearStar2) return 2;
+    if (hitsResult <= clearStar1) return 1;
+    return 0;
+}
+
+void GameController::SaveGameData() {
+    Data* d = PlayerData();
+    if (d == nullptr) return;
+    d->SetCourseUnlock(levelNum + 1);
+    d->SetCourseStarData(levelNum, GetStarCount());
+    d->SetCourseScore(levelNum, hitsResult);
+    d->SaveDisk();
+}
+
+void GameController::PlayClearStarSE(int n) {
+    if (n == 1) PlaySE(static_cast<int>(SEID::ClearStar1));
+    if (n == 2) PlaySE(static_cast<int>(SEID::ClearStar2));
+    if (n == 3) PlaySE(static_cast<int>(SEID::ClearStar3));
+}
+
+bool GameController::CheckBallUnlockHoleInOne(int& itemNum) const {
+    itemNum = -1;
+    const Data* d = PlayerData();
+    if (d == nullptr) return false;
+    ForEachPair(Data::HoleInOneUnlock, [&](int course, int ball) {
+        if (course == AppManager::currentSelectLevel && hitsResult == 1 && !d->CheckBallUnlock(ball)) {
+            itemNum = ball;
+            return true;
+        }
+        return false;
+    });
+    return itemNum >= 0;
+}
+
+bool GameController::CheckBallUnlockStarCount(int& itemNum, int& targetStars) const {
+    itemNum = -1;
+    targetStars = 0;
+    const Data* d = PlayerData();
+    if (d == nullptr) return false;
+    const int total = d->GetStarCountAll();
+    ForEachPair(Data::StarCountUnlock, [&](int stars, int ball) {
+        if (total >= stars && !d->CheckBallUnlock(ball)) {
+            itemNum = ball;
+            targetStars = stars;
+            return true;
+        }
+        return false;
+    });
+    return itemNum >= 0;
+}
+
+engine::Coroutine GameController::ShowAdsGameEnd(float wait) {
+    co_await engine::WaitForSeconds(wait);
+    const Data* d = PlayerData();
+    const bool reviewPending = levelNum == 99 && (d == nullptr || d->reviewPushed() == 0);
+    if (!isItemGetAtGameClear && !isRewardedVideoButtonShown && !reviewPending) {
+        if (auto* ads = Oskerby::AdsManager::Instance()) ads->ShowRect();
+    }
+}
+
+void GameController::ShowAdsGameEndAtCloseDialog() {
+    if (AppManager::currentGamePhase != GamePhase::GameClear) return;
+    isItemGetAtGameClear = false;
+    StartCoroutine(ShowAdsGameEnd(0.01f));
+}
+
+void GameController::OnCloseItemDialog() { ShowAdsGameEndAtCloseDialog(); }
+
+void GameController::OnClickShareAtGameClear() {
+    PlaySE(static_cast<int>(SEID::ButtonOn));
+    if (AppManager* app = AppManager::Instance()) StartCoroutine(app->PostShareMediaScreenshot(app->MsgShareAtLevelClear(), true));
+}
+
+void GameController::OnClickShareAtBallGet() {
+    PlaySE(static_cast<int>(SEID::ButtonOn));
+    if (AppManager* app = AppManager::Instance()) StartCoroutine(app->PostShareMediaScreenshot(app->MsgShareAtBallGet(), false));
+}
+
+void GameController::OnClickWriteReview() {
+    PlaySE(static_cast<int>(SEID::ButtonOn));
+    PlaySession& session = PlaySession::Of(world());
+    session.Open(session.reviewURL);
+    Data* d = PlayerData();
+    if (d == nullptr) return;
+    if (d->reviewPushed() == 0) d->AddSwingRetryTicket(30);
+    d->SetReviewPushed(true);
+}
+
+void GameController::OnClickKelvarinPlus() {
+    PlaySession& session = PlaySession::Of(world());
+    session.Open(session.siblingGameURL);
 }
 
 }  // namespace game

@@ -156,6 +156,36 @@ public:
     void DelayAction(float delay, std::function<void()> action);
     void SetGround(int bgmNum);
     void DestroyGround();
+
+    // Navigation after the play, the turn step of the rotate buttons and the two result sequences.
+    /// After course 100 back to the title, else the next course.
+    void GoNextOrBackTitle();
+    void GoBackTitle();
+    /// One frame of the held rotate button's ramp.
+    void RotateCamera();
+    engine::Coroutine ShowGameClearPanel();
+    engine::Coroutine ShowGameOverPanel();
+
+    /// Set once the clear or game-over sequence has run to its last step.
+    bool flagResultShown = false;
+    /// Non-empty when the course could not be built: the damaged-data message shown to the player.
+    std::string courseError;
+    /// The item-get dialog's close button reports here as well as to the dialog (scene wiring).
+    void OnCloseItemDialog();
+
+protected:
+    void Start() override;
+    void Update() override;
+    void LateUpdate() override;
+
+private:
+    bool BuildPlay();
+    void CourseDamaged(const std::string& why);
+    void LeaveTo(const std::string& scene);
+    void ShowItemDialog(int holeInOneItem, int starItem, int targetStars);
+    engine::Coroutine FadeInPanel(engine::CanvasGroup* panel);
+    engine::Coroutine DelayRoutine(float delay, std::function<void()> action);
+    bool BallAtRest() const;
 };
 
 }  // namespace game

@@ -223,6 +223,11 @@ int CourseTool::SnapshotDecode(const std::string& text, std::ostream& out, std::
     return 0;
 }
 
+// Placeholder courses follow the piece grid (content/courses/README.md): a straight lane
+// of 2 m tiles along +z from the tee at the origin to the cup, a wall on every tile edge
+// with the end walls stretched over the corners so the lane is closed, the flag facing
+// the tee, and on a few courses a bump or a speed strip midway. Every lane is 3 to 6
+// tiles long, so one firm putt or two gentle ones reach the cup.
 MySerializedData CourseTool::PlaceholderTable() {
     MySerializedData table;
     for (int i = 0; i < CourseMakeController::courseCount; ++i) {
@@ -235,9 +240,10 @@ MySerializedData CourseTool::PlaceholderTable() {
         cd->clearStar2 = limits.clearStar2;
         cd->clearStar1 = limits.clearStar1;
         cd->gameOver = limits.gameOver;
-        const int floors = 3 + i % 4;
-        const float length = 2.0f * float(floors);
-        cd->cameraRadius = 8.0f + float(floors);
+        const int tiles = 3 + i % 4;
+        const float tile = 2.0f;
+        const float cupZ = tile * float(tiles - 1);
+        cd->cameraRadius = 8.0f + float(tiles);
         cd->cameraY = 6.0f;
         const bool chest = i % 10 == 5 && i < 100;
         cd->itemType = chest ? 0 : -1;
@@ -254,16 +260,21 @@ MySerializedData CourseTool::PlaceholderTable() {
         };
         const engine::Vec3 one(1, 1, 1), none(0, 0, 0);
         add(CoursePieces::kStartPiece, none, none, one);
-        for (int k = 0; k < floors; ++k) add("Floor", engine::Vec3(0, 0, 2.0f * float(k)), none, one);
-        add("WallLong", engine::Vec3(-1.1f, 0, length / 2 - 1), none, engine::Vec3(1, 1, float(floors)));
-        add("WallLong", engine::Vec3(1.1f, 0, length / 2 - 1), engine::Vec3(0, 180, 0),
-            engine::Vec3(1, 1, float(floors)));
-        add("Wall", engine::Vec3(0, 0, -1.1f), engine::Vec3(0, 90, 0), one);
-        add("Wall", engine::Vec3(0, 0, length - 0.9f), engine::Vec3(0, 270, 0), one);
-        add(CoursePieces::kHole, engine::Vec3(0, 0, length - 2), none, one);
-        add("Pole", engine::Vec3(0, 0, length - 2), none, one);
-        add(CoursePieces::kCameraTarget, engine::Vec3(0, 0, length / 2 - 1), none, one);
-        if (chest) add(CoursePieces::kTreasureBox, engine::Vec3(0.6f, 0, 2), engine::Vec3(0, 45, 0), one);
+        // The middle tile of the longer lanes carries the one feature of the course.
+        const int featureTile = tiles >= 4 ? tiles / 2 : -1;
+        const char* feature = i % 3 == 1 ? "FloorBump" : i % 3 == 2 ? "Booster" : "Floor";
+        for (int k = 1; k < tiles - 1; ++k) {
+            add(k == featureTile ? feature : "Floor", engine::Vec3(0, 0, tile * float(k)), none, one);
+        }
+        add(CoursePieces::kHole, engine::Vec3(0, 0, cupZ), none, one);
+        for (int k = 0; k < tiles; ++k) {
+            add("Wall", engine::Vec3(-1.1f, 0, tile * float(k)), none, one);
+            add("Wall", engine::Vec3(1.1f, 0, tile * float(k)), engine::Vec3(0, 180, 0), one);
+        }
+        add("Wall", engine::Vec3(0, 0, -1.1f), engine::Vec3(0, 90, 0), engine::Vec3(1, 1, 1.2f));
+        add("Wall", engine::Vec3(0, 0, cupZ + 1.1f), engine::Vec3(0, 270, 0), engine::Vec3(1, 1, 1.2f));
+        add(CoursePieces::kCameraTarget, engine::Vec3(0, 0, cupZ / 2), none, one);
+        if (chest) add(CoursePieces::kTreasureBox, engine::Vec3(0.55f, 0, tile), engine::Vec3(0, 180, 0), one);
         table.courseDataList.Add(std::move(cd));
     }
     return table;

@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "game/courses/CourseMakeController.h"
+#include "game/courses/CoursePieces.h"
 #include "game/courses/CourseTableWriter.h"
 #include "game/courses/Support.h"
 #include "tests/game/courses/TestSupport.h"
@@ -14,8 +15,13 @@ using coursetest::V;
 class CourseMakeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::filesystem::copy(KELVARIN_SOURCE_CONTENT_DIR "/prefabs", content.path() / "prefabs",
-                              std::filesystem::copy_options::recursive);
+        // Bare stand-ins with each template's name and tag: construction is tested here, the
+        // pieces' own components (which need the play library) in the play tests.
+        for (std::string_view name : CoursePieces::KnownNames()) {
+            coursetest::WriteText(content.path() / "prefabs/CoursePrefab" / (std::string(name) + ".json"),
+                                  "{\"name\": \"" + std::string(name) + "\", \"tag\": \"" +
+                                      std::string(CoursePieces::TagOf(name)) + "\"}");
+        }
         world.resources().SetRoot(content.path());
     }
 

@@ -115,7 +115,7 @@ TEST(CourseSources, BadSourcesNameTheFileAndPlace) {
         {"course-004.json", [](std::string& s) { s.replace(s.find("\"gameOver\""), 10, "\"gameover\""); },
          "course-004.json: unknown key"},
         {"course-004.json", [](std::string& s) { s.replace(s.find("[0, 0, 2]"), 9, "[0, 0]"); },
-         "course-004.json: piece 2 position must be [x, y, z] or [x, y, z, w]"},
+         "course-004.json: piece 1 position must be [x, y, z] or [x, y, z, w]"},
         {"course-004.json", [](std::string& s) { s.resize(s.size() / 2); }, "course-004.json: parse error at line"},
         {"table.json", [](std::string& s) { s.replace(s.find("110"), 3, "111"); }, "course-110.json: missing"},
         {"course-008.json", [](std::string& s) { s = "{\"sameAs\": 9}"; }, "must name an earlier slot"},
@@ -137,7 +137,7 @@ TEST(CourseValidator, ReportsEachBrokenRuleWithSlotAndPiece) {
     auto at = [](MySerializedData& t, int slot) -> CourseData& { return *t.courseDataList[size_t(slot)]; };
     const std::vector<Case> cases = {
         {[&](auto& t) { at(t, 3).prefabScaleList.items.pop_back(); },
-         "error: slot 3: the piece lists differ in length: 14 names, 14 positions, 14 rotations, 13 scales"},
+         "error: slot 3: the piece lists differ in length: 21 names, 21 positions, 21 rotations, 20 scales"},
         {[&](auto& t) { std::swap(at(t, 4).prefabNameList[0], at(t, 4).prefabNameList[1]); },
          "error: slot 4 piece 0: entry 0 must be the tee \"StartPiece\", not \"Floor\""},
         {[&](auto& t) { at(t, 4).prefabNameList[2] = "StartPiece"; }, "error: slot 4: 2 tees; a course has exactly one"},
@@ -178,7 +178,7 @@ TEST(CourseValidator, MissingTemplateFileAndSharedEditorTable) {
     }
     const auto problems = CourseValidator::Check(CourseTool::PlaceholderTable(), prefabs.path());
     ASSERT_FALSE(problems.empty());
-    EXPECT_EQ(problems[0].Text(), "error: slot 0 piece 10: no template file for \"CameraTarget\" in " +
+    EXPECT_EQ(problems[0].Text(), "error: slot 0 piece 11: no template file for \"CameraTarget\" in " +
                                       prefabs.path().string());
 
     // The editor's table made from nothing: one record in every slot; a warning, not an error.
@@ -203,7 +203,7 @@ TEST(CourseDump, PrintsEveryFieldExactlyAndMarksSharedSlots) {
         EXPECT_TRUE(c0.contains(k)) << k;
     }
     EXPECT_EQ(c0["pieces"][0]["name"], "StartPiece");
-    EXPECT_EQ(c0["pieces"][1]["position"], json::parse("[0.0, 0.0, 0.0, 0.0]"));
+    EXPECT_EQ(c0["pieces"][1]["position"], json::parse("[0.0, 0.0, 2.0, 0.0]"));
     EXPECT_EQ(c0["pieces"].size(), t.courseDataList[0]->PieceCount());
     EXPECT_EQ(j["courses"][7]["sameRecordAs"], 2);
     EXPECT_FALSE(j["courses"][2].contains("sameRecordAs"));

@@ -1,0 +1,16 @@
+// "BallShowcase": the ball on a short lane as the player sees it from the ball camera
+// rig, with the aim arrow, the power bar and the touch mark, and the other ball looks
+// resting beside the tee. "BallShowcaseDrag" is the same with a drag held on the ball,
+// so a screenshot shows the strength display and the arrow's pulse.
+#pragma once
+
+namespace engine {
+class World;
+}
+
+namespace app {
+
+/// Registers "BallShowcase" and "BallShowcaseDrag".
+void RegisterBallShowcase(engine::World& world);
+
+}  // namespace app

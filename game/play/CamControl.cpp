@@ -1,0 +1,148 @@
+#include "game/play/CamControl.h"
+
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Props.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/play/StartPiece.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kSweepRadius = 0.05f;
+constexpr float kSweepShare = 0.9f;  // stops short of the ball so the ball's own floor is never hit
+constexpr float kDeadAngle = 1.0f;
+
+// Only the alpha is written: the pieces carry their look in their material colour, and
+// the fade is about seeing through them, not about repainting them white.
+void SetAlphaInChildren(engine::GameObject& go, float alpha) {
+    for (engine::MeshRenderer* r : go.GetComponentsInChildren<engine::MeshRenderer>(true)) {
+        r->material.color.a = alpha;
+    }
+}
+
+bool IsCoursePiece(const engine::GameObject& go) {
+    if (go.CompareTag("CoursePrefab") || go.CompareTag("start")) return true;
+    const engine::Transform* parent = go.transform().parent();
+    return parent != nullptr && parent->gameObject().CompareTag("CoursePrefab");
+}
+
+}  // namespace
+
+void CamControl::Configure(engine::Props& props) { props.Float("sensitivity", sensitivity); }
+
+void CamControl::Awake() {
+    if (myCameraTransform != nullptr) return;
+    for (engine::Transform* child : transform().children()) {
+        if (child->gameObject().CompareTag("cam")) {
+            myCameraTransform = child;
+            return;
+        }
+    }
+    if (auto* cam = gameObject().GetComponentInChildren<engine::Camera>(true)) myCameraTransform = &cam->transform();
+}
+
+void CamControl::Start() {
+    engine::World& w = world();
+    if (ballObject == nullptr) ballObject = w.FindWithTag("ball");
+    if (ballObject != nullptr) ballId_ = ballObject->id();
+    if (engine::GameObject* point = w.Find("BallPoint")) transform().SetRotation(point->transform().rotation());
+    courseObjList.clear();
+    courseObjIds_.clear();
+    if (engine::GameObject* tee = w.FindWithTag("start")) {
+        sscript = tee->GetComponent<StartPiece>();
+        courseObjList.push_back(tee);
+    }
+    for (engine::GameObject* piece : w.FindGameObjectsWithTag("CoursePrefab")) courseObjList.push_back(piece);
+    for (engine::GameObject* go : courseObjList) courseObjIds_.push_back(go->id());
+}
+
+engine::GameObject* CamControl::LiveBall() {
+    if (ballObject != nullptr) {
+        bool alive = false;
+        for (engine::GameObject* go : world().AllObjects()) {
+            if (go->id() == ballId_) {
+                alive = !go->isDestroyed();
+                break;
+            }
+        }
+        if (!alive) ballObject = nullptr;
+    }
+    if (ballObject == nullptr) {
+        ballObject = world().FindWithTag("ball");
+        ballId_ = ballObject != nullptr ? ballObject->id() : 0;
+    }
+    return ballObject;
+}
+
+void CamControl::PruneCourseObjects() {
+    std::unordered_map<uint64_t, engine::GameObject*> live;
+    for (engine::GameObject* go : world().AllObjects()) {
+        if (!go->isDestroyed()) live.emplace(go->id(), go);
+    }
+    size_t keep = 0;
+    for (size_t i = 0; i < courseObjIds_.size(); ++i) {
+        auto it = live.find(courseObjIds_[i]);
+        if (it == live.end()) continue;
+        courseObjIds_[keep] = courseObjIds_[i];
+        courseObjList[keep] = it->second;
+        ++keep;
+    }
+    courseObjIds_.resize(keep);
+    courseObjList.resize(keep);
+}
+
+void CamControl::Update() {
+    engine::GameObject* ball = LiveBall();
+    if (ball == nullptr) return;
+    if (sscript != nullptr && sscript->inHole) return;
+    transform().SetPosition(ball->transform().position());
+    HideCourseObjects();
+    if (std::fabs(angle) > kDeadAngle) {
+        const float dt = static_cast<float>(world().time().deltaTime());
+        transform().Rotate(engine::Vec3(0, -angle * sensitivity * dt, 0), engine::Transform::Space::Self);
+    }
+}
+
+void CamControl::HideCourseObjects() {
+    PruneCourseObjects();
+    for (engine::GameObject* go : courseObjList) SetAlphaInChildren(*go, 1);
+    engine::GameObject* ball = ballObject;
+    auto* physics = world().GetSystem<engine::PhysicsWorld>();
+    if (ball == nullptr || physics == nullptr || myCameraTransform == nullptr) return;
+    const engine::Vec3 from = myCameraTransform->position();
+    const engine::Vec3 toBall = ball->transform().position() - from;
+    const float distance = glm::length(toBall);
+    if (distance < 1e-5f) return;
+    for (const engine::RaycastHit& hit :
+         physics->SphereCastAll(from, kSweepRadius, toBall / distance, distance * kSweepShare)) {
+        if (hit.collider == nullptr) continue;
+        engine::GameObject& go = hit.collider->gameObject();
+        if (!IsCoursePiece(go)) continue;
+        SetAlphaInChildren(go, 0);
+        engine::Log::Line("CamControl", "Hide Item : ", go.name());
+    }
+}
+
+float CamControl::AngleY() const { return transform().eulerAngles().y; }
+
+engine::Vec3 CamControl::GetCameraRotationEuler() const { return transform().eulerAngles(); }
+
+void CamControl::SetCameraRotationEuler(engine::Vec3 euler) { transform().SetEulerAngles(euler); }
+
+void CamControl::SetCameraEnabled(bool on) {
+    engine::Camera* cam = gameObject().GetComponent<engine::Camera>();
+    if (cam == nullptr && myCameraTransform != nullptr) cam = myCameraTransform->gameObject().GetComponent<engine::Camera>();
+    if (cam != nullptr) cam->SetEnabled(on);
+}
+
+}  // namespace game

@@ -1,0 +1,229 @@
+// The end of a play: the clear and game-over sequences with their timings, the score
+// for the leaderboard and the ball unlocks with the item-get dialog. The rest of the
+// controller is in GameController.cpp.
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/ParticleBurst.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/ads/AdsManager.h"
+#include "game/courses/CourseMakeController.h"
+#include "game/online/MyWebRequest.h"
+#include "game/play/GameController.h"
+#include "game/play/ItemImageSetScript.h"
+#include "game/player/Data.h"
+#include "game/shell/AppManager.h"
+#include "game/shell/DialogScript.h"
+#include "game/sound/SEID.h"
+
+namespace game {
+
+namespace {
+
+Data* PlayerData() {
+    AppManager* app = AppManager::Instance();
+    return app != nullptr ? app->Data : nullptr;
+}
+
+// Alpha of a canvas group as a tween target.
+engine::Tweener FadeGroup(engine::World& w, engine::CanvasGroup& g, float to, float seconds) {
+    return w.tweens().Float([&g] { return g.alpha; }, [&g](float a) { g.alpha = a; }, to, seconds, &g);
+}
+
+engine::Tweener MoveAnchored(engine::World& w, engine::RectTransform& r, engine::Vec3 to, float seconds) {
+    return w.tweens().Vector3([&r] { return engine::Vec3(r.anchoredPosition, 0); },
+                              [&r](engine::Vec3 p) { r.anchoredPosition = engine::Vec2(p); }, to, seconds, &r);
+}
+
+}  // namespace
+
+void GameController::SendScoreToRanking() {
+    Data* d = PlayerData();
+    if (d == nullptr) return;
+    const int totalStars = d->GetStarCountAll();
+    const int totalHits = d->GetTotalScore();
+    engine::Log::Line("GameController", "totalStars:", totalStars, " totalHits:", totalHits);
+    if (d->userID().empty()) return;
+    int score = totalStars * 1000 + std::max(0, 1000 - totalHits);
+    if (!d->isSentScoreForRanking()) {
+        score = std::max(score, d->scoreForRanking());
+    } else if (d->scoreForRanking() >= score) {
+        return;
+    }
+    d->SetSendingScore(score);
+    AppManager* app = AppManager::Instance();
+    MyWebRequest* web = app != nullptr ? app->WebRequest : nullptr;
+    if (web == nullptr) {
+        engine::Log::Line("GameController", "no request layer; the score stays unsent");
+        return;
+    }
+    web->SendScore(d->userID(), score, [d](const WebRequestData* r) { d->CallbackSendScore(r); });
+}
+
+engine::Coroutine GameController::FadeInPanel(engine::CanvasGroup* panel) {
+    if (panel == nullptr) co_return;
+    while (panel->alpha < 1) {
+        panel->alpha += 3 * static_cast<float>(world().time().deltaTime());
+        co_await engine::NextFrame();
+    }
+    panel->alpha = 1;
+    panel->blocksRaycasts = true;
+}
+
+engine::Coroutine GameController::ShowGameClearPanel() {
+    engine::World& w = world();
+    Data* d = PlayerData();
+    const int bestScore = d != nullptr ? d->GetCourseScore(levelNum) : 0;
+    SaveGameData();
+    SendScoreToRanking();
+    if (panelGameClear != nullptr) {
+        panelGameClear->alpha = 0;
+        panelGameClear->blocksRaycasts = false;
+    }
+    if (textHitsResult != nullptr) textHitsResult->text = std::to_string(hitsResult);
+    if (textLevelNumberResult != nullptr) textLevelNumberResult->text = "Lv " + std::to_string(levelNum + 1);
+    const int n = GetStarCount();
+    if (n >= 1 && cupInParticle[size_t(n - 1)] != nullptr) {
+        engine::ParticleBurst& burst = *cupInParticle[size_t(n - 1)];
+        if (engine::GameObject* hole = w.Find("HoleTrigger")) burst.transform().SetPosition(hole->transform().position());
+        burst.gameObject().SetActive(true);
+        burst.Emit(60 + 40 * n);
+        PlaySE(n + 10);
+    }
+    w.resources().UnloadUnusedAssets();
+    if (auto* ads = Oskerby::AdsManager::Instance()) {
+        ads->LoadOpenAd();
+        ads->LoadReward();
+        ads->LoadRect();
+    }
+
+    co_await engine::WaitForSeconds(0.8);
+
+    StartCoroutine(ShowAdsGameEnd(0.15f));
+    if (panelCameraSwitch != nullptr) panelCameraSwitch->SetActive(false);
+    if (panelGameClear != nullptr) panelGameClear->gameObject().SetActive(true);
+    if (rectClearText != nullptr) {
+        w.tweens().Scale(rectClearText->transform(), engine::Vec3(1), 1.0f).SetEase(engine::Ease::OutBounce);
+    }
+    if (canvGpHitResult != nullptr) FadeGroup(w, *canvGpHitResult, 1, 0.5f).SetDelay(1.5f);
+    if (canvGpClearButtons != nullptr) {
+        engine::CanvasGroup* g = canvGpClearButtons;
+        FadeGroup(w, *g, 1, 1.0f).SetDelay(1.6f).OnComplete([g] { g->interactable = true; });
+    }
+    if (bestScore == 0) {
+        isBestOrFirst = true;
+    } else if (hitsResult < bestScore) {
+        if (rectBestMark != nullptr) {
+            MoveAnchored(w, *rectBestMark, posEndBestMark, 1.0f).SetDelay(1.6f).SetEase(engine::Ease::OutBounce);
+        }
+        isBestOrFirst = true;
+    } else {
+        isBestOrFirst = false;
+    }
+    // CheckAndShowVideoRewardButton joins here with the rewarded-video offer; with no ads
+    // network no video is ever ready, so the offer stays hidden as it would then.
+
+    co_await FadeInPanel(panelGameClear);
+    engine::Log::Line("GameController", "Current Hole Number:", levelNum);
+
+    for (size_t i = 0; i < rectStars.size() && static_cast<int>(i) < n; ++i) {
+        if (rectStars[i] == nullptr) continue;
+        rectStars[i]->transform().SetLocalScale(engine::Vec3(0));
+        w.tweens()
+            .Scale(rectStars[i]->transform(), engine::Vec3(1), 0.5f)
+            .SetEase(engine::Ease::OutBack)
+            .SetDelay(0.5f + 0.3f * static_cast<float>(i));
+    }
+
+    int holeInOneItem = -1, starItem = -1, targetStars = 0;
+    flagBallUnlockHoleInOne = CheckBallUnlockHoleInOne(holeInOneItem);
+    engine::Log::Line("GameController", "flagBallUnlockHoleInOne : ", flagBallUnlockHoleInOne, " ", holeInOneItem);
+    flagBallUnlockStarCount = CheckBallUnlockStarCount(starItem, targetStars);
+    engine::Log::Line("GameController", "flagBallUnlockStarCount : ", flagBallUnlockStarCount, " ", starItem);
+    ShowItemDialog(flagBallUnlockHoleInOne ? holeInOneItem : -1, flagBallUnlockStarCount ? starItem : -1, targetStars);
+
+    PlayClearStarSE(n);
+    if (levelNum == 99) {
+        if ((d == nullptr || d->reviewPushed() == 0) && canvGpLv100Cleared != nullptr) {
+            engine::CanvasGroup* g = canvGpLv100Cleared;
+            g->alpha = 0;
+            g->interactable = false;
+            g->gameObject().SetActive(true);
+            FadeGroup(w, *g, 1, 1.0f).SetDelay(0.5f).OnComplete([g] { g->interactable = true; });
+        }
+        if (btnNext != nullptr) btnNext->gameObject().SetActive(false);
+        if (textNext != nullptr) textNext->gameObject().SetActive(false);
+    }
+    flagResultShown = true;
+}
+
+// The item-get dialog for the balls this clear earned: one dialog for one ball, and for
+// both the hole-in-one ball first and the star-total ball 0.8 s after it was closed.
+void GameController::ShowItemDialog(int holeInOneItem, int starItem, int targetStars) {
+    if (holeInOneItem < 0 && starItem < 0) return;
+    engine::GameObject* dlgObj = world().Find("DialogItemGet");
+    DialogScript* dialog = dlgObj != nullptr ? dlgObj->GetComponent<DialogScript>() : nullptr;
+    ItemImageSetScript* images = dlgObj != nullptr ? dlgObj->GetComponent<ItemImageSetScript>() : nullptr;
+    Data* d = PlayerData();
+    const bool record = !CourseMakeController::editorMode && d != nullptr;
+    if (dialog == nullptr || images == nullptr) {
+        engine::Log::Line("GameController", "no active \"DialogItemGet\"; the balls are granted without a dialog");
+    }
+    const int first = holeInOneItem >= 0 ? holeInOneItem : starItem;
+    if (dialog != nullptr && images != nullptr) {
+        images->SetItemSprite(first);
+        if (holeInOneItem >= 0) {
+            images->SetMessage(0, 0);
+        } else {
+            images->SetMessage(1, targetStars);
+        }
+        dialog->OpenDialog();
+        isItemGetAtGameClear = true;
+    }
+    if (record) d->SetItemUnlock(first);
+    if (holeInOneItem < 0 || starItem < 0) return;
+    if (record) d->SetItemUnlock(starItem);
+    if (dialog == nullptr || images == nullptr) return;
+    dialog->DialogCloseEvent.AddListener([this, dialog, images, starItem, targetStars] {
+        DelayAction(0.8f, [this, dialog, images, starItem, targetStars] {
+            images->SetItemSprite(starItem);
+            images->SetMessage(1, targetStars);
+            dialog->OpenDialog();
+            isItemGetAtGameClear = true;
+            dialog->DialogCloseEvent.RemoveAllListeners();
+        });
+    });
+}
+
+engine::Coroutine GameController::ShowGameOverPanel() {
+    engine::World& w = world();
+    if (canvGpGameOverButtons != nullptr) {
+        canvGpGameOverButtons->alpha = 0;
+        canvGpGameOverButtons->interactable = false;
+    }
+    if (rectGameOverText != nullptr) {
+        if (rectStartPosGameOverText != nullptr) rectGameOverText->anchoredPosition = rectStartPosGameOverText->anchoredPosition;
+        engine::CanvasGroup* buttons = canvGpGameOverButtons;
+        MoveAnchored(w, *rectGameOverText, posEndGameOverText, 1.0f)
+            .SetEase(engine::Ease::OutBounce)
+            .OnComplete([&w, buttons] {
+                if (buttons != nullptr) FadeGroup(w, *buttons, 1, 1.0f).OnComplete([buttons] { buttons->interactable = true; });
+            });
+    }
+    if (panelGameOver != nullptr) {
+        panelGameOver->alpha = 0;
+        panelGameOver->blocksRaycasts = false;
+        panelGameOver->gameObject().SetActive(true);
+    }
+    PlaySE(static_cast<int>(SEID::GameOver));
+    engine::GameObject* dlgObj = w.Find("DialogItemGet");
+    DialogScript* dialog = dlgObj != nullptr ? dlgObj->GetComponent<DialogScript>() : nullptr;
+    if (dialog == nullptr || !dialog->IsDialogOpened()) StartCoroutine(ShowAdsGameEnd(0.2f));
+    co_await FadeInPanel(panelGameOver);
+    flagResultShown = true;
+}
+
+}  // namespace game

@@ -1,0 +1,42 @@
+// The game scene's interface pictures, drawn in code at start (no image files to ship):
+// a rounded frame for sliced panels and buttons, round buttons, star and skull marks,
+// the camera-switch pictures, rotate arrows, the pause mark, the touch ring, the power
+// bar and one picture per ball for the item-get dialog. Each call makes a new texture;
+// the scene keeps what it uses.
+#pragma once
+
+#include <memory>
+
+#include "engine/core/MathTypes.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Image.h"
+
+namespace game {
+
+class HudArt {
+public:
+    /// White rounded rectangle for nine-slice use: 64 px, 20 px corners (border 20).
+    static engine::Sprite Frame();
+    /// White disc with a soft edge.
+    static engine::Sprite Disc();
+    /// Five-pointed star, white with a darker rim (tinted by the image colour).
+    static engine::Sprite Star();
+    /// Skull mark for the game-over limit.
+    static engine::Sprite Skull();
+    /// Binoculars: "look at the course".
+    static engine::Sprite Binoculars();
+    /// A ball on a tee with a swing arc: "back to the shot".
+    static engine::Sprite Shot();
+    /// Curved arrow turning left (mirrored: right).
+    static engine::Sprite RotateArrow(bool right);
+    /// Two bars.
+    static engine::Sprite Pause();
+    /// Thin ring, for the touch mark.
+    static engine::Sprite Ring();
+    /// Vertical bar from green at the bottom through yellow to red at the top.
+    static engine::Sprite PowerBar();
+    /// A shaded ball in the colours of ball `n` (0..35); from 36 on a "?" ball.
+    static engine::Sprite BallPicture(int n);
+};
+
+}  // namespace game

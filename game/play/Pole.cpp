@@ -1,0 +1,36 @@
+#include "game/play/Pole.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Props.h"
+#include "game/play/FlagText.h"
+#include "game/play/PieceProps.h"
+#include "game/shell/AppManager.h"
+
+namespace game {
+
+void Pole::Configure(engine::Props& props) { pieceprops::StringList(props, "textHoleNum", textNames_); }
+
+void Pole::Awake() {
+    for (const std::string& name : textNames_) {
+        engine::GameObject* go = pieceprops::Child(transform(), name, "Pole");
+        FlagText* text = go != nullptr ? go->GetComponent<FlagText>() : nullptr;
+        if (text != nullptr) {
+            textHoleNum.push_back(text);
+        } else if (go != nullptr) {
+            engine::Log::Line("Pole", "'", name, "' has no FlagText");
+        }
+    }
+}
+
+void Pole::Start() { SetHoleNumber(AppManager::currentSelectLevel + 1); }
+
+void Pole::SetHoleNumber(int holeNumber) {
+    for (FlagText* text : textHoleNum) {
+        if (text != nullptr && !text->isDestroyed()) text->SetText(std::to_string(holeNumber));
+    }
+}
+
+}  // namespace game
