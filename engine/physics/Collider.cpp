@@ -66,7 +66,7 @@ const ColliderShape& Collider::Shape(Vec3 scale, bool convexOnly) {
 
 void Collider::DropShape() { shape_.reset(); }
 
-Bounds Collider::bounds() const {
+ColliderBounds Collider::bounds() const {
     const Transform& t = transform();
     const Vec3 scale = glm::abs(t.lossyScale());
     std::unique_ptr<ColliderShape> temporary;
@@ -75,7 +75,7 @@ Bounds Collider::bounds() const {
         temporary = BuildShape(scale, false);
         s = temporary.get();
     }
-    Bounds b;
+    ColliderBounds b;
     if (!s || !s->shape) {
         b.min = b.max = t.TransformPoint(center_);
         return b;

@@ -34,7 +34,7 @@ struct ColliderShape;
 struct PhysicsBody;
 
 /// An axis-aligned box in world space.
-struct Bounds {
+struct ColliderBounds {
     Vec3 min{0, 0, 0};
     Vec3 max{0, 0, 0};
     Vec3 center() const { return (min + max) * 0.5f; }
@@ -58,7 +58,7 @@ public:
     /// The body this collider moves with; nullptr while static or not simulated.
     Rigidbody* attachedRigidbody() const;
     /// World bounds of the shape at the transform's current pose.
-    Bounds bounds() const;
+    ColliderBounds bounds() const;
     /// Stable order of colliders (creation order, from 1); 0 until first simulated.
     uint64_t colliderId() const { return colliderId_; }
 
