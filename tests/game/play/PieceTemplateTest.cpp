@@ -45,6 +45,12 @@ TEST_F(PieceTemplates, EveryPieceBuildsAndHonoursTheOcclusionFade) {
             ASSERT_NE(r->material.texture, nullptr) << where;
             EXPECT_FALSE(r->material.texture->isPlaceholder()) << where;
         }
+        // The fade reaches what the camera's sweep hits only on a piece or a direct child of one.
+        for (auto* c : go.GetComponentsInChildren<engine::Collider>(true)) {
+            const engine::Transform* parent = c->transform().parent();
+            EXPECT_TRUE(&c->gameObject() == &go || (parent != nullptr && &parent->gameObject() == &go))
+                << name << "/" << c->gameObject().name() << " is too deep for the occlusion fade";
+        }
         world.DestroyImmediate(go);
     }
 }
