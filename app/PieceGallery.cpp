@@ -65,7 +65,9 @@ void BuildCoursePreview(engine::World& w) {
         engine::Log::Line("PieceGallery", "course ", course, ": ", maker.lastError());
         return;
     }
-    w.Instantiate("Ground/Ground" + std::to_string(((course - 1) / 20) % 4), Vec3(0), engine::Quat(1, 0, 0, 0));
+    // The backdrop the game scene shows for this course block; courses 81 to 100 have none.
+    const int block = (course - 1) / 20;
+    if (block < 4) w.Instantiate("Ground/Ground" + std::to_string(block), Vec3(0), engine::Quat(1, 0, 0, 0));
     engine::GameObject* tee = w.FindWithTag("start");
     const Vec3 teePos = tee ? tee->transform().position() : Vec3(0);
     const Vec3 forward = tee ? tee->transform().forward() : Vec3(0, 0, 1);

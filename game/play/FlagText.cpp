@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <memory>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
@@ -70,8 +69,7 @@ void FlagText::Redraw() {
             image.Set(tx, ty, engine::Vec4(engine::Vec3(b) * (1 - g.a) + engine::Vec3(g) * g.a, 1));
         }
     }
-    renderer->material.texture =
-        std::make_shared<engine::Texture>(std::move(image), engine::Texture::Wrap::Clamp);
+    renderer->material.texture = std::make_shared<engine::Texture>(std::move(image), engine::Texture::Wrap::Clamp);
 }
 
 }  // namespace game

@@ -10,8 +10,8 @@
 #include "game/play/GameController.h"
 #include "game/play/Hole.h"
 #include "game/play/Jumper.h"
-#include "game/play/RotoSegment.h"
 #include "game/play/Rotation.h"
+#include "game/play/RotoSegment.h"
 #include "game/play/StartPiece.h"
 #include "game/play/UIRotator.h"
 #include "game/play/Wind.h"
@@ -50,7 +50,8 @@ TEST_F(AutoDoorTest, RisesAndLowersEachHalfInOneOverOpenSpeedWithoutPausing) {
         double at;
         float height;
     };
-    const std::vector<Sample> samples = {{1.0, 0.45f}, {2.0, 0.7f}, {3.0, 0.45f}, {4.0, 0.2f}, {5.0, 0.45f}, {6.0, 0.7f}};
+    const std::vector<Sample> samples = {{1.0, 0.45f}, {2.0, 0.7f},  {3.0, 0.45f},
+                                         {4.0, 0.2f},  {5.0, 0.45f}, {6.0, 0.7f}};
     double now = 0;
     float last = d.panel->transform().position().y;
     int stillFrames = 0;
@@ -78,9 +79,9 @@ TEST_F(AutoDoorTest, ProgressLandingExactlyOnOneStillTurnsTheDoor) {
         world.Tick(0.0625);
         heights.push_back(d.panel->transform().position().y);
     }
-    EXPECT_NEAR(heights[3], 0.7f, 1e-5f);  // top after the 4th step
+    EXPECT_NEAR(heights[3], 0.7f, 1e-5f);    // top after the 4th step
     EXPECT_NEAR(heights[4], 0.575f, 1e-5f);  // and on its way down
-    EXPECT_NEAR(heights[7], 0.2f, 1e-5f);  // bottom after 8 steps
+    EXPECT_NEAR(heights[7], 0.2f, 1e-5f);    // bottom after 8 steps
     EXPECT_GT(heights[8], 0.2f);
 }
 

@@ -69,8 +69,8 @@ TEST_F(PieceTemplates, GroundBackdropsBuildWithoutColliders) {
 
 struct FloorCase {
     const char* name;
-    Vec3 drop;  // where the ball is let go, in the piece's space
-    bool rests;  // false: a slope, a bump's crest or a wind zone, where the ball moves on
+    Vec3 drop;                     // where the ball is let go, in the piece's space
+    bool rests;                    // false: a slope, a bump's crest or a wind zone, where the ball moves on
     float (*surface)(Vec3 local);  // floor height under a point of the piece
 };
 
@@ -82,13 +82,20 @@ float Ramp(Vec3 p) { return 0.25f + 0.125f * p.z; }
 // comes to rest.
 TEST_F(PieceTemplates, ABallLandsOnEveryFloorAndRestsOnTheLevelOnes) {
     const std::vector<FloorCase> cases = {
-        {"Floor", {0.3f, 0, 0.4f}, true, Level},          {"FloorLong", {0, 0, 1.5f}, true, Level},
-        {"FloorLong3", {-0.5f, 0, -2.5f}, true, Level},   {"StartPiece", {0, 0, 0}, true, Level},
-        {"FloorCorner", {-0.3f, 0, -0.5f}, true, Level},  {"FloorCurve", {-1, 0, -1.5f}, true, Level},
-        {"FloorBridge", {0, 0, 1.2f}, true, Level},       {"Hole", {0.6f, 0, 0.6f}, true, Level},
-        {"AutoDoor", {0, 0, -0.7f}, true, Level},         {"Booster", {0.8f, 0, -0.8f}, true, Level},
-        {"RotoSegment", {0.85f, 0, 0.8f}, true, Level},  {"Jumper", {0.8f, 0, 0.8f}, true, Level},
-        {"Wind", {0, 0, 0}, false, Level},                {"FloorBump", {0, 0, 0.5f}, false, Bump},
+        {"Floor", {0.3f, 0, 0.4f}, true, Level},
+        {"FloorLong", {0, 0, 1.5f}, true, Level},
+        {"FloorLong3", {-0.5f, 0, -2.5f}, true, Level},
+        {"StartPiece", {0, 0, 0}, true, Level},
+        {"FloorCorner", {-0.3f, 0, -0.5f}, true, Level},
+        {"FloorCurve", {-1, 0, -1.5f}, true, Level},
+        {"FloorBridge", {0, 0, 1.2f}, true, Level},
+        {"Hole", {0.6f, 0, 0.6f}, true, Level},
+        {"AutoDoor", {0, 0, -0.7f}, true, Level},
+        {"Booster", {0.8f, 0, -0.8f}, true, Level},
+        {"RotoSegment", {0.85f, 0, 0.8f}, true, Level},
+        {"Jumper", {0.8f, 0, 0.8f}, true, Level},
+        {"Wind", {0, 0, 0}, false, Level},
+        {"FloorBump", {0, 0, 0.5f}, false, Bump},
         {"Slope", {0, 0, 0}, false, Ramp},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
@@ -230,8 +237,8 @@ TEST(PlaceholderCourses, EveryLaneIsClosedAndItsCupReachableInOnePutt) {
                 s.world.Tick(1.0 / 60.0);
                 const Vec3 p = ball.position();
                 ASSERT_TRUE(std::abs(p.x) < 1.0f && p.y > -1.0f && p.z > -1.0f)
-                    << "course " << course + 1 << " at speed " << speed << ": the ball left the lane at "
-                    << p.x << ", " << p.y << ", " << p.z;
+                    << "course " << course + 1 << " at speed " << speed << ": the ball left the lane at " << p.x << ", "
+                    << p.y << ", " << p.z;
             }
             if (tee->inHole) {
                 holed = true;
