@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "engine/physics/MeshCollider.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
@@ -152,7 +153,28 @@ TEST_F(PieceTemplates, FlagShowsTheCourseNumber) {
         for (auto* t : pole->textHoleNum) EXPECT_EQ(t->text(), "42");
         world.DestroyImmediate(cup);
     }
+    // A number given right after the build, before the pole starts, is not overwritten.
+    engine::GameObject& title = Place(PiecePath("Hole"));
+    title.GetComponentInChildren<game::Pole>()->SetHoleNumber(57);
+    world.Tick(1.0 / 60.0);
+    for (auto* t : title.GetComponentInChildren<game::Pole>()->textHoleNum) EXPECT_EQ(t->text(), "57");
     game::AppManager::currentSelectLevel = saved;
+}
+
+// A typical course of about 30 pieces (every template once, plus walls and floors) stays
+// near 2,000 physics triangles: only shaped pieces use triangle meshes.
+TEST_F(PieceTemplates, ACourseOfThirtyPiecesStaysNearTwoThousandPhysicsTriangles) {
+    size_t triangles = 0, pieces = 0;
+    auto count = [&](std::string_view name) {
+        engine::GameObject& go = Place(PiecePath(name), Vec3(0, 50, 0));
+        for (auto* m : go.GetComponentsInChildren<engine::MeshCollider>(true)) triangles += m->mesh().triangleCount();
+        triangles += 12 * go.GetComponentsInChildren<engine::BoxCollider>(true).size();
+        ++pieces;
+        world.DestroyImmediate(go);
+    };
+    for (std::string_view name : CoursePieces::KnownNames()) count(name);
+    while (pieces < 30) count(pieces % 2 ? "Wall" : "Floor");
+    EXPECT_LE(triangles, 2000u);
 }
 
 // With fonts at hand the number is painted into the flag's texture: different numbers,
