@@ -29,7 +29,9 @@ void MeshRenderer::Awake() {
         if (!SetPrimitive(meshName_)) LoadMesh(meshName_);
     }
     if (!texturePath_.empty() && !material.texture) {
-        material.texture = Texture::Load(world().resources().root() / texturePath_);
+        const auto path = world().resources().root() / texturePath_;
+        auto* rs = world().GetSystem<RenderSystem>();
+        material.texture = rs ? rs->TextureFile(path) : Texture::Load(path);
     }
 }
 
@@ -51,7 +53,8 @@ void MeshRenderer::LoadMesh(const std::string& path) {
     bool ok = false;
     std::filesystem::path p = path;
     if (p.is_relative()) p = world().resources().root() / p;
-    mesh = primitives::LoadMeshFile(p, &ok);
+    auto* rs = world().GetSystem<RenderSystem>();
+    mesh = rs ? rs->MeshFile(p, &ok) : primitives::LoadMeshFile(p, &ok);
     if (!ok) {
         material.texture = Texture::Placeholder();
         material.color = Vec4(1, 1, 1, 1);

@@ -80,6 +80,24 @@ std::shared_ptr<const Mesh> RenderSystem::Primitive(const std::string& name) {
     return mesh;
 }
 
+std::shared_ptr<const Mesh> RenderSystem::MeshFile(const std::filesystem::path& path, bool* ok) {
+    if (auto cached = meshFiles_[path].lock()) {
+        *ok = true;
+        return cached;
+    }
+    auto mesh = primitives::LoadMeshFile(path, ok);
+    // A bad file is not cached, so fixing it on disk shows on the next load.
+    if (*ok) meshFiles_[path] = mesh;
+    return mesh;
+}
+
+std::shared_ptr<const Texture> RenderSystem::TextureFile(const std::filesystem::path& path) {
+    if (auto cached = textureFiles_[path].lock()) return cached;
+    auto tex = Texture::Load(path);
+    if (!tex->isPlaceholder()) textureFiles_[path] = tex;
+    return tex;
+}
+
 std::vector<Camera*> RenderSystem::CamerasInDepthOrder() const {
     std::vector<Camera*> out;
     for (Camera* c : cameras_) {

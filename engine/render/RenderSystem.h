@@ -6,6 +6,7 @@
 // view building work the same, so headless runs and tests see the same numbers.
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -66,6 +67,11 @@ class RenderSystem : public WorldSystem {
     /// A shared mesh of a built-in shape by name (see primitives::ByName); nullptr for an unknown
     /// name.
     std::shared_ptr<const Mesh> Primitive(const std::string& name);
+    /// A mesh file (OBJ) shared by every renderer that names it while any of them lives;
+    /// `ok` is false (and the empty mesh returned) when the file is missing or malformed.
+    std::shared_ptr<const Mesh> MeshFile(const std::filesystem::path& path, bool* ok);
+    /// An image file shared in the same way; a bad file gives the placeholder texture.
+    std::shared_ptr<const Texture> TextureFile(const std::filesystem::path& path);
 
     /// What a camera sees this frame, culled, batched and sorted.
     RenderView BuildView(const Camera& camera, RenderStats* stats = nullptr) const;
@@ -107,6 +113,9 @@ class RenderSystem : public WorldSystem {
     std::vector<MeshRenderer*> renderers_;
     std::vector<ParticleBurst*> particles_;
     std::map<std::string, std::shared_ptr<const Mesh>> primitives_;
+    // Weak, so a scene change frees what the next scene does not use again.
+    std::map<std::filesystem::path, std::weak_ptr<const Mesh>> meshFiles_;
+    std::map<std::filesystem::path, std::weak_ptr<const Texture>> textureFiles_;
     std::map<const Mesh*, std::shared_ptr<const Mesh>> lowDetail_;
     std::map<const Mesh*, std::shared_ptr<const Mesh>> coarse_;
 };

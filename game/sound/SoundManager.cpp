@@ -60,17 +60,25 @@ void SoundManager::OnDestroy() {
 }
 
 void SoundManager::LoadClips(const std::filesystem::path& folder) {
-    BGM.clear();
+    // Decoded music is several megabytes a track and one plays at a time, so tracks are
+    // decoded when first played and dropped when another one starts.
+    BGM.assign(kBGMFiles.size(), nullptr);
+    bgmFiles_.clear();
+    for (std::string_view f : kBGMFiles) bgmFiles_.push_back(folder / f);
     SE.clear();
-    for (std::string_view f : kBGMFiles) BGM.push_back(engine::AudioClip::Load(folder / f));
     for (std::string_view f : kSEFiles) SE.push_back(engine::AudioClip::Load(folder / f));
     isPlayingClip.assign(SE.size(), false);
 }
 
 void SoundManager::LateUpdate() { isPlayingClip.assign(SE.size(), false); }
 
-SoundManager::Clip SoundManager::TrackClip(int index) const {
-    if (index < 0 || index >= static_cast<int>(BGM.size()) || !BGM[index]) {
+SoundManager::Clip SoundManager::TrackClip(int index) {
+    const bool inRange = index >= 0 && index < static_cast<int>(BGM.size());
+    if (inRange && !BGM[index] && index < static_cast<int>(bgmFiles_.size())) {
+        for (size_t i = 0; i < bgmFiles_.size() && i < BGM.size(); ++i) BGM[i].reset();
+        BGM[index] = engine::AudioClip::Load(bgmFiles_[index]);
+    }
+    if (!inRange || !BGM[index]) {
         engine::Log::Line("sound", "PlayBGM: no music track ", index);
         return nullptr;
     }

@@ -38,7 +38,7 @@ public:
     engine::AudioSource* BGMsource = nullptr;                        ///< owned by this object
     std::array<engine::AudioSource*, kSESources> SEsources{};        ///< owned by this object
     std::array<engine::AudioSource*, kVoiceSources> VoiceSources{};  ///< owned by this object
-    std::vector<Clip> BGM;                                           ///< music by track number
+    std::vector<Clip> BGM;  ///< music by track number; tracks from LoadClips are decoded on first play
     std::vector<Clip> SE;                                            ///< effects by SEID
     std::vector<Clip> Voice;                                         ///< voice clips (the game has none)
     std::vector<bool> isPlayingClip;                                 ///< per SE clip: started in this frame
@@ -48,8 +48,9 @@ public:
     static SoundManager* Instance(const engine::World& world);
     /// A new object "SoundManager" with the tag and the manager (a duplicate removes itself).
     static SoundManager& Create(engine::World& world);
-    /// Loads the music and effects from a folder of the generated files; a missing file logs a line
-    /// and leaves its slot empty.
+    /// Loads the effects from a folder of the generated files and notes where the music is; a
+    /// track is decoded when it is first played (only one is kept). A missing file logs a line and
+    /// leaves its slot empty.
     void LoadClips(const std::filesystem::path& folder);
 
     /// Starts a music track (course index / 20, or 5 for the title); the same track keeps playing.
@@ -100,12 +101,13 @@ protected:
     void OnDestroy() override;
 
 private:
-    Clip TrackClip(int index) const;
+    Clip TrackClip(int index);
     engine::Coroutine FadeOut(float speed);
     engine::Coroutine FadeIn(float speed, int bgm);
     engine::Coroutine FadeOutIn(float speed, int nextBGM);
     void StartFade(engine::Coroutine co);
 
+    std::vector<std::filesystem::path> bgmFiles_;
     engine::CoroutineHandle fade_;
     bool duplicate_ = false;
     static SoundManager* instance;
