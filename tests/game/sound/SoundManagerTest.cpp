@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -221,3 +225,46 @@ TEST(SoundManagerInstance, NoManagerGivesNoInstance) {
 }
 
 }  // namespace
+
+namespace {
+
+// A short mono 16-bit WAV of silence.
+void WriteWav(const std::filesystem::path& path) {
+    const uint32_t rate = 8000, samples = 800, dataBytes = samples * 2;
+    std::ofstream f(path, std::ios::binary);
+    auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+    f << "RIFF";
+    u32(36 + dataBytes);
+    f << "WAVEfmt ";
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    f << "data";
+    u32(dataBytes);
+    const std::vector<char> zeros(dataBytes, 0);
+    f.write(zeros.data(), dataBytes);
+}
+
+}  // namespace
+
+TEST_F(SoundManagerTest, MusicFromFilesIsDecodedOnFirstPlayAndOneTrackIsKept) {
+    const auto dir = std::filesystem::temp_directory_path() / ("kelvarin-music-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    for (std::string_view f : game::kBGMFiles) WriteWav(dir / f);
+    sm->LoadClips(dir);
+    for (const auto& clip : sm->BGM) EXPECT_EQ(clip, nullptr) << "nothing decoded before it plays";
+
+    sm->PlayBGM(1);
+    ASSERT_NE(sm->BGM[1], nullptr);
+    EXPECT_EQ(sm->BGMsource->clip, sm->BGM[1]);
+    sm->PlayBGM(game::kTitleBGM);
+    EXPECT_EQ(sm->BGM[1], nullptr) << "the previous track is let go";
+    EXPECT_EQ(sm->BGMsource->clip, sm->BGM[game::kTitleBGM]);
+    EXPECT_TRUE(MusicPlays());
+    std::filesystem::remove_all(dir);
+}
