@@ -189,11 +189,11 @@ struct Builder {
     void BottomBar(GameObject& safe) {
         GameObject& panel = Ui("PanelCameraSwitch", safe, Vec2(0.5f, 0), Vec2(0, 0), Vec2(540, 250), Vec2(0.5f, 0));
         gc.panelCameraSwitch = &panel;
-        auto& left = IconButton(panel, "ButtonRotateL", Vec2(0, 0), Vec2(24 + 56, 24 + 56), 112, HudArt::RotateArrow(false),
+        auto& left = IconButton(panel, "ButtonRotateL", Vec2(0, 0), Vec2(24 + 56, 24 + 56), 112, HudArt::RotateArrow(true),
                                 Vec4(0.10f, 0.16f, 0.30f, 0.72f));
         left.onPointerDown.AddListener([g = &gc] { g->OnPointerDownRotateButtonL(); });
         left.onPointerUp.AddListener([g = &gc] { g->OnPointerUpRotateButtonL(); });
-        auto& right = IconButton(panel, "ButtonRotateR", Vec2(1, 0), Vec2(-24 - 56, 24 + 56), 112, HudArt::RotateArrow(true),
+        auto& right = IconButton(panel, "ButtonRotateR", Vec2(1, 0), Vec2(-24 - 56, 24 + 56), 112, HudArt::RotateArrow(false),
                                  Vec4(0.10f, 0.16f, 0.30f, 0.72f));
         right.onPointerDown.AddListener([g = &gc] { g->OnPointerDownRotateButtonR(); });
         right.onPointerUp.AddListener([g = &gc] { g->OnPointerUpRotateButtonR(); });
