@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
 #include "engine/ui/UiBuild.h"
 #include "game/play/GameController.h"
 #include "game/play/HudArt.h"
@@ -137,6 +138,25 @@ struct Builder {
         return b;
     }
 
+    // Text drawn once into a texture at kPictureScale pixels per canvas unit, outlined as the labels are.
+    static constexpr float kPictureScale = 2;
+    engine::Sprite TextPicture(const std::string& text, int size, Vec4 color) {
+        engine::Sprite s;
+        auto* ui = w.GetSystem<engine::UISystem>();
+        if (ui == nullptr || !ui->fonts().available()) return s;
+        engine::TextStyle style;
+        style.sizePx = int(float(size) * kPictureScale);
+        style.color = color;
+        style.alignment = Anchor::MiddleCenter;
+        style.effect = engine::TextStyle::Effect::Outline;
+        style.effectColor = kOutline;
+        style.effectDistance = Vec2(4 * kPictureScale, -4 * kPictureScale);
+        engine::Bitmap img = ui->fonts().Render(ui->fonts().Layout(text, style), style);
+        if (img.empty()) return s;
+        s.texture = std::make_shared<const engine::Texture>(std::move(img), engine::Texture::Wrap::Clamp);
+        return s;
+    }
+
     engine::CanvasGroup& Group(GameObject& go, float alpha) {
         auto& g = go.AddComponent<engine::CanvasGroup>();
         g.alpha = alpha;
@@ -261,9 +281,16 @@ struct Builder {
         GameObject& lv = Ui("LevelResult", panel, Vec2(0.5f, 0.5f), Vec2(0, 330), Vec2(300, 50));
         gc.textLevelNumberResult = &Label(lv, "Text", "Lv 1", 34, Vec4(0.85f, 0.9f, 1, 1), Anchor::MiddleCenter, true);
 
+        // The title grows from 20 times its size: drawn once as a picture, because a text label
+        // would be rasterised again at every step of that scale.
         GameObject& title = Ui("ClearText", panel, Vec2(0.5f), Vec2(0, 250), Vec2(460, 120));
-        auto& t = Label(title, "Text", "CLEAR!", 96, kGold, Anchor::MiddleCenter, true);
-        t.effectDistance = Vec2(4, -4);
+        if (engine::Sprite word = TextPicture("CLEAR!", 96, kGold); word.texture != nullptr) {
+            title.GetComponent<engine::RectTransform>()->sizeDelta =
+                Vec2(float(word.texture->width()), float(word.texture->height())) / kPictureScale;
+            Picture(title, word, kWhite).raycastTarget = false;
+        } else {
+            Label(title, "Text", "CLEAR!", 96, kGold, Anchor::MiddleCenter, true);
+        }
         gc.rectClearText = title.GetComponent<engine::RectTransform>();
 
         // Three star slots, the middle one larger and higher, with the earned stars over them.

@@ -131,7 +131,8 @@ void ShotBot::Update() {
         Finish();
         return;
     }
-    GameController* gc = w.FindObjectOfType<GameController>();
+    if (gc_ == nullptr || gc_->isDestroyed()) gc_ = w.FindObjectOfType<GameController>();
+    GameController* gc = gc_;
     engine::Input* input = w.GetSystem<engine::Input>();
     if (gc == nullptr || input == nullptr || !gc->courseError.empty()) {
         Finish();

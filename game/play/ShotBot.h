@@ -53,6 +53,7 @@ private:
     void Finish();
     bool StartShot(GameController& gc);
 
+    GameController* gc_ = nullptr;  ///< the scene's controller, looked up once
     Step step_ = Step::WaitRest;
     int shotsDone_ = 0;
     int restFrames_ = 0;
