@@ -17,8 +17,8 @@ namespace {
 
 using engine::Vec3;
 
-constexpr float kSpacing = 5.0f;
-constexpr int kColumns = 4;
+constexpr float kSpacing = 4.5f;
+constexpr int kColumns = 3;
 
 void AddCamera(engine::World& w, Vec3 position, Vec3 lookAt, float fov) {
     engine::GameObject& camGo = w.CreateGameObject("Main Camera");
@@ -41,14 +41,17 @@ void BuildGallery(engine::World& w) {
     for (std::string_view name : CoursePieces::KnownNames()) {
         if (name == CoursePieces::kCameraTarget) continue;
         const Vec3 at(kSpacing * static_cast<float>(i % kColumns), 0, kSpacing * static_cast<float>(i / kColumns));
-        const Vec3 lift = name == "Crate" ? Vec3(0, 0.225f, 0) : Vec3(0);
-        w.Instantiate(std::string(CoursePieces::kResourceFolder) + std::string(name), at + lift, engine::Quat(1, 0, 0, 0));
+        // The crate is a loose body: it gets a floor to stand on.
+        const bool loose = name == "Crate";
+        if (loose) w.Instantiate("CoursePrefab/Floor", at, engine::Quat(1, 0, 0, 0));
+        w.Instantiate(std::string(CoursePieces::kResourceFolder) + std::string(name),
+                      at + Vec3(0, loose ? 0.23f : 0.0f, 0), engine::Quat(1, 0, 0, 0));
         ++i;
     }
     const float rows = static_cast<float>((i + kColumns - 1) / kColumns);
     const Vec3 middle(kSpacing * (kColumns - 1) / 2, 0, kSpacing * (rows - 1) / 2);
     w.Instantiate("Ground/Ground0", middle - Vec3(0, 0, 8), engine::Quat(1, 0, 0, 0));
-    AddCamera(w, middle + Vec3(0, 22, -19), middle + Vec3(0, 0, 1), 55);
+    AddCamera(w, middle + Vec3(0, 30, -27), middle + Vec3(0, 0, -1.5f), 50);
 }
 
 void BuildCoursePreview(engine::World& w) {
@@ -62,7 +65,9 @@ void BuildCoursePreview(engine::World& w) {
         engine::Log::Line("PieceGallery", "course ", course, ": ", maker.lastError());
         return;
     }
-    w.Instantiate("Ground/Ground" + std::to_string(((course - 1) / 20) % 4), Vec3(0), engine::Quat(1, 0, 0, 0));
+    // The backdrop the game scene shows for this course block; courses 81 to 100 have none.
+    const int block = (course - 1) / 20;
+    if (block < 4) w.Instantiate("Ground/Ground" + std::to_string(block), Vec3(0), engine::Quat(1, 0, 0, 0));
     engine::GameObject* tee = w.FindWithTag("start");
     const Vec3 teePos = tee ? tee->transform().position() : Vec3(0);
     const Vec3 forward = tee ? tee->transform().forward() : Vec3(0, 0, 1);

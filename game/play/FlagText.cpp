@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <memory>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
@@ -45,6 +44,10 @@ void FlagText::Redraw() {
     engine::TextStyle style;
     style.sizePx = fontSize_;
     style.color = color_;
+    // An outline in the glyph colour thickens the strokes, so the number still reads from the tee.
+    style.effect = engine::TextStyle::Effect::Outline;
+    style.effectColor = color_;
+    style.effectDistance = engine::Vec2(static_cast<float>(fontSize_) / 24.0f, 0);
     engine::TextLayout layout = ui->fonts().Layout(text_, style);
     // Long numbers shrink to fit the width rather than running off the flag.
     const float fit = layout.width > 0 ? static_cast<float>(width_) * 0.9f / layout.width : 1.0f;
@@ -66,8 +69,7 @@ void FlagText::Redraw() {
             image.Set(tx, ty, engine::Vec4(engine::Vec3(b) * (1 - g.a) + engine::Vec3(g) * g.a, 1));
         }
     }
-    renderer->material.texture =
-        std::make_shared<engine::Texture>(std::move(image), engine::Texture::Wrap::Clamp);
+    renderer->material.texture = std::make_shared<engine::Texture>(std::move(image), engine::Texture::Wrap::Clamp);
 }
 
 }  // namespace game

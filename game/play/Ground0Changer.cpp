@@ -21,9 +21,12 @@ void Ground0Changer::Configure(engine::Props& props) {
 }
 
 void Ground0Changer::Awake() {
-    if (objGroundLite == nullptr && !liteName_.empty()) objGroundLite = pieceprops::Child(transform(), liteName_, "Ground0Changer");
-    if (objTerrain == nullptr && !terrainName_.empty()) objTerrain = pieceprops::Child(transform(), terrainName_, "Ground0Changer");
-    if (objTrees == nullptr && !treesName_.empty()) objTrees = pieceprops::Child(transform(), treesName_, "Ground0Changer");
+    if (objGroundLite == nullptr && !liteName_.empty())
+        objGroundLite = pieceprops::Child(transform(), liteName_, "Ground0Changer");
+    if (objTerrain == nullptr && !terrainName_.empty())
+        objTerrain = pieceprops::Child(transform(), terrainName_, "Ground0Changer");
+    if (objTrees == nullptr && !treesName_.empty())
+        objTrees = pieceprops::Child(transform(), treesName_, "Ground0Changer");
 }
 
 void Ground0Changer::Start() {

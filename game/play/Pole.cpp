@@ -25,9 +25,14 @@ void Pole::Awake() {
     }
 }
 
-void Pole::Start() { SetHoleNumber(AppManager::currentSelectLevel + 1); }
+// A caller that builds a course and names its number at once (the title backdrop) does
+// so before this start runs; its number wins over the chosen course's.
+void Pole::Start() {
+    if (!numberSet_) SetHoleNumber(AppManager::currentSelectLevel + 1);
+}
 
 void Pole::SetHoleNumber(int holeNumber) {
+    numberSet_ = true;
     for (FlagText* text : textHoleNum) {
         if (text != nullptr && !text->isDestroyed()) text->SetText(std::to_string(holeNumber));
     }

@@ -1,5 +1,6 @@
 // The flag pole of the cup. Its flag texts show the course number (the chosen course
-// index + 1) from the moment it starts; the title backdrop sets its own number.
+// index + 1) from the moment it starts; the title backdrop sets its own number, and a
+// number set before the pole has started is kept rather than overwritten at its start.
 #pragma once
 
 #include <string>
@@ -32,6 +33,7 @@ protected:
 
 private:
     std::vector<std::string> textNames_;
+    bool numberSet_ = false;
 };
 
 }  // namespace game

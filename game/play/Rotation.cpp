@@ -11,8 +11,6 @@ void Rotation::Configure(engine::Props& props) {
     props.Vec3("direction", direction);
 }
 
-void Rotation::Update() {
-    transform().Rotate(direction * speed * static_cast<float>(world().time().deltaTime()));
-}
+void Rotation::Update() { transform().Rotate(direction * speed * static_cast<float>(world().time().deltaTime())); }
 
 }  // namespace game
