@@ -136,8 +136,16 @@ bool Ball::CheckClickObjTag(const std::string& checkTag) const {
 }
 
 void Ball::ShotInput() {
-    if (sscript != nullptr && sscript->inHole) return;
-    if (!CheckBallStop()) return;
+    if ((sscript != nullptr && sscript->inHole) || !CheckBallStop()) {
+        // A drag the ball was knocked out of (a moving piece bumped it) ends here;
+        // left standing, a later tap anywhere would release a shot nobody aimed.
+        if (flagDragStart) {
+            flagDragStart = false;
+            hitPower = 0;
+            SetPowerBarVisible(false);
+        }
+        return;
+    }
     auto* input = world().GetSystem<engine::Input>();
     if (input == nullptr) return;
 

@@ -50,6 +50,7 @@ public:
     /// Template properties: "dynamicFriction", "staticFriction", "bounciness", "ballEdit", "fallLimit".
     void Configure(engine::Props& props);
 
+    /// flagDragStart: a drag that began on the ball is in progress.
     bool isDragStarted() const { return flagDragStart; }
     /// True when the recorded velocity's squared length is below 1e-10.
     bool CheckBallStop() const;

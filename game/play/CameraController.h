@@ -35,8 +35,11 @@ public:
     /// Template properties: every float and bool field above by name.
     void Configure(engine::Props& props);
 
+    /// Switches the Camera on this object on or off, when there is one.
     void SetCameraEnabled(bool on);
+    /// The point circled and looked at (nullptr: none).
     engine::Transform* GetTargetTransform() const { return targetTransform; }
+    /// Sets the point to circle; the target is owned by the scene and must outlive its use here.
     void SetCamearTarget(engine::Transform* target) { targetTransform = target; }
     /// The camera clears to a solid colour.
     void SetSolid(engine::Vec4 color);

@@ -73,7 +73,9 @@ struct BallScene : ::testing::Test {
 
     /// Floor (top at y = 0), tee, UI, then the ball and rig from their templates.
     void Build(const std::string& ballTemplate = "Ball/Ball00", float floorSize = 80) {
-        Box("Floor", {0, -0.5f, 0}, {floorSize, 1, floorSize}, "CoursePrefab");
+        // Felt, as the course floors have it.
+        engine::GameObject& floor = Box("Floor", {0, -0.5f, 0}, {floorSize, 1, floorSize}, "CoursePrefab");
+        floor.GetComponent<engine::BoxCollider>()->material() = engine::PhysicMaterial{0.5f, 0.5f, 0.0f};
         engine::GameObject& teeObject = world.CreateGameObject("StartPiece");
         teeObject.SetTag("start");
         engine::GameObject& point = world.CreateGameObject("createPoint", &teeObject.transform());

@@ -182,6 +182,23 @@ TEST_F(BallScene, NoInputWhileRollingInTheCupOrSuspended) {
     EXPECT_EQ(tee->hits, 1);
 }
 
+TEST_F(BallScene, DragEndsWhenTheBallIsKnockedAway) {
+    Build();
+    Press(BallScreen());
+    MoveTo(OffBall({0, -0.2f}));
+    ASSERT_TRUE(ball->flagDragStart);
+    body->SetVelocity({2, 0, 0});  // a moving piece bumps it
+    Frames(2);
+    EXPECT_FALSE(ball->flagDragStart);
+    EXPECT_FALSE(powerBar->activeSelf());
+    Release(OffBall({0, -0.2f}));
+    ASSERT_TRUE(UntilRest());
+    input->InjectClick(OffBall({0, -0.2f}));  // a later tap off the ball shoots nothing
+    Frames(10);
+    EXPECT_EQ(tee->hits, 0);
+    EXPECT_TRUE(ball->CheckBallStop());
+}
+
 TEST_F(BallScene, SlowBallIsStoppedDeadWithinAFrame) {
     Build();
     body->SetVelocity({0.05f, 0, 0.07f});
@@ -355,7 +372,7 @@ TEST_F(BallScene, TemplatesRollSensibleDistances) {
     struct Case {
         float power, minMetres, maxMetres, maxSeconds;
     };
-    for (const Case c : {Case{17.5f, 15, 25, 8}, Case{1.75f, 1, 3, 4}}) {
+    for (const Case c : {Case{17.5f, 15, 25, 8}, Case{8.75f, 6, 12, 6}, Case{1.75f, 1, 3, 4}}) {
         SCOPED_TRACE(c.power);
         ballObject->transform().SetPosition({0, 0.15f, -50});
         body->SetVelocity(Vec3(0));
