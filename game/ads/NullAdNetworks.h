@@ -8,16 +8,21 @@ namespace Oskerby {
 
 class NullAdNetworks : public AdNetworks {
 public:
+    /// Logs that there is nothing to hide.
     void HideBanner() override;
+    /// Logs and loads nothing.
     void LoadRect() override;
     /// Always false.
     bool ShowRect() override;
+    /// Logs and loads nothing.
     void LoadInterstitial() override;
     /// Always false; `onClosed` is dropped unrun.
     bool ShowInterstitial(std::function<void()> onClosed) override;
+    /// Logs and loads nothing.
     void LoadReward() override;
     /// Always false.
     bool IsRewardReady() const override { return false; }
+    /// Logs and loads nothing.
     void LoadOpenAd() override;
 };
 

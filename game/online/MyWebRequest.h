@@ -33,7 +33,9 @@ public:
     /// Receives the answer, or nullptr when the call failed; the record lives for the call only.
     using Callback = std::function<void(const WebRequestData*)>;
 
+    /// Path of every endpoint on the game server's host.
     static constexpr std::string_view URLApiPath = "/ap/golf/api/";
+    /// Submits the ranking score.
     static constexpr std::string_view URLRequestEntryRank = "entryrank.php";
     /// Seconds for the whole exchange.
     static constexpr double WWWRequestTimeOut = 10;
@@ -44,9 +46,11 @@ public:
 
     /// The server host and check texts; without valid ones every call fails with a log line.
     void SetSettings(std::optional<WebRequestSettings> settings);
+    /// True when valid settings are in force.
     bool hasSettings() const { return settings_.has_value(); }
     /// Replaces the transport (nullptr: the null one). Calls in flight are dropped unanswered.
     void SetTransport(std::unique_ptr<WebTransport> transport);
+    /// The transport in use; owned by this component.
     WebTransport& transport() { return *transport_; }
 
     /// Submits the ranking score: "diu" = uid, "score" = score ("entryrank.php").

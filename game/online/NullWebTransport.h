@@ -19,6 +19,7 @@ public:
     WebRequestHandle PostForm(const std::string& url, const std::string& formBody, double timeoutSeconds) override;
     /// The failure of a request this transport started; it is released then.
     std::optional<WebResponse> Poll(WebRequestHandle request) override;
+    /// Forgets a request not yet polled.
     void Cancel(WebRequestHandle request) override;
     /// Requests started and not yet polled or cancelled.
     int pendingCount() const;

@@ -22,7 +22,7 @@ class AppManager;
 class SoundManager;
 
 struct AppServices {
-    AppManager& app;
+    AppManager& app;                     ///< on the persistent "AppManager" object
     SoundManager* sound = nullptr;       ///< nullptr when a sound manager already existed
     Oskerby::AdsManager* ads = nullptr;  ///< the one ads manager
 };

@@ -1,0 +1,79 @@
+// Start-up creation of the long-lived services: what exists, how it is wired,
+// and that it all survives a scene load.
+#include <gtest/gtest.h>
+
+#include "engine/core/World.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "game/ads/AdsManager.h"
+#include "game/online/MyWebRequest.h"
+#include "game/player/Data.h"
+#include "game/shell/AppManager.h"
+#include "game/shell/AppServices.h"
+#include "game/shell/TicketButton.h"
+#include "engine/ui/Text.h"
+#include "game/sound/SoundManager.h"
+#include "tests/engine/platform/TempDir.h"
+
+namespace game {
+namespace {
+
+TEST(AppServices, CreatesTheManagerWithItsSiblingsTheSoundAndTheAdsAllPersistent) {
+    testutil::TempDir dir;
+    engine::PlatformOptions po;
+    po.dataDir = dir.path();
+    engine::Platform platform(po);
+    engine::PlayerPrefs prefs;
+    prefs.SetInt(Data::KeyDataSaved, 1);
+    prefs.SetInt(Data::KeyBGMOff, 1);
+    prefs.SetFloat(Data::KeyBGMVolume, 0.0f);
+    prefs.SetFloat(Data::KeySEVolume, 0.25f);
+    prefs.SetInt(Data::KeyTicketCount, 7);
+    engine::World world;
+    world.RegisterScene("Empty", [](engine::World&) {});
+
+    const AppServices services = CreateAppServices(world, prefs, platform);
+    AppManager& app = services.app;
+    EXPECT_EQ(AppManager::Instance(), &app);
+    EXPECT_EQ(app.gameObject().name(), "AppManager");
+    ASSERT_NE(app.Data, nullptr);
+    EXPECT_EQ(app.Data->ticketCount(), 7) << "the player's data is loaded";
+    EXPECT_EQ(&app.gameObject(), &app.Data->gameObject());
+    ASSERT_NE(app.WebRequest, nullptr);
+    EXPECT_EQ(&app.WebRequest->gameObject(), &app.gameObject());
+    EXPECT_EQ(app.GetPathForSaveShareImage(), (platform.temporaryCachePath() / "Kelvarin_Screenshot.jpg").string());
+
+    ASSERT_NE(services.sound, nullptr);
+    EXPECT_EQ(services.sound->gameObject().tag(), "SoundManager");
+    EXPECT_TRUE(services.sound->isBGMOff) << "the player's music setting is applied";
+    EXPECT_FLOAT_EQ(services.sound->volume.SE, 0.25f);
+
+    ASSERT_NE(services.ads, nullptr);
+    EXPECT_EQ(Oskerby::AdsManager::Instance(), services.ads);
+    EXPECT_EQ(services.ads->data, app.Data);
+
+    // The ticket redraw of the data reaches the counters through the manager.
+    engine::GameObject& counterObject = world.CreateGameObject("Counter");
+    counterObject.SetTag(TicketButton::kTag);
+    engine::GameObject& label = world.CreateGameObject("Text", &counterObject.transform());
+    TicketButton& counter = counterObject.AddComponent<TicketButton>();
+    counter.textTicket = &label.AddComponent<engine::Text>();
+    app.Data->AddSwingRetryTicket(2);
+    EXPECT_EQ(counter.textTicket->text, "9");
+
+    world.LoadSceneImmediate("Empty");
+    world.Tick(1.0 / 60);
+    EXPECT_EQ(AppManager::Instance(), &app);
+    EXPECT_EQ(SoundManager::Instance(world), services.sound);
+    EXPECT_EQ(Oskerby::AdsManager::Instance(), services.ads);
+
+    const AppServices again = CreateAppServices(world, prefs, platform);
+    EXPECT_EQ(&again.app, &app);
+    world.Tick(1.0 / 60);
+    EXPECT_EQ(world.FindObjectsOfType<AppManager>().size(), 1u);
+    EXPECT_EQ(world.FindObjectsOfType<SoundManager>().size(), 1u);
+    EXPECT_EQ(world.FindObjectsOfType<Oskerby::AdsManager>().size(), 1u);
+}
+
+}  // namespace
+}  // namespace game
