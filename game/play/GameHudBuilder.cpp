@@ -57,16 +57,22 @@ struct Art {
 
 // Keeps a dialog that stays active while closed from catching the pointer: its group
 // takes input exactly while the dialog is open.
+// The dimming backdrop behind it follows the dialog's fade.
 class DialogInputGate : public engine::Component {
 public:
     DialogScript* dialog = nullptr;
     engine::CanvasGroup* group = nullptr;
+    engine::CanvasGroup* dim = nullptr;
 
 protected:
     void LateUpdate() override {
         if (dialog == nullptr || group == nullptr) return;
         group->blocksRaycasts = dialog->isOpened;
         group->interactable = dialog->isOpened;
+        if (dim != nullptr) {
+            dim->alpha = group->alpha;
+            dim->blocksRaycasts = dialog->isOpened;
+        }
     }
 };
 
@@ -410,6 +416,11 @@ struct Builder {
     // A dialog card under `parent` with the open and close clips; `hideOnClose` deactivates
     // it when the close clip ends (the item dialog stays active, see ItemImageSetScript).
     DialogScript& Dialog(GameObject& parent, const char* name, Vec2 size, bool hideOnClose) {
+        const std::string dimName = std::string(name) + "Dim";
+        GameObject& dimObj = engine::CreateStretchedUiObject(w, dimName, parent);
+        dimObj.AddComponent<engine::Image>().color = Vec4(0.02f, 0.04f, 0.10f, 0.55f);
+        auto& dim = Group(dimObj, 0);
+        dim.blocksRaycasts = false;
         GameObject& go = Ui(name, parent, Vec2(0.5f), Vec2(0, 40), size);
         Picture(go, art.frame, kCard, true);
         auto& group = Group(go, 0);
@@ -417,12 +428,16 @@ struct Builder {
         auto& anim = go.AddComponent<engine::Animator>();
         auto& script = go.AddComponent<DialogScript>();
         script.dialogAnimator = &anim;
-        DialogAnimations::AddFlagOpen(anim, [&script, hideOnClose] {
-            if (hideOnClose && !script.isOpened) script.gameObject().SetActive(false);
+        DialogAnimations::AddFlagOpen(anim, [&script, &dim, hideOnClose] {
+            if (script.isOpened) return;
+            dim.alpha = 0;
+            dim.blocksRaycasts = false;
+            if (hideOnClose) script.gameObject().SetActive(false);
         });
         auto& gate = go.AddComponent<DialogInputGate>();
         gate.dialog = &script;
         gate.group = &group;
+        gate.dim = &dim;
         return script;
     }
 
@@ -432,10 +447,10 @@ struct Builder {
         GameObject& title = Ui("Title", go, Vec2(0.5f, 1), Vec2(0, -26), Vec2(440, 60), Vec2(0.5f, 1));
         Label(title, "Text", T("How to play", "あそびかた"), 38, kInk);
         const char* steps[3][2] = {
-            {"Turn the view with the arrow buttons\nto aim at the cup.", "矢印ボタンでカメラを回して\nカップをねらおう。"},
-            {"Touch the ball and drag away from it.\nThe farther you drag, the harder the putt.",
+            {"Turn the view with the arrow buttons to aim at the cup.", "矢印ボタンでカメラを回して\nカップをねらおう。"},
+            {"Touch the ball and drag away from it. The farther you drag, the harder the putt.",
              "ボールにタッチして指を離していこう。\n遠くまで引くほど強く打てるよ。"},
-            {"Let go to putt. Sink it within the limit!", "指を離すと打てます。\n制限打数以内でカップイン！"}};
+            {"Let go to putt. Sink it before you run out of shots!", "指を離すと打てます。\n制限打数以内でカップイン！"}};
         for (int i = 0; i < 3; ++i) {
             const std::string row = "Step" + std::to_string(i + 1);
             GameObject& r = Ui(row.c_str(), go, Vec2(0.5f, 1), Vec2(0, -110 - 118.0f * static_cast<float>(i)), Vec2(420, 108),
