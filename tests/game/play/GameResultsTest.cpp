@@ -3,6 +3,8 @@
 // button; and the item dialog's filler on its own.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -235,6 +237,26 @@ TEST(ItemImages, PictureByNumberAndTheThreeMessages) {
     d.images->SetMessage(1, 30);
     EXPECT_EQ(d.images->textMsgStars->text, "30 Stars!");
     EXPECT_FALSE(Shown(d.images->textMsgTreasure));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlaySessionLinks, OnlyWebAddressesAreTakenFromTheSettings) {
+    playtest::TempDir content;
+    playtest::fs::create_directories(content.path() / "settings");
+    std::ofstream(content.path() / "settings" / "links.json")
+        << R"({"reviewURL": "https://store.example/app", "siblingGameURL": "file:///etc/passwd"})";
+    engine::ComponentRegistry registry;
+    engine::Resources resources(registry);
+    resources.SetRoot(content.path());
+    game::PlaySession session;
+    session.LoadLinks(resources);
+    EXPECT_EQ(session.reviewURL, "https://store.example/app");
+    EXPECT_EQ(session.siblingGameURL, "");
+    EXPECT_FALSE(session.Open(session.siblingGameURL)) << "nothing configured, nothing opened";
+    EXPECT_FALSE(session.Open(session.reviewURL)) << "no opener";
 }
 
 }  // namespace
