@@ -58,20 +58,26 @@ struct Art {
 // Keeps a dialog that stays active while closed from catching the pointer: its group
 // takes input exactly while the dialog is open.
 // The dimming backdrop behind it follows the dialog's fade.
+// Its content and backdrop are switched off while it is closed and faded out, so a
+// dialog that stays active costs nothing to lay out.
 class DialogInputGate : public engine::Component {
 public:
     DialogScript* dialog = nullptr;
     engine::CanvasGroup* group = nullptr;
     engine::CanvasGroup* dim = nullptr;
+    GameObject* content = nullptr;
 
 protected:
     void LateUpdate() override {
         if (dialog == nullptr || group == nullptr) return;
         group->blocksRaycasts = dialog->isOpened;
         group->interactable = dialog->isOpened;
+        const bool shown = dialog->isOpened || group->alpha > 0;
+        if (content != nullptr && content->activeSelf() != shown) content->SetActive(shown);
         if (dim != nullptr) {
             dim->alpha = group->alpha;
             dim->blocksRaycasts = dialog->isOpened;
+            if (dim->gameObject().activeSelf() != shown) dim->gameObject().SetActive(shown);
         }
     }
 };
@@ -109,6 +115,22 @@ struct Builder {
         t.fontSize = size;
         t.color = color;
         t.alignment = align;
+        t.wrap = false;
+        if (outline) {
+            t.effect = engine::TextStyle::Effect::Outline;
+            t.effectColor = kOutline;
+            t.effectDistance = Vec2(2, -2);
+        }
+        return t;
+    }
+
+    // A text on an element of its own (one element fewer than a stretched label child).
+    engine::Text& TextOn(GameObject& go, const std::string& text, int size, Vec4 color, bool outline = false) {
+        auto& t = go.AddComponent<engine::Text>();
+        t.text = text;
+        t.fontSize = size;
+        t.color = color;
+        t.alignment = Anchor::MiddleCenter;
         t.wrap = false;
         if (outline) {
             t.effect = engine::TextStyle::Effect::Outline;
@@ -179,9 +201,9 @@ struct Builder {
         GameObject& shots = Ui("ShotsBox", safe, Vec2(0, 1), Vec2(14, -66), Vec2(132, 92), Vec2(0, 1));
         Picture(shots, art.frame, kGlass, true);
         GameObject& cap = Ui("Caption", shots, Vec2(0.5f, 1), Vec2(0, -4), Vec2(132, 26), Vec2(0.5f, 1));
-        Label(cap, "Text", T("SHOTS", "打数"), 17, Vec4(0.75f, 0.82f, 0.95f, 1));
-        GameObject& num = Ui("Number", shots, Vec2(0.5f, 0), Vec2(0, 4), Vec2(132, 62), Vec2(0.5f, 0));
-        gc.textShots = &Label(num, "TextShots", "0", 48, kWhite, Anchor::MiddleCenter, true);
+        TextOn(cap, T("SHOTS", "打数"), 17, Vec4(0.75f, 0.82f, 0.95f, 1));
+        GameObject& num = Ui("TextShots", shots, Vec2(0.5f, 0), Vec2(0, 4), Vec2(132, 62), Vec2(0.5f, 0));
+        gc.textShots = &TextOn(num, "0", 48, kWhite, true);
 
         // The thresholds: three, two and one star, then the skull of the stroke limit.
         GameObject& par = Ui("Thresholds", safe, Vec2(1, 1), Vec2(-88, -14), Vec2(262, 72), Vec2(1, 1));
@@ -190,21 +212,16 @@ struct Builder {
             const std::string name = "Column" + std::to_string(i);
             GameObject& col = Ui(name.c_str(), par, Vec2(0, 0.5f), Vec2(8 + 62.0f * static_cast<float>(i), 0), Vec2(60, 66),
                                  Vec2(0, 0.5f));
-            GameObject& icons = Ui("Icons", col, Vec2(0.5f, 1), Vec2(0, -4), Vec2(60, 24), Vec2(0.5f, 1));
+            // One picture per mark, so the bar stays a handful of elements to lay out each frame.
             if (i < 3) {
-                const int stars = 3 - i;
-                for (int s = 0; s < stars; ++s) {
-                    const float x = (static_cast<float>(s) - (static_cast<float>(stars) - 1) / 2) * 17;
-                    GameObject& st = Ui("Star", icons, Vec2(0.5f), Vec2(x, 0), Vec2(20));
-                    Picture(st, art.star, kGold).raycastTarget = false;
-                }
+                GameObject& icons = Ui("Stars", col, Vec2(0.5f, 1), Vec2(0, -4), Vec2(55, 22), Vec2(0.5f, 1));
+                Picture(icons, HudArt::StarRow(3 - i), kGold).raycastTarget = false;
             } else {
-                GameObject& sk = Ui("Skull", icons, Vec2(0.5f), Vec2(0), Vec2(22));
+                GameObject& sk = Ui("Skull", col, Vec2(0.5f, 1), Vec2(0, -3), Vec2(22), Vec2(0.5f, 1));
                 Picture(sk, art.skull, Vec4(0.95f, 0.55f, 0.5f, 1)).raycastTarget = false;
             }
             GameObject& n = Ui("Number", col, Vec2(0.5f, 0), Vec2(0, 2), Vec2(60, 40), Vec2(0.5f, 0));
-            gc.textStarAndGameOver[size_t(i)] =
-                &Label(n, "Text", "0", 30, i < 3 ? kWhite : Vec4(1, 0.72f, 0.68f, 1), Anchor::MiddleCenter, true);
+            gc.textStarAndGameOver[size_t(i)] = &TextOn(n, "0", 30, i < 3 ? kWhite : Vec4(1, 0.72f, 0.68f, 1), true);
         }
 
         pauseButton = &IconButton(safe, "ButtonPause", Vec2(1, 1), Vec2(-14 - 31, -14 - 31), 62, art.pause, kGlass);
@@ -476,25 +493,29 @@ struct Builder {
         DialogScript& d = Dialog(canvas, "DialogItemGet", Vec2(460, 560), false);
         GameObject& go = d.gameObject();
         auto& images = go.AddComponent<ItemImageSetScript>();
-        for (int n = 0; n <= ItemImageSetScript::kItemCount; ++n) images.itemSpriteArray.push_back(HudArt::BallPicture(n));
-        GameObject& title = Ui("Title", go, Vec2(0.5f, 1), Vec2(0, -24), Vec2(440, 64), Vec2(0.5f, 1));
+        GameObject& content = engine::CreateStretchedUiObject(w, "Content", go);
+        go.GetComponent<DialogInputGate>()->content = &content;
+        // The pictures are drawn when first shown: most plays show none.
+        images.itemSpriteArray.resize(ItemImageSetScript::kItemCount + 1);
+        images.pictureSource = [](int n) { return HudArt::BallPicture(n); };
+        GameObject& title = Ui("Title", content, Vec2(0.5f, 1), Vec2(0, -24), Vec2(440, 64), Vec2(0.5f, 1));
         Label(title, "Text", T("NEW BALL!", "ボールゲット！"), 42, Vec4(0.9f, 0.5f, 0.05f, 1));
-        GameObject& glow = Ui("Glow", go, Vec2(0.5f, 1), Vec2(0, -190), Vec2(230));
+        GameObject& glow = Ui("Glow", content, Vec2(0.5f, 1), Vec2(0, -190), Vec2(230));
         Picture(glow, art.star, Vec4(1, 0.86f, 0.35f, 0.45f)).raycastTarget = false;
-        GameObject& pic = Ui("DialogItemImage", go, Vec2(0.5f, 1), Vec2(0, -190), Vec2(160));
+        GameObject& pic = Ui("DialogItemImage", content, Vec2(0.5f, 1), Vec2(0, -190), Vec2(160));
         pic.SetTag("DialogItemImage");
         Picture(pic, images.itemSpriteArray[0], kWhite).raycastTarget = false;
-        GameObject& msg = Ui("Messages", go, Vec2(0.5f, 1), Vec2(0, -320), Vec2(420, 80), Vec2(0.5f, 1));
+        GameObject& msg = Ui("Messages", content, Vec2(0.5f, 1), Vec2(0, -320), Vec2(420, 80), Vec2(0.5f, 1));
         images.textMsgHoleinOne =
             &Label(msg, "TextMsgHoleinOne", T("Hole in one! A new ball is yours.", "ホールインワン達成！\n新しいボールをゲット！"), 24, kInk);
         images.textMsgStars = &Label(msg, "TextMsgStars", "", 34, Vec4(0.85f, 0.5f, 0.05f, 1));
         images.textMsgTreasure =
             &Label(msg, "TextMsgTreasure", T("Treasure found! A new ball is yours.", "宝箱を見つけた！\n新しいボールをゲット！"), 24, kInk);
         for (engine::Text* t : {images.textMsgHoleinOne, images.textMsgTreasure}) t->wrap = true;
-        auto& share = TextButton(go, "ButtonShare", Vec2(0.5f, 0), Vec2(-105, 60), Vec2(190, 70), Vec4(0.45f, 0.36f, 0.85f, 1),
+        auto& share = TextButton(content, "ButtonShare", Vec2(0.5f, 0), Vec2(-105, 60), Vec2(190, 70), Vec4(0.45f, 0.36f, 0.85f, 1),
                                  T("Share", "シェア"), 26);
         share.onClick.AddListener([g = &gc] { g->OnClickShareAtBallGet(); });
-        auto& ok = TextButton(go, "ButtonOK", Vec2(0.5f, 0), Vec2(105, 60), Vec2(190, 70), kGreen, "OK", 30);
+        auto& ok = TextButton(content, "ButtonOK", Vec2(0.5f, 0), Vec2(105, 60), Vec2(190, 70), kGreen, "OK", 30);
         ok.onClick.AddListener([g = &gc, &d] {
             g->PlaySE(0);
             d.CloseDialog();

@@ -91,6 +91,26 @@ engine::Sprite HudArt::Star() {
     });
 }
 
+engine::Sprite HudArt::StarRow(int count) {
+    const int w = 120, h = 48;
+    engine::Bitmap img(w, h, 4);
+    const float px = 2.0f / static_cast<float>(h);  // the star's frame spans the picture's height
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const Vec2 p((static_cast<float>(x) + 0.5f - w / 2.0f) * px, 1 - (static_cast<float>(y) + 0.5f) * px);
+            float sd = 1e9f;
+            for (int i = 0; i < count; ++i) {
+                const float cx = (static_cast<float>(i) - (static_cast<float>(count) - 1) / 2) * 1.75f;
+                sd = std::min(sd, StarSd(p - Vec2(cx, -0.06f), 0.98f));
+            }
+            img.Set(x, y, White(Cover(sd / px)));
+        }
+    }
+    engine::Sprite s;
+    s.texture = std::make_shared<const engine::Texture>(std::move(img), engine::Texture::Wrap::Clamp);
+    return s;
+}
+
 engine::Sprite HudArt::Skull() {
     return Draw(96, [](Vec2 p, float px) {
         float head = std::min(Circle(p, Vec2(0, 0.18f), 0.72f), Box(p, Vec2(0, -0.45f), Vec2(0.42f, 0.3f), 0.1f));

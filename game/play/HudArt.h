@@ -21,6 +21,8 @@ public:
     static engine::Sprite Disc();
     /// Five-pointed star, white with a darker rim (tinted by the image colour).
     static engine::Sprite Star();
+    /// `count` stars side by side in a 5:2 picture (1 to 3), for the threshold marks.
+    static engine::Sprite StarRow(int count);
     /// Skull mark for the game-over limit.
     static engine::Sprite Skull();
     /// Binoculars: "look at the course".

@@ -30,9 +30,14 @@ Dialog ItemDialog(GameRun& run) {
     return {go->GetComponent<game::DialogScript>(), go->GetComponent<game::ItemImageSetScript>()};
 }
 
+// The picture tagged "DialogItemImage", shown or not (its part of the dialog is off while closed).
 engine::Image* ItemPicture(GameRun& run) {
-    engine::GameObject* go = run.world.FindWithTag("DialogItemImage");
-    return go != nullptr ? go->GetComponent<engine::Image>() : nullptr;
+    engine::GameObject* dialog = run.world.Find("DialogItemGet");
+    if (dialog == nullptr) return nullptr;
+    for (engine::Image* img : dialog->GetComponentsInChildren<engine::Image>(true)) {
+        if (img->gameObject().CompareTag("DialogItemImage")) return img;
+    }
+    return nullptr;
 }
 
 bool Shown(engine::Text* t) { return t != nullptr && t->gameObject().activeInHierarchy(); }
@@ -89,7 +94,7 @@ TEST(Results, HoleInOneOnCourseEightGrantsItsBall) {
     EXPECT_FALSE(Shown(d.images->textMsgTreasure));
 
     // Closing it in the clear phase hands back to the game-end advert step.
-    ASSERT_TRUE(run.input->InjectClickOn("HUD/DialogItemGet/ButtonOK"));
+    ASSERT_TRUE(run.input->InjectClickOn("HUD/DialogItemGet/Content/ButtonOK"));
     run.Frames(2);
     EXPECT_FALSE(d.script->IsDialogOpened());
     EXPECT_FALSE(gc.isItemGetAtGameClear);
@@ -139,7 +144,7 @@ TEST(Results, BothUnlocksShowTwoDialogsEightTenthsOfASecondApart) {
     ASSERT_TRUE(d.script->IsDialogOpened());
     EXPECT_TRUE(Shown(d.images->textMsgHoleinOne));
 
-    ASSERT_TRUE(run.input->InjectClickOn("HUD/DialogItemGet/ButtonOK"));
+    ASSERT_TRUE(run.input->InjectClickOn("HUD/DialogItemGet/Content/ButtonOK"));
     run.Frames(1);
     const int64_t closedAt = run.world.time().frameCount();
     ASSERT_FALSE(d.script->IsDialogOpened());
@@ -157,7 +162,7 @@ TEST(Results, BothUnlocksShowTwoDialogsEightTenthsOfASecondApart) {
     EXPECT_EQ(d.script->DialogCloseEvent.listenerCount(), 0) << "the run-time listeners are gone";
 
     // Closing the second dialog opens nothing more.
-    ASSERT_TRUE(run.input->InjectClickOn("HUD/DialogItemGet/ButtonOK"));
+    ASSERT_TRUE(run.input->InjectClickOn("HUD/DialogItemGet/Content/ButtonOK"));
     run.Frames(120);
     EXPECT_FALSE(d.script->IsDialogOpened());
 }
@@ -227,6 +232,7 @@ TEST(ItemImages, PictureByNumberAndTheThreeMessages) {
     EXPECT_FALSE(Shown(d.images->textMsgTreasure));
     const auto& pics = d.images->itemSpriteArray;
     ASSERT_EQ(pics.size(), 37u);
+    ASSERT_NE(ItemPicture(run), nullptr);
     for (const int n : {0, 35, 36, 50}) {
         d.images->SetItemSprite(n);
         EXPECT_EQ(ItemPicture(run)->sprite.texture, pics[size_t(std::min(n, 36))].texture) << n;
