@@ -40,7 +40,7 @@ engine::Image* ItemPicture(GameRun& run) {
     return nullptr;
 }
 
-bool Shown(engine::Text* t) { return t != nullptr && t->gameObject().activeInHierarchy(); }
+bool Shown(engine::Text* t) { return t != nullptr && t->gameObject().activeSelf(); }
 
 TEST(Results, BestStrokesAreKeptAndOnlyABetterOneIsMarked) {
     const auto power = SinkingPower(1);
