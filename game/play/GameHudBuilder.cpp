@@ -178,7 +178,7 @@ struct Builder {
         style.alignment = Anchor::MiddleCenter;
         style.effect = engine::TextStyle::Effect::Outline;
         style.effectColor = kOutline;
-        style.effectDistance = Vec2(4 * kPictureScale, -4 * kPictureScale);
+        style.effectDistance = Vec2(3 * kPictureScale, -3 * kPictureScale);
         engine::Bitmap img = ui->fonts().Render(ui->fonts().Layout(text, style), style);
         if (img.empty()) return s;
         s.texture = std::make_shared<const engine::Texture>(std::move(img), engine::Texture::Wrap::Clamp);
