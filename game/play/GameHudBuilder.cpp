@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -78,6 +79,26 @@ protected:
             dim->alpha = group->alpha;
             dim->blocksRaycasts = dialog->isOpened;
             if (dim->gameObject().activeSelf() != shown) dim->gameObject().SetActive(shown);
+        }
+    }
+};
+
+// The back key (Escape on a desktop) opens the pause menu during play and closes it again,
+// through the same buttons a tap would press.
+class BackKeyPause : public engine::Component {
+public:
+    engine::Button* pauseButton = nullptr;
+    engine::Button* resumeButton = nullptr;
+    GameObject* menu = nullptr;
+
+protected:
+    void Update() override {
+        auto* input = world().GetSystem<engine::Input>();
+        if (input == nullptr || !input->GetKeyDown(engine::Key::Escape) || menu == nullptr) return;
+        if (menu->activeSelf()) {
+            if (resumeButton != nullptr) resumeButton->Press();
+        } else if (pauseButton != nullptr) {
+            pauseButton->Press();
         }
     }
 };
@@ -274,6 +295,10 @@ struct Builder {
             g->OnClickPause();
             menu.SetActive(true);
         });
+        auto& back = menu.transform().parent()->gameObject().AddComponent<BackKeyPause>();
+        back.pauseButton = pauseButton;
+        back.resumeButton = &resume;
+        back.menu = &menu;
     }
 
     void PowerBarAndMark(GameObject& canvas) {
