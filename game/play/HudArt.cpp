@@ -207,8 +207,8 @@ engine::Sprite HudArt::BallPicture(int n) {
         const Vec2 cell = glm::fract(p * 5.0f) - Vec2(0.5f);
         if (!unknown && glm::length(cell) < 0.18f) c *= 0.92f;
         c *= light;
-        const float spec = std::pow(std::max(0.0f, glm::dot(nrm, glm::normalize(Vec3(-0.3f, 0.5f, 1.0f)))), 30.0f);
-        c += Vec3(spec * 0.5f);
+        const float shine = std::pow(std::max(0.0f, glm::dot(nrm, glm::normalize(Vec3(-0.3f, 0.5f, 1.0f)))), 30.0f);
+        c += Vec3(shine * 0.5f);
         if (unknown) {
             const float q = std::min(std::abs(Circle(p, Vec2(0, 0.2f), 0.28f)) - 0.08f, Box(p, Vec2(0, -0.45f), Vec2(0.08f)));
             const float qCut = std::max(std::abs(Circle(p, Vec2(0, 0.2f), 0.28f)) - 0.08f, -(p.y - 0.05f) - (p.x + 0.1f));
