@@ -209,12 +209,8 @@ engine::Sprite HudArt::BallPicture(int n) {
         c *= light;
         const float shine = std::pow(std::max(0.0f, glm::dot(nrm, glm::normalize(Vec3(-0.3f, 0.5f, 1.0f)))), 30.0f);
         c += Vec3(shine * 0.5f);
-        if (unknown) {
-            const float q = std::min(std::abs(Circle(p, Vec2(0, 0.2f), 0.28f)) - 0.08f, Box(p, Vec2(0, -0.45f), Vec2(0.08f)));
-            const float qCut = std::max(std::abs(Circle(p, Vec2(0, 0.2f), 0.28f)) - 0.08f, -(p.y - 0.05f) - (p.x + 0.1f));
-            if (std::min(qCut, Box(p, Vec2(0, -0.15f), Vec2(0.08f, 0.12f))) < 0 || Box(p, Vec2(0, -0.48f), Vec2(0.09f)) < 0 || q < -1)
-                c = Vec3(1);
-        }
+        // An item outside the known balls shows a grey ball marked with a white star.
+        if (unknown && StarSd(p * 1.8f, 0.98f) < 0) c = Vec3(1);
         return Vec4(c, Cover(sd / px));
     });
 }

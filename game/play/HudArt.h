@@ -37,7 +37,7 @@ public:
     static engine::Sprite Ring();
     /// Vertical bar from green at the bottom through yellow to red at the top.
     static engine::Sprite PowerBar();
-    /// A shaded ball in the colours of ball `n` (0..35); from 36 on a "?" ball.
+    /// A shaded ball in the colours of ball `n` (0..35); any other number a grey ball with a star.
     static engine::Sprite BallPicture(int n);
 };
 
