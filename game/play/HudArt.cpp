@@ -142,7 +142,7 @@ engine::Sprite HudArt::Shot() {
         const float arc = std::abs(Circle(p, Vec2(0.1f, -0.35f), 0.62f)) - 0.06f;
         const float arcPart = std::max(arc, std::max(-p.x + 0.25f, -p.y - 0.3f));
         const float flag = Box(p, Vec2(-0.55f, 0.45f), Vec2(0.03f, 0.45f));
-        const float pennant = std::max(Box(p, Vec2(-0.35f, 0.7f), Vec2(0.2f, 0.17f)), p.x + p.y * 0.0f - 0.0f + (-0.2f));
+        const float pennant = std::max(Box(p, Vec2(-0.35f, 0.7f), Vec2(0.2f, 0.17f)), p.x - 0.2f);
         return White(Cover(std::min({ball, tee, arcPart, flag, pennant}) / px));
     });
 }
@@ -152,7 +152,8 @@ engine::Sprite HudArt::RotateArrow(bool right) {
         if (right) p.x = -p.x;
         // An arc from the top round the left side, ending in an arrow head pointing down-right.
         const float ring = std::abs(Circle(p, Vec2(0.05f, 0), 0.55f)) - 0.13f;
-        const float arcCut = std::max(ring, -(p.x - 0.05f) * 0.0f + (p.y < -0.15f && p.x > 0.05f ? 1.0f : -1.0f));
+        // The ring with its lower right quarter left open for the arrow head.
+        const float arcCut = std::max(ring, (p.y < -0.15f && p.x > 0.05f) ? 1.0f : -1.0f);
         const Vec2 tip(0.62f, -0.38f);
         const Vec2 d = p - tip;
         const float head = std::max({-d.y - 0.02f, d.y - d.x * 1.1f - 0.34f, d.x * 1.1f + d.y - 0.34f}) * 0.7f;
