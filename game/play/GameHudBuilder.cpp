@@ -187,19 +187,22 @@ struct Builder {
         return b;
     }
 
-    // Text drawn once into a texture at kPictureScale pixels per canvas unit, outlined as the labels are.
-    static constexpr float kPictureScale = 2;
+    // Text drawn once into a texture at the screen's pixels per canvas unit (at least 1),
+    // outlined as the labels are.
+    float pictureScale = 1;
     engine::Sprite TextPicture(const std::string& text, int size, Vec4 color) {
         engine::Sprite s;
         auto* ui = w.GetSystem<engine::UISystem>();
         if (ui == nullptr || !ui->fonts().available()) return s;
+        const Vec2 screen = ui->screenSize();
+        pictureScale = std::max(1.0f, std::min(screen.x / GameHudBuilder::kRefWidth, screen.y / GameHudBuilder::kRefHeight));
         engine::TextStyle style;
-        style.sizePx = int(float(size) * kPictureScale);
+        style.sizePx = int(float(size) * pictureScale);
         style.color = color;
         style.alignment = Anchor::MiddleCenter;
         style.effect = engine::TextStyle::Effect::Outline;
         style.effectColor = kOutline;
-        style.effectDistance = Vec2(3 * kPictureScale, -3 * kPictureScale);
+        style.effectDistance = Vec2(3 * pictureScale, -3 * pictureScale);
         engine::Bitmap img = ui->fonts().Render(ui->fonts().Layout(text, style), style);
         if (img.empty()) return s;
         s.texture = std::make_shared<const engine::Texture>(std::move(img), engine::Texture::Wrap::Clamp);
@@ -334,7 +337,7 @@ struct Builder {
         GameObject& title = Ui("ClearText", panel, Vec2(0.5f), Vec2(0, 250), Vec2(460, 120));
         if (engine::Sprite word = TextPicture("CLEAR!", 96, kGold); word.texture != nullptr) {
             title.GetComponent<engine::RectTransform>()->sizeDelta =
-                Vec2(float(word.texture->width()), float(word.texture->height())) / kPictureScale;
+                Vec2(float(word.texture->width()), float(word.texture->height())) / pictureScale;
             Picture(title, word, kWhite).raycastTarget = false;
         } else {
             Label(title, "Text", "CLEAR!", 96, kGold, Anchor::MiddleCenter, true);
