@@ -106,6 +106,7 @@ void StartShotBot(engine::World& world, const RunnerOptions& o) {
     auto& bot = world.CreateGameObject("ShotBot").AddComponent<game::ShotBot>();
     bot.shots = game::ShotBot::ParseShots(*o.shots, error).value_or(std::vector<game::ShotBot::Shot>{});
     bot.frameLimit = o.frames.value_or(36000);
+    bot.keepRunningUntilFrame = std::max(o.screenshotAt.value_or(0), o.dumpSceneAt.value_or(0)) + 2;
 }
 
 bool WriteDump(const engine::World& world, const std::filesystem::path& file) {

@@ -95,7 +95,7 @@ std::string ShotBot::ResultJson(engine::World& world) {
 void ShotBot::Finish() {
     finished_ = true;
     engine::Log::Line("ShotBot", "done after ", shotsDone_, " shots: ", ResultJson(world()));
-    world().Quit();
+    if (world().time().frameCount() >= keepRunningUntilFrame) world().Quit();
 }
 
 // Turns the rig and presses on the ball; false when the ball is off the screen.
@@ -121,14 +121,18 @@ bool ShotBot::StartShot(GameController& gc) {
 }
 
 void ShotBot::Update() {
-    if (finished_) return;
     engine::World& w = world();
+    if (finished_) {
+        if (w.time().frameCount() >= keepRunningUntilFrame) w.Quit();
+        return;
+    }
     if (w.time().frameCount() >= frameLimit) {
         engine::Log::Line("ShotBot", "frame limit ", frameLimit, " reached");
         Finish();
         return;
     }
-    GameController* gc = w.FindObjectOfType<GameController>();
+    if (gc_ == nullptr || gc_->isDestroyed()) gc_ = w.FindObjectOfType<GameController>();
+    GameController* gc = gc_;
     engine::Input* input = w.GetSystem<engine::Input>();
     if (gc == nullptr || input == nullptr || !gc->courseError.empty()) {
         Finish();
@@ -152,6 +156,8 @@ void ShotBot::Update() {
         case Step::Release:
             ++shotsDone_;
             restFrames_ = 0;
+            releaseFrame_ = w.time().frameCount();
+            awaitingStroke_ = true;
             step_ = Step::WaitRest;
             return;
         case Step::WaitRest:
@@ -165,14 +171,26 @@ void ShotBot::Update() {
         }
         return;
     }
-    const bool counted = gc->startPiece->hits >= shotsDone_;
-    restFrames_ = gc->myBall->CheckBallStop() && counted && !gc->myBall->isNoControl ? restFrames_ + 1 : 0;
+    if (awaitingStroke_) {
+        // The stroke is counted 0.1 s after the hit; a release the ball took as "over the
+        // ball" (a very short drag) makes none, and the next shot follows after a second.
+        if (gc->startPiece->hits > hitsBefore_) {
+            awaitingStroke_ = false;
+        } else if (w.time().frameCount() - releaseFrame_ > 60) {
+            engine::Log::Line("ShotBot", "shot ", shotsDone_, " made no stroke (released over the ball)");
+            awaitingStroke_ = false;
+        } else {
+            return;
+        }
+    }
+    restFrames_ = gc->myBall->CheckBallStop() && !gc->myBall->isNoControl ? restFrames_ + 1 : 0;
     // A few frames of rest, so the controller's end check of the same frames has spoken first.
     if (restFrames_ < 3) return;
     if (shotsDone_ >= static_cast<int>(shots.size())) {
         Finish();
         return;
     }
+    hitsBefore_ = gc->startPiece->hits;
     if (StartShot(*gc)) {
         step_ = Step::Press;
     } else {

@@ -38,6 +38,8 @@ public:
     std::vector<Shot> shots;
     /// The run ends at this frame whatever the play does.
     int64_t frameLimit = 36000;
+    /// Once done, the run goes on to this frame (a screenshot or dump that is due later).
+    int64_t keepRunningUntilFrame = 0;
 
     /// Shots injected so far.
     int shotsDone() const { return shotsDone_; }
@@ -51,9 +53,13 @@ private:
     void Finish();
     bool StartShot(GameController& gc);
 
+    GameController* gc_ = nullptr;  ///< the scene's controller, looked up once
     Step step_ = Step::WaitRest;
     int shotsDone_ = 0;
     int restFrames_ = 0;
+    int hitsBefore_ = 0;
+    int64_t releaseFrame_ = 0;
+    bool awaitingStroke_ = false;
     int64_t nextHelpClick_ = 20;
     bool finished_ = false;
     float targetX_ = 0, targetY_ = 0;

@@ -1,0 +1,143 @@
+// The real "Game" scene run headless in process, with the application services of a
+// real start (player data in a temporary folder, sound and ads managers), the shipped
+// content and the shot bot that --shots drives. Shots are found by calibration (the
+// strength that sinks a course's ball in one), so the tests follow the shipped
+// courses when their layouts are tuned.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Presentation.h"
+#include "app/SaveCommands.h"
+#include "app/Scenes.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/ui/Text.h"
+#include "game/play/Ball.h"
+#include "game/play/GameController.h"
+#include "game/play/PlaySession.h"
+#include "game/play/ShotBot.h"
+#include "game/play/StartPiece.h"
+#include "game/player/Data.h"
+#include "game/shell/AppManager.h"
+#include "game/shell/AppServices.h"
+
+namespace playtest {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+public:
+    TempDir() {
+        std::string tmpl = (fs::temp_directory_path() / "kelvarin-game-XXXXXX").string();
+        path_ = mkdtemp(tmpl.data());
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+inline engine::PlatformOptions DataIn(const fs::path& dir) {
+    engine::PlatformOptions o;
+    o.dataDir = dir;
+    o.lang = "en";
+    return o;
+}
+
+/// One headless game run: a World with the presentation systems, the services and the content.
+struct GameRun {
+    TempDir dir;
+    engine::Platform platform{DataIn(dir.path() / "data")};
+    std::unique_ptr<engine::PlayerPrefs> prefs;
+    engine::World world;
+    std::unique_ptr<app::Presentation> presentation;
+    engine::Input* input = nullptr;
+    game::PlaySession* session = nullptr;
+    std::vector<std::string> openedLinks;
+
+    explicit GameRun(const fs::path& content = KELVARIN_CONTENT_BUILD_DIR) {
+        world.AddSystem<engine::PhysicsWorld>();
+        engine::RegisterPhysicsComponents(world.componentRegistry());
+        app::PresentationOptions o;
+        o.headless = true;
+        std::string error;
+        presentation = app::Presentation::Create(world, platform, o, error);
+        world.resources().SetRoot(content);
+        app::RegisterScenes(world);
+        prefs = app::OpenPlayerPrefs(platform, std::cerr);
+        game::CreateAppServices(world, *prefs, platform);
+        session = &world.AddSystem<game::PlaySession>();
+        session->LoadLinks(world.resources());
+        session->openURL = [this](const std::string& url) {
+            openedLinks.push_back(url);
+            return true;
+        };
+        input = world.GetSystem<engine::Input>();
+    }
+
+    game::Data& data() { return *game::AppManager::Instance()->Data; }
+    game::GameController& gc() { return *world.FindObjectOfType<game::GameController>(); }
+
+    /// Starts course `levelIndex` (0..99) and lets it lay itself out.
+    void Play(int levelIndex) {
+        game::AppManager::currentSelectLevel = levelIndex;
+        ASSERT_TRUE(world.LoadSceneImmediate("Game"));
+        Frames(2);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) world.Tick(presentation->BeginFrame(1.0 / 60.0));
+    }
+    /// Plays the shots with the bot until it is done (the play ended and its panel is up,
+    /// or the ball rests after the last shot); false when it was still going after `limit` frames.
+    bool Shoot(const std::vector<game::ShotBot::Shot>& shots, int limit = 3000) {
+        auto& bot = world.CreateGameObject("ShotBot").AddComponent<game::ShotBot>();
+        bot.shots = shots;
+        bot.frameLimit = world.time().frameCount() + limit;
+        for (int i = 0; i < limit && !bot.finished(); ++i) Frames(1);
+        const bool done = bot.finished() && world.time().frameCount() < bot.frameLimit;
+        world.Destroy(bot.gameObject());
+        Frames(1);
+        return done;
+    }
+};
+
+/// A yaw-0 strength that sinks course `levelIndex` in one stroke on a fresh save, found once per course.
+inline std::optional<float> SinkingPower(int levelIndex) {
+    static std::map<int, std::optional<float>> found;
+    if (auto it = found.find(levelIndex); it != found.end()) return it->second;
+    std::optional<float> power;
+    for (float p = 6.0f; p <= 17.5f && !power; p += 0.5f) {
+        GameRun run;
+        run.data().SetCourseScore(0, 1);  // no first-play help
+        run.Play(levelIndex);
+        run.Shoot({{0, p}});
+        if (run.gc().flagGameClear) power = p;
+    }
+    found[levelIndex] = power;
+    return power;
+}
+
+/// A short push that moves the ball a little and counts a stroke.
+inline game::ShotBot::Shot Tap() { return {0, 0.3f}; }
+
+}  // namespace playtest
