@@ -66,7 +66,7 @@ std::unique_ptr<Presentation> Presentation::Create(engine::World& world, engine:
     platform.SetScreenSize(w, h);
     p->input_ = &world.AddSystem<engine::Input>();
     p->render_ = &world.AddSystem<engine::RenderSystem>(std::move(backend), w, h);
-    world.AddSystem<engine::UISystem>(world, w, h);
+    world.AddSystem<engine::UISystem>(world, w, h).SetSkipDrawListWhenNotDrawing(o.headless);
     p->audio_ = &world.AddSystem<engine::AudioSystem>(
         o.headless ? nullptr : engine::AudioSystem::OpenDefaultBackend());
     // The shell's view of the device (language, screen, safe area) until the

@@ -96,9 +96,11 @@ struct Game {
 };
 
 // sim_s_per_wall_s: the play itself, from the first frame to the clear panel;
+// steady_sim_s_per_wall_s: the same without the first two frames, where the course is
+// built and every label is first drawn (the scene's per-frame work);
 // with_start_sim_s_per_wall_s: with the services and the scene built first, as a process does.
 void BM_HeadlessFullCourse(benchmark::State& state) {
-    double simulated = 0, wall = 0, wallWithStart = 0;
+    double simulated = 0, wall = 0, wallWithStart = 0, steadySim = 0, steadyWall = 0;
     bool cleared = true;
     for (auto _ : state) {
         const auto t0 = Clock::now();
@@ -108,14 +110,21 @@ void BM_HeadlessFullCourse(benchmark::State& state) {
         auto& bot = g.world.CreateGameObject("ShotBot").AddComponent<game::ShotBot>();
         bot.shots = kCourse2Shots;
         const auto t1 = Clock::now();
+        g.Frame();
+        g.Frame();
+        const auto tSteady = Clock::now();
+        const double simAtSteady = g.world.time().time();
         while (!g.world.quitRequested() && g.frame < 20000) g.Frame();
         const auto t2 = Clock::now();
         simulated += g.world.time().time();
+        steadySim += g.world.time().time() - simAtSteady;
+        steadyWall += std::chrono::duration<double>(t2 - tSteady).count();
         wall += std::chrono::duration<double>(t2 - t1).count();
         wallWithStart += std::chrono::duration<double>(t2 - t0).count();
         cleared = cleared && g.world.FindObjectOfType<game::GameController>()->flagGameClear;
     }
     state.counters["sim_s_per_wall_s"] = simulated / wall;
+    state.counters["steady_sim_s_per_wall_s"] = steadySim / steadyWall;
     state.counters["with_start_sim_s_per_wall_s"] = simulated / wallWithStart;
     state.counters["frame_us"] = wall * 1e6 / (simulated * 60);
     state.counters["sim_s_per_play"] = simulated / state.iterations();

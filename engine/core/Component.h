@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>
@@ -53,9 +54,13 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The per-tick and per-frame hooks. The engine's own versions note that the class
+    // has none, and the World stops calling them, so hundreds of UI and collider
+    // components cost nothing per frame. An override must therefore never call
+    // Component::FixedUpdate/Update/LateUpdate itself.
+    virtual void FixedUpdate() { noHooks_ |= kNoFixedUpdate; }
+    virtual void Update() { noHooks_ |= kNoUpdate; }
+    virtual void LateUpdate() { noHooks_ |= kNoLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
@@ -80,6 +85,8 @@ private:
     bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable yet
     bool destroyed_ = false;
     bool startQueued_ = false;
+    static constexpr uint8_t kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4;
+    uint8_t noHooks_ = 0;  // hooks this class does not override (learnt on their first call)
     size_t worldIndex_ = 0;  // slot in the World's update list
 };
 

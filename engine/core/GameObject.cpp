@@ -13,6 +13,7 @@ Component& GameObject::Attach(std::unique_ptr<Component> c) {
     Component& ref = *c;
     ref.gameObject_ = this;
     components_.push_back(std::move(c));
+    ++componentsVersion_;
     world_.RegisterComponent(ref);
     return ref;
 }

@@ -104,6 +104,9 @@ public:
     /// Looks a component up by its TypeName().
     Component* GetComponentByName(std::string_view typeName) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    /// Changes whenever a component is added or removed, so systems can keep lookups of
+    /// this object's components between frames.
+    uint32_t componentsVersion() const { return componentsVersion_; }
 
 private:
     friend class World;
@@ -130,6 +133,7 @@ private:
     bool persistent_ = false;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    uint32_t componentsVersion_ = 0;
 };
 
 }  // namespace engine

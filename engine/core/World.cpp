@@ -45,17 +45,17 @@ void World::Tick(double unscaledSeconds) {
 
     for (int i = 0; i < ticks; ++i) {
         time_.BeginFixedStep();
-        ForEachBehaviour([](Component& c) { c.FixedUpdate(); });
+        ForEachBehaviour(Component::kNoFixedUpdate, [](Component& c) { c.FixedUpdate(); });
         for (auto& s : systems_) s->OnFixedStep(*this, time_.fixedDeltaTime());
         coroutines_.ResumeAfterFixedStep();
         time_.EndFixedStep();
         RunStarts();
     }
 
-    ForEachBehaviour([](Component& c) { c.Update(); });
+    ForEachBehaviour(Component::kNoUpdate, [](Component& c) { c.Update(); });
     coroutines_.ResumeAfterUpdate();
     tweens_.Update(static_cast<float>(time_.deltaTime()), static_cast<float>(time_.unscaledDeltaTime()));
-    ForEachBehaviour([](Component& c) { c.LateUpdate(); });
+    ForEachBehaviour(Component::kNoLateUpdate, [](Component& c) { c.LateUpdate(); });
 
     for (auto& s : systems_) s->OnRender(*this);
     for (auto& s : systems_) s->OnRenderUI(*this);
@@ -68,13 +68,15 @@ void World::Tick(double unscaledSeconds) {
     componentGraveyard_.clear();
 }
 
-void World::ForEachBehaviour(void (*call)(Component&)) {
+void World::ForEachBehaviour(uint8_t skipIf, void (*call)(Component&)) {
     // Components added during the pass are not started yet, so the pass stops at the
     // size it began with; removed ones leave a null slot until the end of the frame.
     const size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = behaviours_[i];
-        if (!c || !c->started_ || !c->enabled_ || c->destroyed_ || !c->gameObject_->activeInHierarchy_) continue;
+        if (!c || (c->noHooks_ & skipIf) || !c->started_ || !c->enabled_ || c->destroyed_ ||
+            !c->gameObject_->activeInHierarchy_)
+            continue;
         call(*c);
     }
 }
@@ -264,6 +266,7 @@ void World::RemoveComponentNow(Component& c) {
     if (c.destroyed_) return;
     GameObject& go = *c.gameObject_;
     c.destroyed_ = true;
+    ++go.componentsVersion_;
     DeactivateComponent(c);
     coroutines_.StopAll(c);
     tweens_.KillTarget(&c);
@@ -359,6 +362,15 @@ std::vector<GameObject*> World::AllObjects() const {
         if (!o->destroyed_) out.push_back(o.get());
     }
     return out;
+}
+
+GameObject* World::FindById(uint64_t id) const {
+    // Objects are appended with increasing ids and removed without reordering, so the
+    // list stays sorted by id.
+    auto it = std::lower_bound(objects_.begin(), objects_.end(), id,
+                               [](const std::unique_ptr<GameObject>& o, uint64_t v) { return o->id() < v; });
+    if (it == objects_.end() || (*it)->id() != id || (*it)->destroyed_) return nullptr;
+    return it->get();
 }
 
 // ---- scenes --------------------------------------------------------------------

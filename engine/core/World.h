@@ -66,6 +66,9 @@ public:
     GameObject* Find(std::string_view nameOrPath) const;
     /// Every live object, in creation order (active or not).
     std::vector<GameObject*> AllObjects() const;
+    /// The live object (active or not) with this id; nullptr once it is destroyed. Holding an
+    /// id instead of a pointer is how a component keeps a link that may outlive its target.
+    GameObject* FindById(uint64_t id) const;
     /// Active and enabled components of a type, in creation order.
     template <class T>
     T* FindObjectOfType() const {
@@ -134,7 +137,7 @@ private:
     void OnHierarchyActivated(GameObject& go);
     void OnHierarchyDeactivated(GameObject& go);
     void RunStarts();
-    void ForEachBehaviour(void (*call)(Component&));
+    void ForEachBehaviour(uint8_t skipIf, void (*call)(Component&));
     void RemoveNow(GameObject& go);
     void RemoveComponentNow(Component& c);
     void FlushDestroys();

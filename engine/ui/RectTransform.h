@@ -9,12 +9,18 @@
 #include <array>
 #include <glm/mat3x3.hpp>
 #include <optional>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
 #include "engine/core/Props.h"
 
 namespace engine {
+
+class CanvasGroup;
+class Graphic;
+class LayoutGroup;
+class RectMask2D;
 
 /// A rectangle by its lower left corner and size.
 struct UiRect {
@@ -70,8 +76,20 @@ class RectTransform : public Component {
     void LayoutAsRoot(Vec2 screenSize, float scale);
 
   private:
+    friend class UISystem;
+    // The other UI parts of this object, kept by the UI system between layouts while the
+    // object's components stay the same (looking them up is most of a layout's cost).
+    struct Parts {
+        uint32_t version = ~0u;
+        CanvasGroup* group = nullptr;
+        RectMask2D* mask = nullptr;
+        std::vector<LayoutGroup*> layouts;
+        std::vector<Graphic*> graphics;
+    };
+
     UiRect rect_;
     glm::mat3 toScreen_{1.0f};
+    Parts parts_;
 };
 
 }  // namespace engine

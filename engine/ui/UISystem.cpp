@@ -78,21 +78,29 @@ void UISystem::Visit(GameObject& go, RectTransform* parent, float alpha, bool bl
     if (!go.activeInHierarchy() || go.isDestroyed()) return;
     RectTransform* rt = go.GetComponent<RectTransform>();
     if (!rt) return;
+    RectTransform::Parts& parts = rt->parts_;
+    if (parts.version != go.componentsVersion()) {
+        parts.version = go.componentsVersion();
+        parts.group = go.GetComponent<CanvasGroup>();
+        parts.mask = go.GetComponent<RectMask2D>();
+        parts.layouts = go.GetComponents<LayoutGroup>();
+        parts.graphics = go.GetComponents<Graphic>();
+    }
     if (parent) rt->Layout(parent->rect(), parent->localToScreen());
-    if (const CanvasGroup* g = go.GetComponent<CanvasGroup>(); g && g->enabled()) {
+    if (const CanvasGroup* g = parts.group; g && g->enabled()) {
         alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
         blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
     }
-    for (LayoutGroup* lg : go.GetComponents<LayoutGroup>()) {
+    for (LayoutGroup* lg : parts.layouts) {
         if (lg->isActiveAndEnabled()) lg->ArrangeChildren(*rt);
     }
-    for (Graphic* gr : go.GetComponents<Graphic>()) {
+    for (Graphic* gr : parts.graphics) {
         if (gr->isActiveAndEnabled()) nodes_.push_back({gr, rt, alpha, blocks, clip});
     }
-    if (const RectMask2D* m = go.GetComponent<RectMask2D>(); m && m->enabled())
-        clip = Intersect(clip, ScreenBox(*rt));
-    const std::vector<Transform*> children = go.transform().children();
-    for (Transform* child : children) Visit(child->gameObject(), rt, alpha, blocks, clip);
+    if (const RectMask2D* m = parts.mask; m && m->enabled()) clip = Intersect(clip, ScreenBox(*rt));
+    // Layout moves rectangles but never changes the hierarchy, so the list stays valid.
+    const std::vector<Transform*>& children = go.transform().children();
+    for (size_t i = 0; i < children.size(); ++i) Visit(children[i]->gameObject(), rt, alpha, blocks, clip);
 }
 
 void UISystem::UpdateLayout() {
@@ -163,9 +171,11 @@ void UISystem::BuildDrawList() {
 }
 
 void UISystem::OnRenderUI(World& world) {
+    RenderSystem* rs = world.GetSystem<RenderSystem>();
+    if (skipDrawListWhenNotDrawing_ && (rs == nullptr || !rs->drawing())) return;
     UpdateLayout();
     BuildDrawList();
-    if (RenderSystem* rs = world.GetSystem<RenderSystem>()) rs->DrawUi(drawList_);
+    if (rs) rs->DrawUi(drawList_);
 }
 
 void UISystem::OnObjectDestroyed(World&, GameObject& go) {

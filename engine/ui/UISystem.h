@@ -40,8 +40,11 @@ class UISystem : public WorldSystem {
     GameObject* Raycast(Vec2 screen) const;
     /// Centre on the screen of the active UI element at a path ("Canvas/Panel/Button").
     std::optional<Vec2> ScreenPositionOf(std::string_view path);
-    /// The quads of the last frame drawn (headless too).
+    /// The quads of the last frame drawn (headless too, unless SetSkipDrawListWhenNotDrawing).
     const UiDrawList& drawList() const { return drawList_; }
+    /// With no renderer drawing (a headless game run), skip the end-of-frame layout and the
+    /// quads, which nobody looks at; layout for pointer events still runs at frame start.
+    void SetSkipDrawListWhenNotDrawing(bool skip) { skipDrawListWhenNotDrawing_ = skip; }
 
     /// Canvases join while enabled (they call these themselves).
     void Register(Canvas& c);
@@ -74,6 +77,7 @@ class UISystem : public WorldSystem {
     std::vector<Node> nodes_;
     UiDrawList drawList_;
     bool resolverSet_ = false;
+    bool skipDrawListWhenNotDrawing_ = false;
 };
 
 }  // namespace engine

@@ -30,14 +30,7 @@ void Arrow::Start() {
 
 engine::GameObject* Arrow::LiveBall() {
     if (ballObject != nullptr) {
-        bool alive = false;
-        for (engine::GameObject* go : world().AllObjects()) {
-            if (go->id() == ballId_) {
-                alive = !go->isDestroyed();
-                break;
-            }
-        }
-        if (!alive) ballObject = nullptr;
+        if (world().FindById(ballId_) == nullptr) ballObject = nullptr;
     }
     if (ballObject == nullptr) {
         ballObject = world().FindWithTag("ball");

@@ -290,12 +290,7 @@ void Ball::OnDestroy() {
     if (pBar == nullptr) return;
     // Tag lookups only find active objects, so the next ball must find the bar active.
     // The bar may have gone before the ball (scene unload), hence the look-up by id.
-    for (engine::GameObject* go : world().AllObjects()) {
-        if (go->id() == pBarObjectId_ && !go->isDestroyed()) {
-            go->SetActive(true);
-            break;
-        }
-    }
+    if (engine::GameObject* bar = world().FindById(pBarObjectId_)) bar->SetActive(true);
 }
 
 }  // namespace game

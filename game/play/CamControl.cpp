@@ -1,7 +1,6 @@
 #include "game/play/CamControl.h"
 
 #include <cmath>
-#include <unordered_map>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -68,14 +67,7 @@ void CamControl::Start() {
 
 engine::GameObject* CamControl::LiveBall() {
     if (ballObject != nullptr) {
-        bool alive = false;
-        for (engine::GameObject* go : world().AllObjects()) {
-            if (go->id() == ballId_) {
-                alive = !go->isDestroyed();
-                break;
-            }
-        }
-        if (!alive) ballObject = nullptr;
+        if (world().FindById(ballId_) == nullptr) ballObject = nullptr;
     }
     if (ballObject == nullptr) {
         ballObject = world().FindWithTag("ball");
@@ -85,16 +77,12 @@ engine::GameObject* CamControl::LiveBall() {
 }
 
 void CamControl::PruneCourseObjects() {
-    std::unordered_map<uint64_t, engine::GameObject*> live;
-    for (engine::GameObject* go : world().AllObjects()) {
-        if (!go->isDestroyed()) live.emplace(go->id(), go);
-    }
     size_t keep = 0;
     for (size_t i = 0; i < courseObjIds_.size(); ++i) {
-        auto it = live.find(courseObjIds_[i]);
-        if (it == live.end()) continue;
+        engine::GameObject* go = world().FindById(courseObjIds_[i]);
+        if (go == nullptr) continue;
         courseObjIds_[keep] = courseObjIds_[i];
-        courseObjList[keep] = it->second;
+        courseObjList[keep] = go;
         ++keep;
     }
     courseObjIds_.resize(keep);

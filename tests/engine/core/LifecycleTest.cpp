@@ -113,3 +113,54 @@ TEST_F(LifecycleTest, SceneLoadKeepsOnlyPersistentObjects) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+struct Counting : Component {
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+// Overrides nothing itself: its parent's Update must go on being called.
+struct CountingChild : Counting {};
+struct FixedOnly : Component {
+    int fixed = 0;
+    void FixedUpdate() override { ++fixed; }
+};
+
+TEST(FrameHooks, OverriddenHooksKeepRunningWhereOthersAreSkipped) {
+    World w;
+    w.time().SetFixedDeltaTime(0.01);
+    auto& a = w.CreateGameObject("A").AddComponent<Counting>();
+    auto& b = w.CreateGameObject("B").AddComponent<CountingChild>();
+    auto& f = w.CreateGameObject("F").AddComponent<FixedOnly>();
+    for (int i = 0; i < 4; ++i) w.Tick(0.05);
+    EXPECT_EQ(a.updates, 4);
+    EXPECT_EQ(b.updates, 4);
+    EXPECT_EQ(f.fixed, 20) << "a component without Update still gets every fixed step";
+    a.SetEnabled(false);
+    w.Tick(0.05);
+    a.SetEnabled(true);
+    w.Tick(0.05);
+    EXPECT_EQ(a.updates, 5);
+}
+
+TEST(FindById, FindsLiveObjectsOnlyAndSurvivesRemovalsInBetween) {
+    World w;
+    std::vector<uint64_t> ids;
+    for (int i = 0; i < 6; ++i) ids.push_back(w.CreateGameObject(std::to_string(i)).id());
+    w.Destroy(*w.FindById(ids[1]));
+    w.DestroyImmediate(*w.FindById(ids[4]));
+    EXPECT_EQ(w.FindById(ids[4]), nullptr);
+    w.Tick(0.016);  // the deferred destroy happens at the end of the frame
+    for (int i : {0, 2, 3, 5}) {
+        ASSERT_NE(w.FindById(ids[i]), nullptr) << i;
+        EXPECT_EQ(w.FindById(ids[i])->name(), std::to_string(i));
+    }
+    EXPECT_EQ(w.FindById(ids[1]), nullptr);
+    EXPECT_EQ(w.FindById(ids.back() + 100), nullptr);
+    EXPECT_EQ(w.FindById(w.CreateGameObject("New").id())->name(), "New");
+}
+
+}  // namespace
+}  // namespace engine

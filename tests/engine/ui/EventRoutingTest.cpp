@@ -139,3 +139,45 @@ TEST_F(Routing, DestroyedControlsAreForgottenMidPress) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Routing, PartsAddedOrRemovedAfterALayoutCountAtTheNext) {
+    auto& go = engine::CreateUiObject(world, "Late", *canvas, Vec2(0.5f), Vec2(0, 0), Vec2(200, 100));
+    Frame();
+    EXPECT_EQ(ui.Raycast(Vec2(270, 480)), nullptr) << "no graphic yet";
+    auto& image = go.AddComponent<engine::Image>();
+    Frame();
+    EXPECT_EQ(ui.Raycast(Vec2(270, 480)), &go);
+    auto& group = go.AddComponent<engine::CanvasGroup>();
+    group.blocksRaycasts = false;
+    Frame();
+    EXPECT_EQ(ui.Raycast(Vec2(270, 480)), nullptr);
+    world.Destroy(group);
+    Frame();
+    Frame();
+    EXPECT_EQ(ui.Raycast(Vec2(270, 480)), &go);
+    world.Destroy(image);
+    Frame();
+    Frame();
+    EXPECT_EQ(ui.Raycast(Vec2(270, 480)), nullptr);
+}
+
+TEST_F(Routing, AHeadlessGameSkipsTheQuadsButStillRoutesThePointer) {
+    int clicks = 0;
+    MakeButton(*canvas, "B", Vec2(0, 0), clicks);
+    Frame();
+    EXPECT_GT(ui.drawList().quadCount(), 0) << "by default the quads are built with no renderer too";
+    ui.SetSkipDrawListWhenNotDrawing(true);
+    Frame();
+    const size_t before = ui.drawList().quadCount();
+    engine::CreateUiObject(world, "More", *canvas, Vec2(0.5f), Vec2(0, 300), Vec2(50, 50))
+        .AddComponent<engine::Image>();
+    Frame();
+    EXPECT_EQ(ui.drawList().quadCount(), before) << "nothing is rebuilt";
+    input.InjectClick(Vec2(270, 480));
+    Frame();
+    EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
