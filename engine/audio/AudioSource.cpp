@@ -67,6 +67,8 @@ bool AudioSource::isPlaying() const {
 }
 
 void AudioSource::Update() {
+    // Most sources are idle voices of a pool; only a playing one follows volume changes.
+    if (!voice_.IsValid()) return;
     const float v = EffectiveVolume();
     if (v != appliedVolume_) {
         appliedVolume_ = v;

@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/Log.h"
 
@@ -20,7 +21,13 @@ World::~World() {
     graveyard_.clear();
     componentGraveyard_.clear();
     objects_.clear();
+    systemCache_.clear();
     systems_.clear();
+}
+
+size_t World::NextSystemSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
 }
 
 // ---- the frame -----------------------------------------------------------------

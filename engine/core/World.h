@@ -106,14 +106,22 @@ public:
         auto s = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *s;
         systems_.push_back(std::move(s));
+        systemCache_.clear();
         return ref;
     }
+    /// The first system of type T (or derived from it); nullptr when there is none.
     template <class T>
     T* GetSystem() const {
+        // Components ask for systems every frame, so each answer is kept by a per-type slot.
+        const size_t slot = SystemSlot<T>();
+        if (slot < systemCache_.size() && systemCache_[slot].known) return static_cast<T*>(systemCache_[slot].system);
+        T* found = nullptr;
         for (const auto& s : systems_) {
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+            if ((found = dynamic_cast<T*>(s.get()))) break;
         }
-        return nullptr;
+        if (slot >= systemCache_.size()) systemCache_.resize(slot + 1);
+        systemCache_[slot] = {found, true};
+        return found;
     }
 
     // ---- frame ----
@@ -168,6 +176,17 @@ private:
     std::string activeScene_;
     std::string pendingScene_;
     std::vector<std::unique_ptr<WorldSystem>> systems_;
+    struct CachedSystem {
+        WorldSystem* system = nullptr;
+        bool known = false;
+    };
+    mutable std::vector<CachedSystem> systemCache_;
+    static size_t NextSystemSlot();
+    template <class T>
+    static size_t SystemSlot() {
+        static const size_t slot = NextSystemSlot();
+        return slot;
+    }
     uint64_t nextObjectId_ = 1;
     size_t deadBehaviours_ = 0;
     bool quitRequested_ = false;

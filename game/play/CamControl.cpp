@@ -63,6 +63,17 @@ void CamControl::Start() {
     }
     for (engine::GameObject* piece : w.FindGameObjectsWithTag("CoursePrefab")) courseObjList.push_back(piece);
     for (engine::GameObject* go : courseObjList) courseObjIds_.push_back(go->id());
+    CollectPieceRenderers();
+}
+
+void CamControl::CollectPieceRenderers() {
+    pieceRenderers_.clear();
+    for (engine::GameObject* go : courseObjList) {
+        for (engine::MeshRenderer* r : go->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+            engine::GameObject& owner = r->gameObject();
+            pieceRenderers_.push_back({r, owner.id(), owner.componentsVersion()});
+        }
+    }
 }
 
 engine::GameObject* CamControl::LiveBall() {
@@ -103,7 +114,16 @@ void CamControl::Update() {
 
 void CamControl::HideCourseObjects() {
     PruneCourseObjects();
-    for (engine::GameObject* go : courseObjList) SetAlphaInChildren(*go, 1);
+    for (const PieceRenderer& p : pieceRenderers_) {
+        const engine::GameObject* owner = world().FindById(p.objectId);
+        if (owner != nullptr && owner->componentsVersion() != p.componentsVersion) {
+            CollectPieceRenderers();  // a piece gained or lost a part: look again
+            break;
+        }
+    }
+    for (const PieceRenderer& p : pieceRenderers_) {
+        if (world().FindById(p.objectId) != nullptr) p.renderer->material.color.a = 1;
+    }
     engine::GameObject* ball = ballObject;
     auto* physics = world().GetSystem<engine::PhysicsWorld>();
     if (ball == nullptr || physics == nullptr || myCameraTransform == nullptr) return;

@@ -14,6 +14,7 @@ namespace engine {
 class GameObject;
 class Props;
 class Transform;
+class MeshRenderer;
 }  // namespace engine
 
 namespace game {
@@ -58,6 +59,15 @@ private:
     void PruneCourseObjects();
 
     uint64_t ballId_ = 0;
+    // Every renderer under the listed pieces, with its object's id and component version,
+    // so the per-frame fade does not walk the pieces' hierarchies.
+    struct PieceRenderer {
+        engine::MeshRenderer* renderer;
+        uint64_t objectId;
+        uint32_t componentsVersion;
+    };
+    void CollectPieceRenderers();
+    std::vector<PieceRenderer> pieceRenderers_;
     std::vector<uint64_t> courseObjIds_;  // parallel to courseObjList, to tell live entries from freed ones
 };
 
