@@ -164,3 +164,24 @@ TEST(FindById, FindsLiveObjectsOnlyAndSurvivesRemovalsInBetween) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+struct BaseSystem : WorldSystem {};
+struct DerivedSystem : BaseSystem {};
+struct OtherSystem : WorldSystem {};
+
+TEST(Systems, ALookupBeforeTheSystemExistsDoesNotHideItLater) {
+    World w;
+    EXPECT_EQ(w.GetSystem<BaseSystem>(), nullptr);
+    auto& d = w.AddSystem<DerivedSystem>();
+    EXPECT_EQ(w.GetSystem<BaseSystem>(), &d) << "found through its base";
+    EXPECT_EQ(w.GetSystem<DerivedSystem>(), &d);
+    EXPECT_EQ(w.GetSystem<OtherSystem>(), nullptr);
+    World other;
+    EXPECT_EQ(other.GetSystem<DerivedSystem>(), nullptr) << "each World answers for itself";
+}
+
+}  // namespace
+}  // namespace engine
