@@ -29,13 +29,7 @@ void Arrow::Start() {
 }
 
 engine::GameObject* Arrow::LiveBall() {
-    if (ballObject != nullptr) {
-        if (world().FindById(ballId_) == nullptr) ballObject = nullptr;
-    }
-    if (ballObject == nullptr) {
-        ballObject = world().FindWithTag("ball");
-        ballId_ = ballObject != nullptr ? ballObject->id() : 0;
-    }
+    ballObject = ballLink_.GetOrFindWithTag(world(), "ball");
     return ballObject;
 }
 

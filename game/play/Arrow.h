@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectLink.h"
 #include "engine/core/MathTypes.h"
 #include "engine/core/Tween.h"
 
@@ -47,7 +48,7 @@ private:
     /// The ball while it is alive, else the object tagged "ball" now (or nullptr).
     engine::GameObject* LiveBall();
 
-    uint64_t ballId_ = 0;
+    engine::ObjectLink ballLink_;  // the ball, which may be destroyed before this
     bool shown_ = true;
 };
 

@@ -53,7 +53,7 @@ void CamControl::Awake() {
 void CamControl::Start() {
     engine::World& w = world();
     if (ballObject == nullptr) ballObject = w.FindWithTag("ball");
-    if (ballObject != nullptr) ballId_ = ballObject->id();
+    ballLink_ = engine::ObjectLink(ballObject);
     if (engine::GameObject* point = w.Find("BallPoint")) transform().SetRotation(point->transform().rotation());
     courseObjList.clear();
     courseObjIds_.clear();
@@ -77,13 +77,7 @@ void CamControl::CollectPieceRenderers() {
 }
 
 engine::GameObject* CamControl::LiveBall() {
-    if (ballObject != nullptr) {
-        if (world().FindById(ballId_) == nullptr) ballObject = nullptr;
-    }
-    if (ballObject == nullptr) {
-        ballObject = world().FindWithTag("ball");
-        ballId_ = ballObject != nullptr ? ballObject->id() : 0;
-    }
+    ballObject = ballLink_.GetOrFindWithTag(world(), "ball");
     return ballObject;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectLink.h"
 #include "engine/core/MathTypes.h"
 
 namespace engine {
@@ -58,7 +59,7 @@ private:
     /// Drops destroyed entries from courseObjList.
     void PruneCourseObjects();
 
-    uint64_t ballId_ = 0;
+    engine::ObjectLink ballLink_;  // the ball, which may be destroyed before this
     // Every renderer under the listed pieces, with its object's id and component version,
     // so the per-frame fade does not walk the pieces' hierarchies.
     struct PieceRenderer {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ObjectLink.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -181,6 +182,28 @@ TEST(Systems, ALookupBeforeTheSystemExistsDoesNotHideItLater) {
     EXPECT_EQ(w.GetSystem<OtherSystem>(), nullptr);
     World other;
     EXPECT_EQ(other.GetSystem<DerivedSystem>(), nullptr) << "each World answers for itself";
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(ObjectLinks, FollowTheirObjectAndFindAnotherByTagOnceItIsGone) {
+    World w;
+    GameObject& first = w.CreateGameObject("First");
+    first.SetTag("ball");
+    ObjectLink link;
+    EXPECT_EQ(link.Get(w), nullptr);
+    EXPECT_EQ(link.GetOrFindWithTag(w, "ball"), &first);
+    w.DestroyImmediate(first);
+    EXPECT_EQ(link.Get(w), nullptr) << "never a dangling pointer";
+    EXPECT_EQ(link.GetOrFindWithTag(w, "ball"), nullptr);
+    EXPECT_FALSE(link.IsSet());
+    GameObject& second = w.CreateGameObject("Second");
+    second.SetTag("ball");
+    EXPECT_EQ(link.GetOrFindWithTag(w, "ball"), &second);
 }
 
 }  // namespace
