@@ -46,7 +46,9 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Create() {
     {
         QuietStderr quiet;
         opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-        if (opened && Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        // Mono: every clip of the game is mono and nothing is panned, so clips play from
+        // their own samples without a converted stereo copy; the device upmixes.
+        if (opened && Mix_OpenAudio(44100, AUDIO_S16SYS, 1, 1024) != 0) {
             std::string reason = Mix_GetError();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             SDL_SetError("%s", reason.c_str());
@@ -93,6 +95,16 @@ Mix_Chunk* MixerAudioBackend::ChunkFor(const std::shared_ptr<const AudioClip>& c
     Converted c;
     c.owner = clip;
     const size_t inBytes = clip->samples().size() * sizeof(int16_t);
+    if (!cvt.needed) {
+        // The mixer only reads a chunk's samples; the channel's playing_ entry keeps the clip
+        // alive while it sounds, and a chunk whose clip has gone is never played again.
+        auto* samples = reinterpret_cast<Uint8*>(const_cast<int16_t*>(clip->samples().data()));
+        c.chunk = Mix_QuickLoad_RAW(samples, static_cast<Uint32>(inBytes));
+        if (!c.chunk) return nullptr;
+        Mix_Chunk* out = c.chunk;
+        chunks_[clip.get()] = std::move(c);
+        return out;
+    }
     c.bytes.resize(inBytes * static_cast<size_t>(std::max(1, cvt.len_mult)));
     std::memcpy(c.bytes.data(), clip->samples().data(), inBytes);
     cvt.buf = c.bytes.data();

@@ -134,6 +134,11 @@ TEST(Mixer, DummyDriverOrNoDriverNeverStopsTheGame) {
         EXPECT_FALSE(mixer->IsPlaying(v));
         const engine::VoiceHandle m = mixer->Play(clip, 1.0f, true, true);
         EXPECT_EQ(m.slot, 1u);  // the music's own channel
+        // A clip unlike the device (stereo, 22 kHz) goes through a converted copy.
+        auto stereo = std::make_shared<const engine::AudioClip>(std::vector<int16_t>(4410, 1000), 2, 22050);
+        const engine::VoiceHandle s = mixer->Play(stereo, 1.0f, false, false);
+        EXPECT_TRUE(s.IsValid());
+        EXPECT_TRUE(mixer->IsPlaying(s));
     }
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     EXPECT_FALSE(engine::MixerAudioBackend::Create());
