@@ -89,11 +89,10 @@ void Simulate(World& w, int width, int height, engine::Rect safe) {
 }
 
 void BuildSound(World& w) {
+    // The game's own manager is already there when the application services started it.
     game::SoundManager& created = game::SoundManager::Create(w);
-    if (!created.isDuplicate()) {
-        created.LoadClips(w.resources().root() / "sound");
-        created.PlayBGM(game::kTitleBGM);
-    }
+    if (!created.isDuplicate()) created.LoadClips(w.resources().root() / "sound");
+    if (auto* s = Sound(w)) s->PlayBGM(game::kTitleBGM);
 }
 
 void BuildScreenInfo(World& w, GameObject& canvas, const game::DeviceInfo& d, const engine::Camera& cam) {
