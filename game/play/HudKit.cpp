@@ -1,7 +1,11 @@
 #include "game/play/HudKit.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/render/Bitmap.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -57,6 +61,33 @@ engine::Button& HudKit::TextButton(engine::GameObject& parent, const char* name,
     text.effectColor = engine::Vec4(0, 0, 0, 0.35f);
     text.effectDistance = engine::Vec2(0, -2);
     return b;
+}
+
+// Drawn as a signed distance: a rounded bar minus two side notches, with a column of
+// perforation holes a third of the way in; edges antialiased over one pixel.
+engine::Sprite HudKit::TicketIcon() {
+    const int w = 96, h = 64;
+    engine::Bitmap img(w, h, 4);
+    auto box = [](float x, float y, float hx, float hy, float r) {
+        const float dx = std::abs(x) - hx + r, dy = std::abs(y) - hy + r;
+        return std::hypot(std::max(dx, 0.0f), std::max(dy, 0.0f)) + std::min(std::max(dx, dy), 0.0f) - r;
+    };
+    for (int py = 0; py < h; ++py) {
+        for (int px = 0; px < w; ++px) {
+            const float x = float(px) + 0.5f - w / 2.0f, y = float(py) + 0.5f - h / 2.0f;
+            float sd = box(x, y, w / 2.0f - 2, h / 2.0f - 4, 8);
+            const float notch = 10 - std::hypot(std::abs(x) - w / 2.0f + 2, y);
+            sd = std::max(sd, notch);
+            const float holeX = x + w / 6.0f;
+            const float cellY = std::fmod(y + 100.5f, 9.0f) - 4.5f;
+            if (std::abs(y) < h / 2.0f - 10) sd = std::max(sd, 2.2f - std::hypot(holeX, cellY));
+            const float a = std::clamp(0.5f - sd, 0.0f, 1.0f);
+            img.Set(px, py, engine::Vec4(1, 1, 1, a));
+        }
+    }
+    engine::Sprite s;
+    s.texture = std::make_shared<const engine::Texture>(std::move(img), engine::Texture::Wrap::Clamp);
+    return s;
 }
 
 engine::CanvasGroup& HudKit::Group(engine::GameObject& go, float alpha) {

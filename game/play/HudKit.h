@@ -54,6 +54,8 @@ public:
     /// A rounded button with a shadowed white label "Label".
     engine::Button& TextButton(engine::GameObject& parent, const char* name, engine::Vec2 anchor, engine::Vec2 pos,
                                engine::Vec2 size, engine::Vec4 color, const std::string& label, int fontSize);
+    /// A ticket: a white stub with round notches on both sides and a perforation, to be tinted.
+    static engine::Sprite TicketIcon();
     /// A canvas group on `go`.
     engine::CanvasGroup& Group(engine::GameObject& go, float alpha);
 
