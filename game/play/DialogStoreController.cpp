@@ -13,7 +13,6 @@
 #include "game/player/Data.h"
 #include "game/shell/AppManager.h"
 #include "game/shell/RewardTicketButton.h"
-#include "game/shell/TicketButton.h"
 #include "game/sound/SEID.h"
 #include "game/sound/SoundManager.h"
 
@@ -159,14 +158,14 @@ DialogStoreController& DialogStoreController::Create(engine::World& w, engine::G
     AddClips(anim);
     store.animator = &anim;
 
-    engine::GameObject& card = kit.Ui("Card", root, Vec2(0.5f), Vec2(0, 10), Vec2(470, 640));
+    // The card, top to bottom: title, balance, the shot-support offer, a video for tickets, close.
+    engine::GameObject& card = kit.Ui("Card", root, Vec2(0.5f), Vec2(0, 10), Vec2(470, 720));
     kit.Panel(card, HudKit::kCard);
-    engine::GameObject& title = kit.Ui("Title", card, Vec2(0.5f, 1), Vec2(0, -22), Vec2(440, 56), Vec2(0.5f, 1));
+    engine::GameObject& title = kit.Ui("Title", card, Vec2(0.5f, 1), Vec2(0, -20), Vec2(440, 56), Vec2(0.5f, 1));
     kit.Label(title, "Text", T("SHOP", "ショップ"), 40, HudKit::kInk);
-    TicketButton::Create(w, card, Vec2(0.5f, 1), Vec2(0, -122));
+    kit.TicketCounter(card, "Tickets", Vec2(0.5f, 1), Vec2(0, -114), Vec2(170, 56), HudKit::kInk, HudKit::kWhite);
 
-    // Shot support: what it is, what it costs, and the exchange.
-    engine::GameObject& offer = kit.Ui("ShotSupport", card, Vec2(0.5f, 1), Vec2(0, -186), Vec2(430, 232), Vec2(0.5f, 1));
+    engine::GameObject& offer = kit.Ui("ShotSupport", card, Vec2(0.5f, 1), Vec2(0, -162), Vec2(430, 236), Vec2(0.5f, 1));
     kit.Panel(offer, engine::Vec4(0.90f, 0.93f, 0.98f, 1));
     engine::GameObject& head = kit.Ui("Heading", offer, Vec2(0.5f, 1), Vec2(0, -12), Vec2(400, 40), Vec2(0.5f, 1));
     kit.Label(head, "Text", T("Shot support", "ショットサポート"), 30, engine::Vec4(0.16f, 0.34f, 0.72f, 1));
@@ -176,22 +175,24 @@ DialogStoreController& DialogStoreController::Create(engine::World& w, engine::G
                           "プレイ中にねらいの角度と\n打つ強さを数字で表示します。"),
                         19, HudKit::kInk);
     d.wrap = true;
-    auto& buy = kit.TextButton(offer, "ButtonShotSupport", Vec2(0.5f, 0), Vec2(0, 78), Vec2(300, 70), HudKit::kGreen,
+    auto& buy = kit.TextButton(offer, "ButtonShotSupport", Vec2(0.5f, 0), Vec2(0, 82), Vec2(300, 68), HudKit::kGreen,
                                T("Unlock  ×50", "交換する  ×50"), 28);
     buy.transition = engine::Selectable::Transition::ColorTint;  // a greyed button says "not now"
     buy.onClick.AddListener([&store] { store.PushedShotSupportButton(); });
     store.btnShotSupport = &buy;
-    engine::GameObject& state = kit.Ui("State", offer, Vec2(0.5f, 0), Vec2(0, 24), Vec2(400, 30));
+    engine::GameObject& state = kit.Ui("State", offer, Vec2(0.5f, 0), Vec2(0, 26), Vec2(400, 30));
     store.textShotSupportState = &kit.Label(state, "Text", "", 18, engine::Vec4(0.35f, 0.38f, 0.48f, 1));
 
-    // More tickets for a video, on the usual 30-minute charge.
+    // More tickets for a video, on the usual 30-minute charge; its out-of-stock notice hangs below it.
     RewardTicketButton::Style style;
     style.frame = kit.frame();
     style.framePixelsPerUnit = HudKit::kFramePixelsPerUnit;
     style.face = HudKit::kOrange;
-    RewardTicketButton::Create(w, card, Vec2(0.5f, 0), Vec2(0, 200), Vec2(330, 96), isJP, style);
+    engine::GameObject& more = kit.Ui("MoreTickets", card, Vec2(0.5f, 1), Vec2(0, -414), Vec2(400, 30), Vec2(0.5f, 1));
+    kit.Label(more, "Text", T("Need more tickets?", "チケットをふやす"), 20, engine::Vec4(0.35f, 0.38f, 0.48f, 1));
+    RewardTicketButton::Create(w, card, Vec2(0.5f, 1), Vec2(0, -500), Vec2(330, 96), isJP, style);
 
-    auto& close = kit.TextButton(card, "ButtonClose", Vec2(0.5f, 0), Vec2(0, 62), Vec2(220, 64), HudKit::kGrey,
+    auto& close = kit.TextButton(card, "ButtonClose", Vec2(0.5f, 0), Vec2(0, 58), Vec2(220, 64), HudKit::kGrey,
                                  T("Close", "閉じる"), 26);
     close.onClick.AddListener([&store] { store.PushedCloseButton(); });
     store.btnClose = &close;

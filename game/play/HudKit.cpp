@@ -11,10 +11,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiBuild.h"
 #include "game/play/HudArt.h"
+#include "game/shell/TicketButton.h"
 
 namespace game {
 
-HudKit::HudKit(engine::World& world) : w_(world), frame_(HudArt::Frame()) {}
+HudKit::HudKit(engine::World& world) : w_(world), frame_(HudArt::Frame()), ticket_(TicketIcon()) {}
 
 engine::GameObject& HudKit::Ui(const char* name, engine::GameObject& parent, engine::Vec2 anchor, engine::Vec2 pos,
                                engine::Vec2 size, engine::Vec2 pivot) {
@@ -88,6 +89,26 @@ engine::Sprite HudKit::TicketIcon() {
     engine::Sprite s;
     s.texture = std::make_shared<const engine::Texture>(std::move(img), engine::Texture::Wrap::Clamp);
     return s;
+}
+
+TicketButton& HudKit::TicketCounter(engine::GameObject& parent, const char* name, engine::Vec2 anchor, engine::Vec2 pos,
+                                   engine::Vec2 size, engine::Vec4 panel, engine::Vec4 ink) {
+    engine::GameObject& go = Ui(name, parent, anchor, pos, size);
+    go.SetTag(TicketButton::kTag);
+    Panel(go, panel).raycastTarget = false;
+    const float h = size.y;
+    engine::GameObject& icon = Ui("ImageTicket", go, engine::Vec2(0, 0.5f), engine::Vec2(10 + h * 0.45f, 0),
+                                  engine::Vec2(h * 0.9f, h * 0.6f));
+    auto& img = icon.AddComponent<engine::Image>();
+    img.sprite = ticket_;
+    img.color = kGold;
+    img.raycastTarget = false;
+    engine::GameObject& num = Ui("TextTicket", go, engine::Vec2(1, 0.5f), engine::Vec2(-12, 0),
+                                 engine::Vec2(size.x - h - 22, h), engine::Vec2(1, 0.5f));
+    auto& text = Label(num, "Text", "0", int(h * 0.55f), ink, engine::TextAnchor::MiddleRight, ink == kWhite);
+    auto& counter = go.AddComponent<TicketButton>();
+    counter.textTicket = &text;
+    return counter;
 }
 
 engine::CanvasGroup& HudKit::Group(engine::GameObject& go, float alpha) {

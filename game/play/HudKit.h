@@ -19,6 +19,8 @@ class World;
 
 namespace game {
 
+class TicketButton;
+
 class HudKit {
 public:
     // The interface's palette.
@@ -56,12 +58,17 @@ public:
                                engine::Vec2 size, engine::Vec4 color, const std::string& label, int fontSize);
     /// A ticket: a white stub with round notches on both sides and a perforation, to be tinted.
     static engine::Sprite TicketIcon();
+    /// A ticket count tagged "TicketButton": the ticket picture and the number on a rounded
+    /// `panel`-coloured plate, so every redraw of the tickets reaches it.
+    TicketButton& TicketCounter(engine::GameObject& parent, const char* name, engine::Vec2 anchor, engine::Vec2 pos,
+                                engine::Vec2 size, engine::Vec4 panel, engine::Vec4 ink);
     /// A canvas group on `go`.
     engine::CanvasGroup& Group(engine::GameObject& go, float alpha);
 
 private:
     engine::World& w_;
     engine::Sprite frame_;
+    engine::Sprite ticket_;
 };
 
 }  // namespace game

@@ -41,6 +41,16 @@ void TreasureBoxScript::Awake() {
     animator = gameObject().GetComponent<engine::Animator>();
     if (animator == nullptr) animator = &gameObject().AddComponent<engine::Animator>();
     AddOpenClip();
+    // Fine gold and white glitter, small beside the chest, rather than the burst's confetti.
+    if (auto* sparkle = gameObject().GetComponentInChildren<engine::ParticleBurst>(true)) {
+        sparkle->size = 0.045f;
+        sparkle->lifetime = 0.8f;
+        sparkle->speedMin = 1.0f;
+        sparkle->speedMax = 2.4f;
+        sparkle->spreadDegrees = 35;
+        sparkle->colorA = engine::Vec4(1, 0.86f, 0.25f, 1);
+        sparkle->colorB = engine::Vec4(1, 1, 0.9f, 1);
+    }
 }
 
 // The lid's hinge is turned so that its local z runs along the chest's back edge; the
