@@ -1,6 +1,7 @@
 #include "engine/ui/Text.h"
 
 #include <cmath>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
@@ -52,16 +53,35 @@ void Text::Populate(UiMeshBuilder& b, const RectTransform& rt) {
     const float ppu = std::max(1e-3f, b.pixelsPerUnit());
     const Vec2 boxPx(r.width * ppu, r.height * ppu);
     // The texture is rebuilt only when something that changes its pixels changed.
+    // Every label builds this key every frame, so the numbers go in as their bytes rather
+    // than as formatted text (formatting them was a tenth of a headless frame).
+    struct Fields {
+        int32_t fontSize, alignment, wrap, bestFit, minSize, maxSize, effect;
+        float lineSpacing, ppu, boxX, boxY;
+        float color[4], effectColor[4], effectDistance[2];
+    } f{};
+    f.fontSize = fontSize;
+    f.alignment = static_cast<int32_t>(alignment);
+    f.wrap = wrap;
+    f.bestFit = resizeTextForBestFit;
+    f.minSize = resizeTextMinSize;
+    f.maxSize = resizeTextMaxSize;
+    f.effect = static_cast<int32_t>(effect);
+    f.lineSpacing = lineSpacing;
+    f.ppu = ppu;
+    f.boxX = boxPx.x;
+    f.boxY = boxPx.y;
+    for (int i = 0; i < 4; ++i) {
+        f.color[i] = color[i];
+        f.effectColor[i] = effectColor[i];
+    }
+    f.effectDistance[0] = effectDistance.x;
+    f.effectDistance[1] = effectDistance.y;
     std::string key = text;
-    key += '\x1f' + std::to_string(fontSize) + '|' + font + '|' +
-           std::to_string(static_cast<int>(alignment)) + '|' + std::to_string(lineSpacing) + '|' +
-           std::to_string(wrap) + std::to_string(resizeTextForBestFit) + '|' +
-           std::to_string(resizeTextMinSize) + '|' + std::to_string(resizeTextMaxSize) + '|' +
-           std::to_string(static_cast<int>(effect)) + '|' + std::to_string(ppu) + '|' +
-           std::to_string(boxPx.x) + '|' + std::to_string(boxPx.y);
-    for (int i = 0; i < 4; ++i)
-        key += '|' + std::to_string(color[i]) + ',' + std::to_string(effectColor[i]);
-    key += '|' + std::to_string(effectDistance.x) + ',' + std::to_string(effectDistance.y);
+    key += '\x1f';
+    key += font;
+    key += '\x1f';
+    key.append(reinterpret_cast<const char*>(&f), sizeof f);
     if (key != cacheKey_) {
         cacheKey_ = std::move(key);
         ppu_ = ppu;

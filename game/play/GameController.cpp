@@ -430,8 +430,9 @@ void GameController::LeaveTo(const std::string& scene) {
 
 void GameController::SetMainCameraEnabled(bool on) {
     engine::Log::Line("GameController", "Called SetMainCameraEnabled:", on);
+    // The rig's root carries the CamControl and its child the camera tagged "cam".
     if (engine::GameObject* cam = world().FindWithTag("cam")) {
-        if (CamControl* cc = cam->GetComponent<CamControl>()) cc->SetCameraEnabled(on);
+        if (CamControl* cc = cam->GetComponentInParent<CamControl>()) cc->SetCameraEnabled(on);
     }
     world().resources().UnloadUnusedAssets();
     if (on) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -57,16 +58,48 @@ struct Art {
 
 // Keeps a dialog that stays active while closed from catching the pointer: its group
 // takes input exactly while the dialog is open.
+// The dimming backdrop behind it follows the dialog's fade.
+// Its content and backdrop are switched off while it is closed and faded out, so a
+// dialog that stays active costs nothing to lay out.
 class DialogInputGate : public engine::Component {
 public:
     DialogScript* dialog = nullptr;
     engine::CanvasGroup* group = nullptr;
+    engine::CanvasGroup* dim = nullptr;
+    GameObject* content = nullptr;
 
 protected:
     void LateUpdate() override {
         if (dialog == nullptr || group == nullptr) return;
         group->blocksRaycasts = dialog->isOpened;
         group->interactable = dialog->isOpened;
+        const bool shown = dialog->isOpened || group->alpha > 0;
+        if (content != nullptr && content->activeSelf() != shown) content->SetActive(shown);
+        if (dim != nullptr) {
+            dim->alpha = group->alpha;
+            dim->blocksRaycasts = dialog->isOpened;
+            if (dim->gameObject().activeSelf() != shown) dim->gameObject().SetActive(shown);
+        }
+    }
+};
+
+// The back key (Escape on a desktop) opens the pause menu during play and closes it again,
+// through the same buttons a tap would press.
+class BackKeyPause : public engine::Component {
+public:
+    engine::Button* pauseButton = nullptr;
+    engine::Button* resumeButton = nullptr;
+    GameObject* menu = nullptr;
+
+protected:
+    void Update() override {
+        auto* input = world().GetSystem<engine::Input>();
+        if (input == nullptr || !input->GetKeyDown(engine::Key::Escape) || menu == nullptr) return;
+        if (menu->activeSelf()) {
+            if (resumeButton != nullptr) resumeButton->Press();
+        } else if (pauseButton != nullptr) {
+            pauseButton->Press();
+        }
     }
 };
 
@@ -112,6 +145,22 @@ struct Builder {
         return t;
     }
 
+    // A text on an element of its own (one element fewer than a stretched label child).
+    engine::Text& TextOn(GameObject& go, const std::string& text, int size, Vec4 color, bool outline = false) {
+        auto& t = go.AddComponent<engine::Text>();
+        t.text = text;
+        t.fontSize = size;
+        t.color = color;
+        t.alignment = Anchor::MiddleCenter;
+        t.wrap = false;
+        if (outline) {
+            t.effect = engine::TextStyle::Effect::Outline;
+            t.effectColor = kOutline;
+            t.effectDistance = Vec2(2, -2);
+        }
+        return t;
+    }
+
     // A rounded button with a label; `icon` (optional) sits left of the label.
     engine::Button& TextButton(GameObject& parent, const char* name, Vec2 anchor, Vec2 pos, Vec2 size, Vec4 color,
                                const std::string& label, int fontSize = 26) {
@@ -138,19 +187,22 @@ struct Builder {
         return b;
     }
 
-    // Text drawn once into a texture at kPictureScale pixels per canvas unit, outlined as the labels are.
-    static constexpr float kPictureScale = 2;
+    // Text drawn once into a texture at the screen's pixels per canvas unit (at least 1),
+    // outlined as the labels are.
+    float pictureScale = 1;
     engine::Sprite TextPicture(const std::string& text, int size, Vec4 color) {
         engine::Sprite s;
         auto* ui = w.GetSystem<engine::UISystem>();
         if (ui == nullptr || !ui->fonts().available()) return s;
+        const Vec2 screen = ui->screenSize();
+        pictureScale = std::max(1.0f, std::min(screen.x / GameHudBuilder::kRefWidth, screen.y / GameHudBuilder::kRefHeight));
         engine::TextStyle style;
-        style.sizePx = int(float(size) * kPictureScale);
+        style.sizePx = int(float(size) * pictureScale);
         style.color = color;
         style.alignment = Anchor::MiddleCenter;
         style.effect = engine::TextStyle::Effect::Outline;
         style.effectColor = kOutline;
-        style.effectDistance = Vec2(4 * kPictureScale, -4 * kPictureScale);
+        style.effectDistance = Vec2(3 * pictureScale, -3 * pictureScale);
         engine::Bitmap img = ui->fonts().Render(ui->fonts().Layout(text, style), style);
         if (img.empty()) return s;
         s.texture = std::make_shared<const engine::Texture>(std::move(img), engine::Texture::Wrap::Clamp);
@@ -173,9 +225,9 @@ struct Builder {
         GameObject& shots = Ui("ShotsBox", safe, Vec2(0, 1), Vec2(14, -66), Vec2(132, 92), Vec2(0, 1));
         Picture(shots, art.frame, kGlass, true);
         GameObject& cap = Ui("Caption", shots, Vec2(0.5f, 1), Vec2(0, -4), Vec2(132, 26), Vec2(0.5f, 1));
-        Label(cap, "Text", T("SHOTS", "打数"), 17, Vec4(0.75f, 0.82f, 0.95f, 1));
-        GameObject& num = Ui("Number", shots, Vec2(0.5f, 0), Vec2(0, 4), Vec2(132, 62), Vec2(0.5f, 0));
-        gc.textShots = &Label(num, "TextShots", "0", 48, kWhite, Anchor::MiddleCenter, true);
+        TextOn(cap, T("SHOTS", "打数"), 17, Vec4(0.75f, 0.82f, 0.95f, 1));
+        GameObject& num = Ui("TextShots", shots, Vec2(0.5f, 0), Vec2(0, 4), Vec2(132, 62), Vec2(0.5f, 0));
+        gc.textShots = &TextOn(num, "0", 48, kWhite, true);
 
         // The thresholds: three, two and one star, then the skull of the stroke limit.
         GameObject& par = Ui("Thresholds", safe, Vec2(1, 1), Vec2(-88, -14), Vec2(262, 72), Vec2(1, 1));
@@ -184,21 +236,16 @@ struct Builder {
             const std::string name = "Column" + std::to_string(i);
             GameObject& col = Ui(name.c_str(), par, Vec2(0, 0.5f), Vec2(8 + 62.0f * static_cast<float>(i), 0), Vec2(60, 66),
                                  Vec2(0, 0.5f));
-            GameObject& icons = Ui("Icons", col, Vec2(0.5f, 1), Vec2(0, -4), Vec2(60, 24), Vec2(0.5f, 1));
+            // One picture per mark, so the bar stays a handful of elements to lay out each frame.
             if (i < 3) {
-                const int stars = 3 - i;
-                for (int s = 0; s < stars; ++s) {
-                    const float x = (static_cast<float>(s) - (static_cast<float>(stars) - 1) / 2) * 17;
-                    GameObject& st = Ui("Star", icons, Vec2(0.5f), Vec2(x, 0), Vec2(20));
-                    Picture(st, art.star, kGold).raycastTarget = false;
-                }
+                GameObject& icons = Ui("Stars", col, Vec2(0.5f, 1), Vec2(0, -4), Vec2(55, 22), Vec2(0.5f, 1));
+                Picture(icons, HudArt::StarRow(3 - i), kGold).raycastTarget = false;
             } else {
-                GameObject& sk = Ui("Skull", icons, Vec2(0.5f), Vec2(0), Vec2(22));
+                GameObject& sk = Ui("Skull", col, Vec2(0.5f, 1), Vec2(0, -3), Vec2(22), Vec2(0.5f, 1));
                 Picture(sk, art.skull, Vec4(0.95f, 0.55f, 0.5f, 1)).raycastTarget = false;
             }
             GameObject& n = Ui("Number", col, Vec2(0.5f, 0), Vec2(0, 2), Vec2(60, 40), Vec2(0.5f, 0));
-            gc.textStarAndGameOver[size_t(i)] =
-                &Label(n, "Text", "0", 30, i < 3 ? kWhite : Vec4(1, 0.72f, 0.68f, 1), Anchor::MiddleCenter, true);
+            gc.textStarAndGameOver[size_t(i)] = &TextOn(n, "0", 30, i < 3 ? kWhite : Vec4(1, 0.72f, 0.68f, 1), true);
         }
 
         pauseButton = &IconButton(safe, "ButtonPause", Vec2(1, 1), Vec2(-14 - 31, -14 - 31), 62, art.pause, kGlass);
@@ -251,6 +298,10 @@ struct Builder {
             g->OnClickPause();
             menu.SetActive(true);
         });
+        auto& back = menu.transform().parent()->gameObject().AddComponent<BackKeyPause>();
+        back.pauseButton = pauseButton;
+        back.resumeButton = &resume;
+        back.menu = &menu;
     }
 
     void PowerBarAndMark(GameObject& canvas) {
@@ -286,7 +337,7 @@ struct Builder {
         GameObject& title = Ui("ClearText", panel, Vec2(0.5f), Vec2(0, 250), Vec2(460, 120));
         if (engine::Sprite word = TextPicture("CLEAR!", 96, kGold); word.texture != nullptr) {
             title.GetComponent<engine::RectTransform>()->sizeDelta =
-                Vec2(float(word.texture->width()), float(word.texture->height())) / kPictureScale;
+                Vec2(float(word.texture->width()), float(word.texture->height())) / pictureScale;
             Picture(title, word, kWhite).raycastTarget = false;
         } else {
             Label(title, "Text", "CLEAR!", 96, kGold, Anchor::MiddleCenter, true);
@@ -410,6 +461,11 @@ struct Builder {
     // A dialog card under `parent` with the open and close clips; `hideOnClose` deactivates
     // it when the close clip ends (the item dialog stays active, see ItemImageSetScript).
     DialogScript& Dialog(GameObject& parent, const char* name, Vec2 size, bool hideOnClose) {
+        const std::string dimName = std::string(name) + "Dim";
+        GameObject& dimObj = engine::CreateStretchedUiObject(w, dimName, parent);
+        dimObj.AddComponent<engine::Image>().color = Vec4(0.02f, 0.04f, 0.10f, 0.55f);
+        auto& dim = Group(dimObj, 0);
+        dim.blocksRaycasts = false;
         GameObject& go = Ui(name, parent, Vec2(0.5f), Vec2(0, 40), size);
         Picture(go, art.frame, kCard, true);
         auto& group = Group(go, 0);
@@ -417,12 +473,16 @@ struct Builder {
         auto& anim = go.AddComponent<engine::Animator>();
         auto& script = go.AddComponent<DialogScript>();
         script.dialogAnimator = &anim;
-        DialogAnimations::AddFlagOpen(anim, [&script, hideOnClose] {
-            if (hideOnClose && !script.isOpened) script.gameObject().SetActive(false);
+        DialogAnimations::AddFlagOpen(anim, [&script, &dim, hideOnClose] {
+            if (script.isOpened) return;
+            dim.alpha = 0;
+            dim.blocksRaycasts = false;
+            if (hideOnClose) script.gameObject().SetActive(false);
         });
         auto& gate = go.AddComponent<DialogInputGate>();
         gate.dialog = &script;
         gate.group = &group;
+        gate.dim = &dim;
         return script;
     }
 
@@ -432,10 +492,10 @@ struct Builder {
         GameObject& title = Ui("Title", go, Vec2(0.5f, 1), Vec2(0, -26), Vec2(440, 60), Vec2(0.5f, 1));
         Label(title, "Text", T("How to play", "あそびかた"), 38, kInk);
         const char* steps[3][2] = {
-            {"Turn the view with the arrow buttons\nto aim at the cup.", "矢印ボタンでカメラを回して\nカップをねらおう。"},
-            {"Touch the ball and drag away from it.\nThe farther you drag, the harder the putt.",
+            {"Turn the view with the arrow buttons to aim at the cup.", "矢印ボタンでカメラを回して\nカップをねらおう。"},
+            {"Touch the ball and drag away from it. The farther you drag, the harder the putt.",
              "ボールにタッチして指を離していこう。\n遠くまで引くほど強く打てるよ。"},
-            {"Let go to putt. Sink it within the limit!", "指を離すと打てます。\n制限打数以内でカップイン！"}};
+            {"Let go to putt. Sink it before you run out of shots!", "指を離すと打てます。\n制限打数以内でカップイン！"}};
         for (int i = 0; i < 3; ++i) {
             const std::string row = "Step" + std::to_string(i + 1);
             GameObject& r = Ui(row.c_str(), go, Vec2(0.5f, 1), Vec2(0, -110 - 118.0f * static_cast<float>(i)), Vec2(420, 108),
@@ -461,25 +521,29 @@ struct Builder {
         DialogScript& d = Dialog(canvas, "DialogItemGet", Vec2(460, 560), false);
         GameObject& go = d.gameObject();
         auto& images = go.AddComponent<ItemImageSetScript>();
-        for (int n = 0; n <= ItemImageSetScript::kItemCount; ++n) images.itemSpriteArray.push_back(HudArt::BallPicture(n));
-        GameObject& title = Ui("Title", go, Vec2(0.5f, 1), Vec2(0, -24), Vec2(440, 64), Vec2(0.5f, 1));
+        GameObject& content = engine::CreateStretchedUiObject(w, "Content", go);
+        go.GetComponent<DialogInputGate>()->content = &content;
+        // The pictures are drawn when first shown: most plays show none.
+        images.itemSpriteArray.resize(ItemImageSetScript::kItemCount + 1);
+        images.pictureSource = [](int n) { return HudArt::BallPicture(n); };
+        GameObject& title = Ui("Title", content, Vec2(0.5f, 1), Vec2(0, -24), Vec2(440, 64), Vec2(0.5f, 1));
         Label(title, "Text", T("NEW BALL!", "ボールゲット！"), 42, Vec4(0.9f, 0.5f, 0.05f, 1));
-        GameObject& glow = Ui("Glow", go, Vec2(0.5f, 1), Vec2(0, -190), Vec2(230));
+        GameObject& glow = Ui("Glow", content, Vec2(0.5f, 1), Vec2(0, -190), Vec2(230));
         Picture(glow, art.star, Vec4(1, 0.86f, 0.35f, 0.45f)).raycastTarget = false;
-        GameObject& pic = Ui("DialogItemImage", go, Vec2(0.5f, 1), Vec2(0, -190), Vec2(160));
+        GameObject& pic = Ui("DialogItemImage", content, Vec2(0.5f, 1), Vec2(0, -190), Vec2(160));
         pic.SetTag("DialogItemImage");
         Picture(pic, images.itemSpriteArray[0], kWhite).raycastTarget = false;
-        GameObject& msg = Ui("Messages", go, Vec2(0.5f, 1), Vec2(0, -320), Vec2(420, 80), Vec2(0.5f, 1));
+        GameObject& msg = Ui("Messages", content, Vec2(0.5f, 1), Vec2(0, -320), Vec2(420, 80), Vec2(0.5f, 1));
         images.textMsgHoleinOne =
             &Label(msg, "TextMsgHoleinOne", T("Hole in one! A new ball is yours.", "ホールインワン達成！\n新しいボールをゲット！"), 24, kInk);
         images.textMsgStars = &Label(msg, "TextMsgStars", "", 34, Vec4(0.85f, 0.5f, 0.05f, 1));
         images.textMsgTreasure =
             &Label(msg, "TextMsgTreasure", T("Treasure found! A new ball is yours.", "宝箱を見つけた！\n新しいボールをゲット！"), 24, kInk);
         for (engine::Text* t : {images.textMsgHoleinOne, images.textMsgTreasure}) t->wrap = true;
-        auto& share = TextButton(go, "ButtonShare", Vec2(0.5f, 0), Vec2(-105, 60), Vec2(190, 70), Vec4(0.45f, 0.36f, 0.85f, 1),
+        auto& share = TextButton(content, "ButtonShare", Vec2(0.5f, 0), Vec2(-105, 60), Vec2(190, 70), Vec4(0.45f, 0.36f, 0.85f, 1),
                                  T("Share", "シェア"), 26);
         share.onClick.AddListener([g = &gc] { g->OnClickShareAtBallGet(); });
-        auto& ok = TextButton(go, "ButtonOK", Vec2(0.5f, 0), Vec2(105, 60), Vec2(190, 70), kGreen, "OK", 30);
+        auto& ok = TextButton(content, "ButtonOK", Vec2(0.5f, 0), Vec2(105, 60), Vec2(190, 70), kGreen, "OK", 30);
         ok.onClick.AddListener([g = &gc, &d] {
             g->PlaySE(0);
             d.CloseDialog();

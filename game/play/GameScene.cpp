@@ -106,6 +106,7 @@ void GameScene::Build(engine::World& w) {
     gc.earthSkyBox = EarthSky(AppManager::currentSelectLevel / 10 >= 8);
     CupParticles(w, gc);
     GameHudBuilder::Build(w, gc);
+    courseCam.SetActive(false);
 }
 
 }  // namespace game

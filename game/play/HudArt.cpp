@@ -91,6 +91,26 @@ engine::Sprite HudArt::Star() {
     });
 }
 
+engine::Sprite HudArt::StarRow(int count) {
+    const int w = 120, h = 48;
+    engine::Bitmap img(w, h, 4);
+    const float px = 2.0f / static_cast<float>(h);  // the star's frame spans the picture's height
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const Vec2 p((static_cast<float>(x) + 0.5f - w / 2.0f) * px, 1 - (static_cast<float>(y) + 0.5f) * px);
+            float sd = 1e9f;
+            for (int i = 0; i < count; ++i) {
+                const float cx = (static_cast<float>(i) - (static_cast<float>(count) - 1) / 2) * 1.75f;
+                sd = std::min(sd, StarSd(p - Vec2(cx, -0.06f), 0.98f));
+            }
+            img.Set(x, y, White(Cover(sd / px)));
+        }
+    }
+    engine::Sprite s;
+    s.texture = std::make_shared<const engine::Texture>(std::move(img), engine::Texture::Wrap::Clamp);
+    return s;
+}
+
 engine::Sprite HudArt::Skull() {
     return Draw(96, [](Vec2 p, float px) {
         float head = std::min(Circle(p, Vec2(0, 0.18f), 0.72f), Box(p, Vec2(0, -0.45f), Vec2(0.42f, 0.3f), 0.1f));
@@ -122,7 +142,7 @@ engine::Sprite HudArt::Shot() {
         const float arc = std::abs(Circle(p, Vec2(0.1f, -0.35f), 0.62f)) - 0.06f;
         const float arcPart = std::max(arc, std::max(-p.x + 0.25f, -p.y - 0.3f));
         const float flag = Box(p, Vec2(-0.55f, 0.45f), Vec2(0.03f, 0.45f));
-        const float pennant = std::max(Box(p, Vec2(-0.35f, 0.7f), Vec2(0.2f, 0.17f)), p.x + p.y * 0.0f - 0.0f + (-0.2f));
+        const float pennant = std::max(Box(p, Vec2(-0.35f, 0.7f), Vec2(0.2f, 0.17f)), p.x - 0.2f);
         return White(Cover(std::min({ball, tee, arcPart, flag, pennant}) / px));
     });
 }
@@ -132,7 +152,8 @@ engine::Sprite HudArt::RotateArrow(bool right) {
         if (right) p.x = -p.x;
         // An arc from the top round the left side, ending in an arrow head pointing down-right.
         const float ring = std::abs(Circle(p, Vec2(0.05f, 0), 0.55f)) - 0.13f;
-        const float arcCut = std::max(ring, -(p.x - 0.05f) * 0.0f + (p.y < -0.15f && p.x > 0.05f ? 1.0f : -1.0f));
+        // The ring with its lower right quarter left open for the arrow head.
+        const float arcCut = std::max(ring, (p.y < -0.15f && p.x > 0.05f) ? 1.0f : -1.0f);
         const Vec2 tip(0.62f, -0.38f);
         const Vec2 d = p - tip;
         const float head = std::max({-d.y - 0.02f, d.y - d.x * 1.1f - 0.34f, d.x * 1.1f + d.y - 0.34f}) * 0.7f;
@@ -187,14 +208,10 @@ engine::Sprite HudArt::BallPicture(int n) {
         const Vec2 cell = glm::fract(p * 5.0f) - Vec2(0.5f);
         if (!unknown && glm::length(cell) < 0.18f) c *= 0.92f;
         c *= light;
-        const float spec = std::pow(std::max(0.0f, glm::dot(nrm, glm::normalize(Vec3(-0.3f, 0.5f, 1.0f)))), 30.0f);
-        c += Vec3(spec * 0.5f);
-        if (unknown) {
-            const float q = std::min(std::abs(Circle(p, Vec2(0, 0.2f), 0.28f)) - 0.08f, Box(p, Vec2(0, -0.45f), Vec2(0.08f)));
-            const float qCut = std::max(std::abs(Circle(p, Vec2(0, 0.2f), 0.28f)) - 0.08f, -(p.y - 0.05f) - (p.x + 0.1f));
-            if (std::min(qCut, Box(p, Vec2(0, -0.15f), Vec2(0.08f, 0.12f))) < 0 || Box(p, Vec2(0, -0.48f), Vec2(0.09f)) < 0 || q < -1)
-                c = Vec3(1);
-        }
+        const float shine = std::pow(std::max(0.0f, glm::dot(nrm, glm::normalize(Vec3(-0.3f, 0.5f, 1.0f)))), 30.0f);
+        c += Vec3(shine * 0.5f);
+        // An item outside the known balls shows a grey ball marked with a white star.
+        if (unknown && StarSd(p * 1.8f, 0.98f) < 0) c = Vec3(1);
         return Vec4(c, Cover(sd / px));
     });
 }

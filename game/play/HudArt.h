@@ -21,6 +21,8 @@ public:
     static engine::Sprite Disc();
     /// Five-pointed star, white with a darker rim (tinted by the image colour).
     static engine::Sprite Star();
+    /// `count` stars side by side in a 5:2 picture (1 to 3), for the threshold marks.
+    static engine::Sprite StarRow(int count);
     /// Skull mark for the game-over limit.
     static engine::Sprite Skull();
     /// Binoculars: "look at the course".
@@ -35,7 +37,7 @@ public:
     static engine::Sprite Ring();
     /// Vertical bar from green at the bottom through yellow to red at the top.
     static engine::Sprite PowerBar();
-    /// A shaded ball in the colours of ball `n` (0..35); from 36 on a "?" ball.
+    /// A shaded ball in the colours of ball `n` (0..35); any other number a grey ball with a star.
     static engine::Sprite BallPicture(int n);
 };
 

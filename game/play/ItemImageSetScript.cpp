@@ -48,6 +48,9 @@ void ItemImageSetScript::SetItemSprite(int itemNum) {
     }
     const size_t last = itemSpriteArray.size() - 1;
     const size_t index = itemNum >= 0 && itemNum < kItemCount ? std::min(size_t(itemNum), last) : last;
+    if (itemSpriteArray[index].texture == nullptr && pictureSource) {
+        itemSpriteArray[index] = pictureSource(static_cast<int>(index));
+    }
     img->sprite = itemSpriteArray[index];
 }
 

@@ -3,6 +3,7 @@
 // hole in one or the star total earn, and by the treasure chest for its item.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -21,6 +22,8 @@ public:
 
     /// One picture per item number 0..35, then the picture for any number from 36 on.
     std::vector<engine::Sprite> itemSpriteArray;
+    /// Draws the picture of an entry that has none yet (index into itemSpriteArray), on first use.
+    std::function<engine::Sprite(int index)> pictureSource;
     engine::Text* textMsgHoleinOne = nullptr;  ///< wording set in the scene
     engine::Text* textMsgStars = nullptr;      ///< "N Stars!" / "N ★ ボーナス！", written here
     engine::Text* textMsgTreasure = nullptr;   ///< wording set in the scene

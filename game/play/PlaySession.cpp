@@ -18,10 +18,20 @@ void PlaySession::LoadLinks(engine::Resources& resources) {
         engine::Log::Line("PlaySession", "settings/links.json is not a JSON object; the store links stay unset");
         return;
     }
-    if (auto it = j.find("reviewURL"); it != j.end() && it->is_string()) reviewURL = it->get<std::string>();
-    if (auto it = j.find("siblingGameURL"); it != j.end() && it->is_string()) {
-        siblingGameURL = it->get<std::string>();
-    }
+    // Only web addresses: the link goes to the desktop's opener, which would open files and
+    // other schemes as well.
+    auto read = [&j](const char* key, std::string& out) {
+        const auto it = j.find(key);
+        if (it == j.end() || !it->is_string()) return;
+        const std::string url = it->get<std::string>();
+        if (url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0) {
+            out = url;
+        } else {
+            engine::Log::Line("PlaySession", "settings/links.json: ", key, " is not an http(s) address; ignored");
+        }
+    };
+    read("reviewURL", reviewURL);
+    read("siblingGameURL", siblingGameURL);
 }
 
 bool PlaySession::Open(const std::string& url) const {

@@ -280,6 +280,16 @@ TEST(Pause, StopsTimeAndResumes) {
     run.Frames(2);
     EXPECT_EQ(run.world.time().timeScale(), 1);
     EXPECT_EQ(run.world.Find("HUD/PanelPause"), nullptr);
+
+    // The back key opens and closes the same menu.
+    for (const float scale : {0.0f, 1.0f}) {
+        run.input->QueueKey(engine::Key::Escape, true);
+        run.Frames(1);
+        run.input->QueueKey(engine::Key::Escape, false);
+        run.Frames(1);
+        EXPECT_EQ(run.world.time().timeScale(), scale);
+        EXPECT_EQ(run.world.Find("HUD/PanelPause") != nullptr, scale == 0);
+    }
 }
 
 // Leaving: from the pause menu never through the interstitial; from a result panel

@@ -3,6 +3,8 @@
 // button; and the item dialog's filler on its own.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -28,12 +30,17 @@ Dialog ItemDialog(GameRun& run) {
     return {go->GetComponent<game::DialogScript>(), go->GetComponent<game::ItemImageSetScript>()};
 }
 
+// The picture tagged "DialogItemImage", shown or not (its part of the dialog is off while closed).
 engine::Image* ItemPicture(GameRun& run) {
-    engine::GameObject* go = run.world.FindWithTag("DialogItemImage");
-    return go != nullptr ? go->GetComponent<engine::Image>() : nullptr;
+    engine::GameObject* dialog = run.world.Find("DialogItemGet");
+    if (dialog == nullptr) return nullptr;
+    for (engine::Image* img : dialog->GetComponentsInChildren<engine::Image>(true)) {
+        if (img->gameObject().CompareTag("DialogItemImage")) return img;
+    }
+    return nullptr;
 }
 
-bool Shown(engine::Text* t) { return t != nullptr && t->gameObject().activeInHierarchy(); }
+bool Shown(engine::Text* t) { return t != nullptr && t->gameObject().activeSelf(); }
 
 TEST(Results, BestStrokesAreKeptAndOnlyABetterOneIsMarked) {
     const auto power = SinkingPower(1);
@@ -87,7 +94,7 @@ TEST(Results, HoleInOneOnCourseEightGrantsItsBall) {
     EXPECT_FALSE(Shown(d.images->textMsgTreasure));
 
     // Closing it in the clear phase hands back to the game-end advert step.
-    ASSERT_TRUE(run.input->InjectClickOn("HUD/DialogItemGet/ButtonOK"));
+    ASSERT_TRUE(run.input->InjectClickOn("HUD/DialogItemGet/Content/ButtonOK"));
     run.Frames(2);
     EXPECT_FALSE(d.script->IsDialogOpened());
     EXPECT_FALSE(gc.isItemGetAtGameClear);
@@ -137,7 +144,7 @@ TEST(Results, BothUnlocksShowTwoDialogsEightTenthsOfASecondApart) {
     ASSERT_TRUE(d.script->IsDialogOpened());
     EXPECT_TRUE(Shown(d.images->textMsgHoleinOne));
 
-    ASSERT_TRUE(run.input->InjectClickOn("HUD/DialogItemGet/ButtonOK"));
+    ASSERT_TRUE(run.input->InjectClickOn("HUD/DialogItemGet/Content/ButtonOK"));
     run.Frames(1);
     const int64_t closedAt = run.world.time().frameCount();
     ASSERT_FALSE(d.script->IsDialogOpened());
@@ -155,7 +162,7 @@ TEST(Results, BothUnlocksShowTwoDialogsEightTenthsOfASecondApart) {
     EXPECT_EQ(d.script->DialogCloseEvent.listenerCount(), 0) << "the run-time listeners are gone";
 
     // Closing the second dialog opens nothing more.
-    ASSERT_TRUE(run.input->InjectClickOn("HUD/DialogItemGet/ButtonOK"));
+    ASSERT_TRUE(run.input->InjectClickOn("HUD/DialogItemGet/Content/ButtonOK"));
     run.Frames(120);
     EXPECT_FALSE(d.script->IsDialogOpened());
 }
@@ -225,6 +232,7 @@ TEST(ItemImages, PictureByNumberAndTheThreeMessages) {
     EXPECT_FALSE(Shown(d.images->textMsgTreasure));
     const auto& pics = d.images->itemSpriteArray;
     ASSERT_EQ(pics.size(), 37u);
+    ASSERT_NE(ItemPicture(run), nullptr);
     for (const int n : {0, 35, 36, 50}) {
         d.images->SetItemSprite(n);
         EXPECT_EQ(ItemPicture(run)->sprite.texture, pics[size_t(std::min(n, 36))].texture) << n;
@@ -235,6 +243,26 @@ TEST(ItemImages, PictureByNumberAndTheThreeMessages) {
     d.images->SetMessage(1, 30);
     EXPECT_EQ(d.images->textMsgStars->text, "30 Stars!");
     EXPECT_FALSE(Shown(d.images->textMsgTreasure));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlaySessionLinks, OnlyWebAddressesAreTakenFromTheSettings) {
+    playtest::TempDir content;
+    playtest::fs::create_directories(content.path() / "settings");
+    std::ofstream(content.path() / "settings" / "links.json")
+        << R"({"reviewURL": "https://store.example/app", "siblingGameURL": "file:///etc/passwd"})";
+    engine::ComponentRegistry registry;
+    engine::Resources resources(registry);
+    resources.SetRoot(content.path());
+    game::PlaySession session;
+    session.LoadLinks(resources);
+    EXPECT_EQ(session.reviewURL, "https://store.example/app");
+    EXPECT_EQ(session.siblingGameURL, "");
+    EXPECT_FALSE(session.Open(session.siblingGameURL)) << "nothing configured, nothing opened";
+    EXPECT_FALSE(session.Open(session.reviewURL)) << "no opener";
 }
 
 }  // namespace
