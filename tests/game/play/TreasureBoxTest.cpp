@@ -2,7 +2,11 @@
 // recorded once, the dialog and the chest's end, and the chests that must not open.
 #include <gtest/gtest.h>
 
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiComponents.h"
+#include "game/play/PlayComponents.h"
 #include "game/courses/CourseMakeController.h"
 #include "game/play/TreasureBoxScript.h"
 #include "game/player/Data.h"
@@ -129,6 +133,34 @@ TEST_F(TreasureBoxTest, InTheEditorsTestModeTheChestOpensAndRecordsNothing) {
     DropBall();
     ASSERT_GE(RunUntil([&] { return itemDialogOpens > 0; }, 4), 0);
     EXPECT_FALSE(app.Data->CheckItemUnlock(14));
+}
+
+TEST_F(TreasureBoxTest, TheShippedChestOpensItsLidAndSendsItsStarUp) {
+    engine::RegisterPhysicsComponents(world.componentRegistry());
+    engine::RegisterRenderComponents(world.componentRegistry());
+    engine::RegisterUiComponents(world.componentRegistry());
+    RegisterPlayComponents(world.componentRegistry());
+    world.resources().SetRoot(KELVARIN_CONTENT_BUILD_DIR);
+    engine::GameObject* go = world.Instantiate("CoursePrefab/TreasureBox", Vec3(0), engine::Quat(1, 0, 0, 0));
+    ASSERT_NE(go, nullptr) << world.resources().lastError();
+    chest = go->GetComponent<TreasureBoxScript>();
+    ASSERT_NE(chest, nullptr);
+    chest->itemNum = 20;
+    engine::Transform* shippedLid = go->transform().Find("LidHinge/Lid");
+    ASSERT_NE(shippedLid, nullptr);
+    ASSERT_NE(chest->objStar, nullptr);
+    ASSERT_NE(chest->tfStarMoveToPos, nullptr);
+    Frame();
+    EXPECT_FALSE(chest->objStar->activeSelf());
+    const Vec3 lidClosed = shippedLid->position();
+    const float starStart = chest->objStar->transform().position().y;
+    DropBall(Vec3(0, 1.2f, 0));
+    ASSERT_GE(RunUntil([&] { return chest->flagBallHit; }, 2), 0);
+    RunFor(2);
+    EXPECT_GT(shippedLid->position().y - lidClosed.y, 0.1f) << "the lid swings up";
+    EXPECT_GT(shippedLid->position().z - lidClosed.z, 0.1f) << "and back, away from the lock";
+    EXPECT_GT(chest->objStar->transform().position().y - starStart, 1.0f);
+    EXPECT_TRUE(Owned(20));
 }
 
 TEST_F(TreasureBoxTest, OnTheTitleBackdropTheChestSwitchesItselfOff) {
