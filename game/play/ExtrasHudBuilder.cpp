@@ -28,11 +28,12 @@ using engine::Vec2;
 using engine::Vec4;
 
 // Where the panels sit in the safe area (540 x 960 canvas units, origin bottom left):
-// the left column above the left rotate button, clear of the camera switch on the right.
-constexpr Vec2 kRedoShown{14, 262};
+// the left column above the left rotate button, clear of the camera switch on the right
+// and of the middle of the screen, where the ball rests under the rig.
+constexpr Vec2 kRedoShown{14, 150};
 constexpr Vec2 kRedoSize{250, 84};
-constexpr Vec2 kTicketShown{14, 360};
-constexpr Vec2 kTicketSize{300, 186};
+constexpr Vec2 kTicketShown{14, 246};
+constexpr Vec2 kTicketSize{232, 212};
 constexpr float kOffLeft = -340;   // hidden: wholly beyond the left edge
 constexpr float kOffRight = 900;   // hidden: beyond the right edge of any screen shape
 
@@ -89,10 +90,10 @@ struct Builder {
         gc.rectPanelTicket = &Rect(panel);
         gc.rectMoveToPanelTicket = &Marker("PanelTicketShown", safe, Vec2(0), kTicketShown, Vec2(0));
 
-        // Caption and shop in the top row, the video button below with its out-of-stock notice under it.
-        GameObject& cap = kit.Ui("Caption", panel, Vec2(0, 1), Vec2(14, -10), Vec2(170, 32), Vec2(0, 1));
-        kit.Label(cap, "Text", T("Out of tickets!", "チケット切れ！"), 20, HudKit::kGold, engine::TextAnchor::MiddleLeft, true);
-        auto& shop = kit.TextButton(panel, "ButtonShop", Vec2(1, 1), Vec2(-14 - 46, -10 - 17), Vec2(92, 34), HudKit::kBlue,
+        // Caption, the video button with its out-of-stock notice under it, and the shop.
+        GameObject& cap = kit.Ui("Caption", panel, Vec2(0.5f, 1), Vec2(0, -8), Vec2(kTicketSize.x, 28), Vec2(0.5f, 1));
+        kit.Label(cap, "Text", T("Out of tickets!", "チケット切れ！"), 19, HudKit::kGold, engine::TextAnchor::MiddleCenter, true);
+        auto& shop = kit.TextButton(panel, "ButtonShop", Vec2(0.5f, 0), Vec2(0, 22), Vec2(130, 34), HudKit::kBlue,
                                     T("Shop", "ショップ"), 17);
         shop.onClick.AddListener([g = &gc] {
             if (g->dialogStore != nullptr) g->dialogStore->ShowDialog();
@@ -102,7 +103,7 @@ struct Builder {
         style.frame = kit.frame();
         style.framePixelsPerUnit = HudKit::kFramePixelsPerUnit;
         style.face = HudKit::kOrange;
-        RewardTicketButton::Create(w, panel, Vec2(0.5f, 1), Vec2(0, -94), Vec2(272, 84), jp, style);
+        RewardTicketButton::Create(w, panel, Vec2(0.5f, 1), Vec2(0, -84), Vec2(208, 84), jp, style);
     }
 
     void SupportPanel(GameObject& safe) {

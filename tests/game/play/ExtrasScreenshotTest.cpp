@@ -143,6 +143,7 @@ TEST(ExtrasWindow, RedoAndTicketPanelsShopChestDialogAndVideoOfferAreDrawn) {
     ASSERT_TRUE(win.Open());
     const char* redo = "HUD/SafeArea/PanelRedo/ButtonRedo";
 
+    win.data().SetShotSupportOn(true);
     win.Play(1);
     const auto before = win.Capture("extras_before_stroke.png");
     win.Shoot({playtest::Tap()});
@@ -150,6 +151,7 @@ TEST(ExtrasWindow, RedoAndTicketPanelsShopChestDialogAndVideoOfferAreDrawn) {
     ASSERT_TRUE(before && redoOut);
     EXPECT_TRUE(Orange(win.ColourAt(*redoOut, redo, 0.5f, 0.1f))) << "the redo button, out";
     EXPECT_FALSE(Orange(win.ColourAt(*before, redo, 0.5f, 0.1f))) << "nothing there before the stroke";
+    EXPECT_TRUE(win.gc().panelSupport->activeInHierarchy());
 
     while (win.data().ticketCount() > 0) win.data().UseSwingRetryTicket();
     win.Shoot({playtest::Tap()});
