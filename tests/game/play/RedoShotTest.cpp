@@ -116,6 +116,27 @@ TEST(RedoShot, ARedoPutsTheBallBackAboveItsLastHitWithTheRigAndTheStrokeAndCosts
     EXPECT_TRUE(gc.isRedoButtonShown);
 }
 
+TEST(RedoShot, ARedoWhileTheNextStrokeStillRollsBringsTheBallBackAtOnce) {
+    TicketRun run;
+    run.Play(kTypeOneCourse);
+    game::GameController& gc = run.gc();
+    ASSERT_TRUE(run.Shoot({Tap()}));
+    run.Frames(30);
+    ASSERT_TRUE(gc.isRedoButtonShown);
+    auto& bot = run.world.CreateGameObject("Bot").AddComponent<game::ShotBot>();
+    bot.shots = {{0, 8}};
+    for (int i = 0; i < 600 && !(run.Hits() == 2 && !gc.myBall->CheckBallStop()); ++i) run.Frames(1);
+    ASSERT_EQ(run.Hits(), 2);
+    EXPECT_TRUE(gc.isRedoButtonShown) << "the panel stays out while the next stroke rolls";
+    run.world.Destroy(bot.gameObject());
+    const Vec3 restart = gc.myBall->hitPosition;
+    gc.OnClickSwingRetryTicket();
+    EXPECT_LT(glm::length(run.BallAt() - restart), 1e-4f);
+    EXPECT_LT(glm::length(gc.myBall->gameObject().GetComponent<engine::Rigidbody>()->velocity()), 1e-5f);
+    EXPECT_EQ(run.Hits(), 1);
+    EXPECT_EQ(run.data().ticketCount(), 2);
+}
+
 TEST(RedoShot, TwoTapsInOneFrameSpendOneTicket) {
     TicketRun run;
     run.Play(kTypeOneCourse);
