@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiBuild.h"
 #include "game/play/DialogStoreController.h"
 #include "game/play/GameController.h"
 #include "game/play/HudArt.h"
@@ -45,6 +46,26 @@ void Inset(engine::Transform* label, float left, float right) {
     rt->anchoredPosition.x = (left - right) / 2;
 }
 
+// While its panel waits beside the screen, the panel's frame and content are switched off,
+// so the slide-in panels cost nothing to lay out and draw during the play. Any movement
+// towards the screen (the first frame of a slide) brings them back.
+class OffScreenCuller : public engine::Component {
+public:
+    engine::RectTransform* panel = nullptr;
+    engine::GameObject* content = nullptr;
+    float hiddenX = 0;
+
+protected:
+    void LateUpdate() override {
+        if (panel == nullptr || content == nullptr) return;
+        const bool shown = panel->anchoredPosition.x > hiddenX + 0.5f;
+        if (content->activeSelf() != shown) content->SetActive(shown);
+        if (auto* frame = panel->gameObject().GetComponent<engine::Image>(); frame != nullptr && frame->enabled() != shown) {
+            frame->SetEnabled(shown);
+        }
+    }
+};
+
 struct Builder {
     engine::World& w;
     GameController& gc;
@@ -61,10 +82,21 @@ struct Builder {
         return Rect(kit.Ui(name, parent, anchor, pos, Vec2(10), pivot));
     }
 
-    void RedoPanel(GameObject& safe) {
-        GameObject& panel = kit.Ui("PanelRedo", safe, Vec2(0), Vec2(kOffLeft, kRedoShown.y), kRedoSize, Vec2(0));
+    // A slide-in panel at its hidden place, with the child "Content" that holds what it shows.
+    GameObject& SlidePanel(GameObject& safe, const char* name, Vec2 shown, Vec2 size) {
+        GameObject& panel = kit.Ui(name, safe, Vec2(0), Vec2(kOffLeft, shown.y), size, Vec2(0));
         kit.Panel(panel, HudKit::kGlass);
-        gc.rectPanelRedo = &Rect(panel);
+        GameObject& content = engine::CreateStretchedUiObject(w, "Content", panel);
+        auto& culler = panel.AddComponent<OffScreenCuller>();
+        culler.panel = &Rect(panel);
+        culler.content = &content;
+        culler.hiddenX = kOffLeft;
+        return content;
+    }
+
+    void RedoPanel(GameObject& safe) {
+        GameObject& panel = SlidePanel(safe, "PanelRedo", kRedoShown, kRedoSize);
+        gc.rectPanelRedo = &Rect(panel.transform().parent()->gameObject());
         gc.rectMoveToPanelRedo = &Marker("PanelRedoShown", safe, Vec2(0), kRedoShown, Vec2(0));
 
         auto& redo = kit.TextButton(panel, "ButtonRedo", Vec2(0, 0.5f), Vec2(8 + 74, 0), Vec2(148, 68), HudKit::kOrange,
@@ -85,9 +117,8 @@ struct Builder {
     }
 
     void TicketPanel(GameObject& safe) {
-        GameObject& panel = kit.Ui("PanelTicket", safe, Vec2(0), Vec2(kOffLeft, kTicketShown.y), kTicketSize, Vec2(0));
-        kit.Panel(panel, HudKit::kGlass);
-        gc.rectPanelTicket = &Rect(panel);
+        GameObject& panel = SlidePanel(safe, "PanelTicket", kTicketShown, kTicketSize);
+        gc.rectPanelTicket = &Rect(panel.transform().parent()->gameObject());
         gc.rectMoveToPanelTicket = &Marker("PanelTicketShown", safe, Vec2(0), kTicketShown, Vec2(0));
 
         // Caption, the video button with its out-of-stock notice under it, and the shop.

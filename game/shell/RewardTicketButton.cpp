@@ -53,6 +53,12 @@ RewardTicketButton::~RewardTicketButton() { *alive_ = false; }
 
 void RewardTicketButton::OnDestroy() { *alive_ = false; }
 
+// Back on screen (its panel slid in), it shows the charge as it is now, not as it was.
+void RewardTicketButton::OnEnable() {
+    fCountTime = 0;
+    Refresh();
+}
+
 void RewardTicketButton::Start() {
     if (buttonRewardTicket != nullptr) buttonRewardTicket->interactable = false;
     if (canvasGpOutOfStock != nullptr) canvasGpOutOfStock->alpha = 0;

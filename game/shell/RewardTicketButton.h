@@ -74,6 +74,7 @@ public:
                                       engine::Vec2 position, engine::Vec2 size, bool isJP, const Style& style);
 
 protected:
+    void OnEnable() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;

@@ -141,7 +141,7 @@ TEST(ExtrasWindow, RedoAndTicketPanelsShopChestDialogAndVideoOfferAreDrawn) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     Window win;
     ASSERT_TRUE(win.Open());
-    const char* redo = "HUD/SafeArea/PanelRedo/ButtonRedo";
+    const char* redo = "HUD/SafeArea/PanelRedo/Content/ButtonRedo";
 
     win.data().SetShotSupportOn(true);
     win.Play(1);

@@ -28,7 +28,7 @@ using game::GamePhase;
 using playtest::GameRun;
 using playtest::Tap;
 
-constexpr const char* kRedo = "HUD/SafeArea/PanelRedo/ButtonRedo";
+constexpr const char* kRedo = "HUD/SafeArea/PanelRedo/Content/ButtonRedo";
 constexpr const char* kShop = "HUD/SafeArea/ButtonShop";
 constexpr const char* kExchange = "HUD/DialogStore/Card/ShotSupport/ButtonShotSupport";
 constexpr int kTypeOneCourse = 1;  // limits 1/2/3 for the stars, 4 strokes in all
