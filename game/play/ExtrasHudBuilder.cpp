@@ -188,11 +188,11 @@ struct Builder {
         gc.rectButtonVideoReward = &Rect(video.gameObject());
         gc.rectEndPosButtonVideoReward = &Marker("ButtonVideoRewardShown", clear, Vec2(0.5f), Vec2(0, -405), Vec2(0.5f));
 
-        GameObject& tickets = kit.Ui("TicketsPanelOnClear", clear, Vec2(0.5f), Vec2(kOffRight, 398), Vec2(140, 56));
+        GameObject& tickets = kit.Ui("TicketsPanelOnClear", clear, Vec2(0.5f), Vec2(kOffRight, 330), Vec2(140, 56));
         gc.rectTicketsPanelOnClear = &Rect(tickets);
         gc.buttonTicketsNoPlus =
             &kit.TicketCounter(tickets, "TicketsOnClear", Vec2(0.5f), Vec2(0), Vec2(140, 56), HudKit::kGlass, HudKit::kWhite);
-        gc.rectEndPosTicketsPanel = &Marker("TicketsPanelOnClearShown", clear, Vec2(0.5f), Vec2(180, 398), Vec2(0.5f));
+        gc.rectEndPosTicketsPanel = &Marker("TicketsPanelOnClearShown", clear, Vec2(0.5f), Vec2(185, 330), Vec2(0.5f));
     }
 };
 
