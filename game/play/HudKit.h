@@ -40,6 +40,7 @@ public:
     /// Texture pixels per canvas unit of the sliced frame: 20-pixel corners become 12.5 units.
     static constexpr float kFramePixelsPerUnit = 1.6f;
 
+    /// Builds into `world`; draws the shared frame and ticket pictures once.
     explicit HudKit(engine::World& world);
 
     /// The rounded frame sprite all panels share.

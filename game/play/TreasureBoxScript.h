@@ -49,6 +49,7 @@ public:
     engine::GameObject* objStar = nullptr;    ///< shown when the chest opens
     engine::Transform* tfStarMoveToPos = nullptr;  ///< where the star flies to
 
+    /// A chest holding item 0 until course construction hands it its own.
     TreasureBoxScript();
     ~TreasureBoxScript() override;
 

@@ -44,6 +44,7 @@ public:
     float fCountTime = 0;         ///< seconds since the last refresh
     bool isPushedRewardButton = false;  ///< a video was asked for and has not answered yet
 
+    /// Unwired; Create builds one with its button, texts, slider and notice.
     RewardTicketButton();
     ~RewardTicketButton() override;
 
