@@ -28,6 +28,10 @@ public:
     virtual void LoadReward() = 0;
     /// True when a rewarded video is loaded and may be shown.
     virtual bool IsRewardReady() const = 0;
+    /// True when a rewarded video is now shown; `onEnd` then runs once when it ends, with
+    /// whether the reward was earned. False: nothing is shown and `onEnd` is never called.
+    /// A network that serves no rewarded videos keeps this default.
+    virtual bool ShowReward(std::function<void(bool rewarded)> /*onEnd*/) { return false; }
     /// Starts loading the app-open advert.
     virtual void LoadOpenAd() = 0;
 };

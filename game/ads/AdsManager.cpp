@@ -102,6 +102,28 @@ bool AdsManager::ShowInste(std::function<void()> onClosed) {
     return networks_->ShowInterstitial(std::move(onClosed));
 }
 
-bool AdsManager::IsReadyReward() const { return networks_->IsRewardReady(); }
+bool AdsManager::IsRewardAdsReady() const { return networks_->IsRewardReady(); }
+
+bool AdsManager::ShowReward(std::function<void(bool)> onEnd) {
+    const auto fail = [&onEnd](const char* why) {
+        engine::Log::Line("ads", "ShowReward: ", why);
+        if (onEnd) onEnd(false);
+        return false;
+    };
+    if (data == nullptr || !data->RewardAdsOn()) return fail("rewarded videos are off");
+    if (!IsConsent) return fail("no consent");
+    // The caller grants its reward in the callback, so a network that reports an end twice
+    // must not be able to grant it twice.
+    auto pending = std::make_shared<std::function<void(bool)>>(std::move(onEnd));
+    const bool shown = networks_->ShowReward([pending](bool rewarded) {
+        if (!*pending) return;
+        const auto callback = std::move(*pending);
+        *pending = nullptr;
+        callback(rewarded);
+    });
+    if (shown) return true;
+    onEnd = std::move(*pending);
+    return fail("no network could show a video");
+}
 
 }  // namespace Oskerby

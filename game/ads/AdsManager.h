@@ -67,8 +67,13 @@ public:
     /// True when an interstitial is being shown; `onClosed` then runs when it closes.
     /// False: nothing is shown and `onClosed` never runs.
     bool ShowInste(std::function<void()> onClosed);
-    /// True when a rewarded video is loaded and may be shown.
-    bool IsReadyReward() const;
+    /// True when a rewarded video is loaded and may be shown (whatever the gates say).
+    bool IsRewardAdsReady() const;
+    /// Shows a rewarded video. Ends in exactly one call of `onEnd`, on the main thread: at once
+    /// with false when the rewarded setting is off, without consent or when no network can show
+    /// one (then the result is false too); otherwise when the video ends, with whether it earned
+    /// the reward.
+    bool ShowReward(std::function<void(bool rewarded)> onEnd);
 
 protected:
     void Awake() override;

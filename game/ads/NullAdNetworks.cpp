@@ -23,6 +23,11 @@ bool NullAdNetworks::ShowInterstitial(std::function<void()> /*onClosed*/) {
     return false;
 }
 
+bool NullAdNetworks::ShowReward(std::function<void(bool)> /*onEnd*/) {
+    NotConnected("show a rewarded video");
+    return false;
+}
+
 void NullAdNetworks::LoadReward() { NotConnected("load rewarded videos"); }
 void NullAdNetworks::LoadOpenAd() { NotConnected("load the app-open advert"); }
 

@@ -22,6 +22,8 @@ public:
     void LoadReward() override;
     /// Always false.
     bool IsRewardReady() const override { return false; }
+    /// Always false; `onEnd` is dropped unrun (the manager answers the caller).
+    bool ShowReward(std::function<void(bool)> onEnd) override;
     /// Logs and loads nothing.
     void LoadOpenAd() override;
 };

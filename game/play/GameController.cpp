@@ -125,9 +125,8 @@ void GameController::Start() {
     posStartPanelTicket = AnchoredPos(rectPanelTicket);
     isRedoButtonShown = false;
     isTicketPanelShown = false;
-    // The support refresh that draws the first angle and power comes with the redo and
-    // support controls; until then the panel shows what the scene put there.
     if (panelSupport != nullptr) panelSupport->SetActive(ShotSupportOn());
+    StartCoroutine(DrawInitialSupportValue());
 
     posEndGameOverText = AnchoredPos(rectGameOverText);
     for (engine::RectTransform* star : rectStars) {
@@ -169,6 +168,9 @@ bool GameController::BuildPlay() {
     if (data != nullptr) {
         courseMakeController->SetItemUnlockCheck([data](int item) { return data->CheckItemUnlock(item); });
     }
+    courseMakeController->SetChestSetup([this](engine::GameObject& chest, int itemType, int itemNum) {
+        SetUpChest(chest, itemType, itemNum);
+    });
     const std::optional<CourseData> cd = courseMakeController->MakeCourse(levelNum);
     if (!cd) {
         CourseDamaged(courseMakeController->lastError());
@@ -261,7 +263,7 @@ void GameController::Update() {
         engine::Log::Line("GameController", "GameClear !!");
         AppManager::currentGamePhase = GamePhase::GameClear;
         StartCoroutine(ShowGameClearPanel());
-        // HideSwingRetryButton comes with the redo controls.
+        HideSwingRetryButton();
         return;
     }
     const bool atRest = BallAtRest();
@@ -270,10 +272,10 @@ void GameController::Update() {
         engine::Log::Line("GameController", "GameOver !!");
         AppManager::currentGamePhase = GamePhase::GameOver;
         StartCoroutine(ShowGameOverPanel());
-        // HideSwingRetryButton comes with the redo controls.
+        HideSwingRetryButton();
         return;
     }
-    // At rest after a stroke in GamePlay is where ShowSwingRetryButton joins with the redo controls.
+    if (atRest && startPiece->hits >= 1 && AppManager::currentGamePhase == GamePhase::GamePlay) ShowSwingRetryButton();
     if (flagCameraRotate) RotateCamera();
 }
 

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,7 +37,9 @@ namespace game {
 class Ball;
 class CamControl;
 class DialogScript;
+class DialogStoreController;
 class StartPiece;
+class TicketButton;
 
 class GameController : public engine::Component {
 public:
@@ -110,6 +113,13 @@ public:
     bool isRedoButtonShown = false, isRedoShot = false, isTicketPanelShown = false;
     bool isItemGetAtGameClear = false, isRewardedVideoButtonShown = false, isWatchedRewardedVideo = false,
          isBestOrFirst = false, isPushedRewardButton = false;
+    TicketButton* buttonTicketsNoPlus = nullptr;        ///< ticket count of the clear panel
+    TicketButton* buttonTicketsNoPlusInGame = nullptr;  ///< ticket count beside the redo button
+    DialogStoreController* dialogStore = nullptr;       ///< the shop dialog
+    /// Clears offered a rewarded video in percent, 0..100, when the other tests pass.
+    static constexpr int kDefaultRatioVideoReward = 20;
+    /// Where that percentage comes from (the remote configuration); nullptr: the built-in 20.
+    std::function<int()> ratioVideoRewardSource;
 
     // Called by the ball and the cup.
     /// Each hit: logs and clears isRedoShot.
@@ -166,6 +176,26 @@ public:
     engine::Coroutine ShowGameClearPanel();
     engine::Coroutine ShowGameOverPanel();
 
+    // Redo shot, shot support and the clear panel's rewarded video.
+    /// Slides the redo panel in (and the ticket panel at 0 tickets), unless switched off or just redone.
+    void ShowSwingRetryButton();
+    /// Slides the redo panel back out, and the ticket panel 0.7 s later.
+    void HideSwingRetryButton();
+    /// The redo button: one ticket for a redo; at 0 tickets it opens the shop instead.
+    void OnClickSwingRetryTicket();
+    /// The ball back to 0.4 above its last hit with one stroke less, then the support refresh.
+    void SwingRetry();
+    /// At the end of this frame the support display shows the rig's yaw and power 0.
+    engine::Coroutine DrawInitialSupportValue();
+    /// After a clear: offers one ticket for a rewarded video when one is ready and the draws allow.
+    void CheckAndShowVideoRewardButton();
+    /// The clear panel's video button; pressed at most once per play.
+    void PushedRewardButton();
+    /// The video's end: one ticket when it was watched; ButtonUp and the music 0.3 s later.
+    void RewardCallBack(bool isSucces);
+    /// Hands a chest placed by the course builder its item.
+    void SetUpChest(engine::GameObject& chest, int itemType, int itemNum);
+
     /// Set once the clear or game-over sequence has run to its last step.
     bool flagResultShown = false;
     /// Non-empty when the course could not be built: the damaged-data message shown to the player.
@@ -186,6 +216,10 @@ private:
     engine::Coroutine FadeInPanel(engine::CanvasGroup* panel);
     engine::Coroutine DelayRoutine(float delay, std::function<void()> action);
     bool BallAtRest() const;
+    engine::Coroutine HideTicketPanelLater();
+
+    // Expires with the controller: an advert that ends after the scene has gone finds it so.
+    std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };
 
 }  // namespace game

@@ -123,8 +123,7 @@ engine::Coroutine GameController::ShowGameClearPanel() {
     } else {
         isBestOrFirst = false;
     }
-    // CheckAndShowVideoRewardButton joins here with the rewarded-video offer; with no ads
-    // network no video is ever ready, so the offer stays hidden as it would then.
+    CheckAndShowVideoRewardButton();
 
     co_await FadeInPanel(panelGameClear);
     engine::Log::Line("GameController", "Current Hole Number:", levelNum);

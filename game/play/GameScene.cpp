@@ -12,6 +12,7 @@
 #include "engine/render/Sky.h"
 #include "game/courses/CourseMakeController.h"
 #include "game/play/CameraController.h"
+#include "game/play/ExtrasHudBuilder.h"
 #include "game/play/GameController.h"
 #include "game/play/GameHudBuilder.h"
 #include "game/player/Data.h"
@@ -106,6 +107,7 @@ void GameScene::Build(engine::World& w) {
     gc.earthSkyBox = EarthSky(AppManager::currentSelectLevel / 10 >= 8);
     CupParticles(w, gc);
     GameHudBuilder::Build(w, gc);
+    ExtrasHudBuilder::Build(w, gc);
     courseCam.SetActive(false);
 }
 

@@ -5,6 +5,7 @@ namespace game {
 void RegisterPlayComponents(engine::ComponentRegistry& registry) {
     RegisterPieceComponents(registry);
     RegisterBallComponents(registry);
+    RegisterExtrasComponents(registry);
 }
 
 }  // namespace game

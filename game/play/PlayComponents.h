@@ -13,5 +13,7 @@ void RegisterPlayComponents(engine::ComponentRegistry& registry);
 void RegisterPieceComponents(engine::ComponentRegistry& registry);
 /// "Ball", "Arrow", "CamControl", "CameraController".
 void RegisterBallComponents(engine::ComponentRegistry& registry);
+/// "TreasureBoxScript".
+void RegisterExtrasComponents(engine::ComponentRegistry& registry);
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "game/ads/AdsManager.h"
 #include "game/player/Data.h"
+#include "tests/game/ads/FakeRewardNetworks.h"
 
 namespace Oskerby {
 namespace {
@@ -106,7 +107,7 @@ TEST_F(AdsManagerTest, WithNoNetworkNothingIsShownAndTheInterstitialCallbackNeve
         ads.ShowRect();
         ads.LoadOpenAd();
         ads.HideBanner();
-        EXPECT_FALSE(ads.IsReadyReward());
+        EXPECT_FALSE(ads.IsRewardAdsReady());
     }
     for (int i = 0; i < 120; ++i) world.Tick(1.0 / 60);
     EXPECT_EQ(closed, 0);
@@ -144,6 +145,48 @@ TEST_F(AdsManagerTest, GatesDecideWhatReachesTheNetworks) {
     data.UnSetAdsFree();
     net.canShow = true;
     EXPECT_TRUE(ads.ShowInste([] {}));
+}
+
+// Every rewarded request ends in exactly one answer: at once with false when it is gated or
+// nothing can be shown, otherwise once the video ends.
+TEST_F(AdsManagerTest, ARewardedVideoIsAnsweredExactlyOnce) {
+    std::vector<bool> answers;
+    auto record = [&answers](bool rewarded) { answers.push_back(rewarded); };
+
+    ads.SetIsConsent(true);
+    EXPECT_FALSE(ads.ShowReward(record)) << "no network connected";
+    EXPECT_EQ(answers, std::vector<bool>{false});
+
+    auto owned = std::make_unique<adstest::FakeRewardNetworks>();
+    adstest::FakeRewardNetworks& net = *owned;
+    ads.SetNetworks(std::move(owned));
+    net.ready = true;
+    EXPECT_TRUE(ads.IsRewardAdsReady());
+
+    answers.clear();
+    ads.SetIsConsent(false);
+    EXPECT_FALSE(ads.ShowReward(record));
+    data.SetRewardAdsOnOff(false);
+    ads.SetIsConsent(true);
+    EXPECT_FALSE(ads.ShowReward(record));
+    EXPECT_EQ(answers, (std::vector<bool>{false, false})) << "no consent, then rewarded videos off";
+    EXPECT_EQ(net.shown, 0) << "a gated request never reaches the networks";
+
+    data.SetRewardAdsOnOff(true);
+    answers.clear();
+    ASSERT_TRUE(ads.ShowReward(record));
+    EXPECT_TRUE(answers.empty()) << "the answer waits for the end of the video";
+    EXPECT_FALSE(ads.IsRewardAdsReady()) << "the loaded video is used up";
+    net.KeepForReportAgain();
+    net.Finish(true);
+    net.ReportAgain(true);
+    EXPECT_EQ(answers, std::vector<bool>{true}) << "a second report of the same end is dropped";
+
+    answers.clear();
+    net.ready = true;
+    ASSERT_TRUE(ads.ShowReward(record));
+    net.Finish(false);
+    EXPECT_EQ(answers, std::vector<bool>{false}) << "skipped before the end";
 }
 
 TEST_F(AdsManagerTest, TheFirstManagerIsTheInstanceAndASecondOneRemovesItself) {
