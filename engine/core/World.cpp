@@ -78,13 +78,15 @@ void World::Tick(double unscaledSeconds) {
 void World::ForEachBehaviour(uint8_t skipIf, void (*call)(Component&)) {
     // Components added during the pass are not started yet, so the pass stops at the
     // size it began with; removed ones leave a null slot until the end of the frame.
+    // The hooks a class lacks are mirrored in one byte per slot, so most components are
+    // skipped without touching their memory.
     const size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
+        if (behaviourSkip_[i] & skipIf) continue;
         Component* c = behaviours_[i];
-        if (!c || (c->noHooks_ & skipIf) || !c->started_ || !c->enabled_ || c->destroyed_ ||
-            !c->gameObject_->activeInHierarchy_)
-            continue;
+        if (!c || !c->started_ || !c->enabled_ || c->destroyed_ || !c->gameObject_->activeInHierarchy_) continue;
         call(*c);
+        if (behaviours_[i] == c) behaviourSkip_[i] = c->noHooks_;
     }
 }
 
@@ -105,6 +107,7 @@ void World::RunStarts() {
 void World::RegisterComponent(Component& c) {
     c.worldIndex_ = behaviours_.size();
     behaviours_.push_back(&c);
+    behaviourSkip_.push_back(0);
     if (c.gameObject_->activeInHierarchy_) ActivateComponent(c);
 }
 
@@ -258,6 +261,7 @@ void World::RemoveNow(GameObject& go) {
             if (c->awakened_) c->OnDestroy();
             if (c->worldIndex_ < behaviours_.size() && behaviours_[c->worldIndex_] == c.get()) {
                 behaviours_[c->worldIndex_] = nullptr;
+                behaviourSkip_[c->worldIndex_] = kRemovedSlot;
                 ++deadBehaviours_;
             }
             std::replace(startQueue_.begin(), startQueue_.end(), c.get(), static_cast<Component*>(nullptr));
@@ -280,6 +284,7 @@ void World::RemoveComponentNow(Component& c) {
     if (c.awakened_) c.OnDestroy();
     if (c.worldIndex_ < behaviours_.size() && behaviours_[c.worldIndex_] == &c) {
         behaviours_[c.worldIndex_] = nullptr;
+        behaviourSkip_[c.worldIndex_] = kRemovedSlot;
         ++deadBehaviours_;
     }
     std::replace(startQueue_.begin(), startQueue_.end(), &c, static_cast<Component*>(nullptr));
@@ -320,8 +325,16 @@ void World::FlushDestroys() {
     objects_.erase(firstDead, objects_.end());
 
     if (deadBehaviours_ > 64 && deadBehaviours_ * 2 > behaviours_.size()) {
-        std::erase(behaviours_, nullptr);
-        for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->worldIndex_ = i;
+        size_t keep = 0;
+        for (size_t i = 0; i < behaviours_.size(); ++i) {
+            if (!behaviours_[i]) continue;
+            behaviours_[keep] = behaviours_[i];
+            behaviourSkip_[keep] = behaviourSkip_[i];
+            behaviours_[keep]->worldIndex_ = keep;
+            ++keep;
+        }
+        behaviours_.resize(keep);
+        behaviourSkip_.resize(keep);
         deadBehaviours_ = 0;
     }
 }

@@ -162,6 +162,8 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> behaviours_;  // creation order; nullptr where removed
+    std::vector<uint8_t> behaviourSkip_;  // per slot: hooks to skip (all for a removed slot)
+    static constexpr uint8_t kRemovedSlot = 0xFF;
     std::vector<Component*> startQueue_;
     std::vector<GameObject*> pendingDestroy_;
     std::vector<Component*> pendingComponentDestroy_;
