@@ -88,7 +88,9 @@ void RectTransform::Layout(const UiRect& parent, const glm::mat3& parentToScreen
     const Vec2 pivotPos = aMin + (aMax - aMin) * pivot + anchoredPosition;
     rect_ = UiRect{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
     const Vec3 s = transform().localScale();
-    const float rotZ = transform().localEulerAngles().z;
+    // Nearly every element is unrotated; the Euler conversion is a noticeable part of a layout.
+    const Quat q = transform().localRotation();
+    const float rotZ = (q.x == 0 && q.y == 0 && q.z == 0) ? 0.0f : transform().localEulerAngles().z;
     toScreen_ = parentToScreen * Translate(pivotPos) * Rotate(rotZ) *
                 Scale(Vec2(s.x, s.y) * transitionScale);
 }
