@@ -92,10 +92,11 @@ void TitleController::MakeBackGround() {
     StartCoroutine(WriteHoleNumberAfterFrame(course + 1));
 }
 
+// The course's flag pole sits inside the cup's template under a name of its own, so it
+// is found by its component; a course without one keeps its flag as it is.
 engine::Coroutine TitleController::WriteHoleNumberAfterFrame(int holeNumber) {
     co_await engine::WaitForEndOfFrame();
-    engine::GameObject* pole = world().Find("Pole");
-    if (Pole* p = pole != nullptr ? pole->GetComponent<Pole>() : nullptr) p->SetHoleNumber(holeNumber);
+    if (Pole* p = world().FindObjectOfType<Pole>()) p->SetHoleNumber(holeNumber);
 }
 
 void TitleController::SetGround(int num) {
@@ -131,13 +132,23 @@ float TitleController::FirstLevelSelectScroll(int unlockCourseMax, bool allClear
 void TitleController::ShowLevelSelectDialog() {
     AppManager::currentGamePhase = GamePhase::LevelSelect;
     if (dialogLevelSelect != nullptr) dialogLevelSelect->OpenDialog();
-    Data* d = data();
-    if (d != nullptr && selectController != nullptr && selectController->scrollbarLevelSelect != nullptr) {
+    if (Data* d = data()) {
         const float value = d->scrollvalueOfLevelSelect >= 0 ? d->scrollvalueOfLevelSelect
                                                               : FirstLevelSelectScroll(d->UnlockCourseMax(), d->isAllCleared);
-        selectController->scrollbarLevelSelect->SetValue(value);
+        StartCoroutine(ScrollLevelSelectTo(value));
     }
     if (objHideObjectAtDialogShown != nullptr) objHideObjectAtDialogShown->SetActive(false);
+}
+
+// The grid fills itself and its scroll view binds the scroll bar when they first start,
+// in the frame after the dialog opens, and the grid takes its full height at the layout
+// that begins the frame after that; the value is set once all of that has happened.
+engine::Coroutine TitleController::ScrollLevelSelectTo(float value) {
+    co_await engine::NextFrame();
+    co_await engine::NextFrame();
+    if (selectController != nullptr && selectController->scrollbarLevelSelect != nullptr) {
+        selectController->scrollbarLevelSelect->SetValue(value);
+    }
 }
 
 void TitleController::BackFromDialog() {

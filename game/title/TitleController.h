@@ -76,6 +76,7 @@ private:
     void SetRankText();
     engine::Coroutine WriteHoleNumberAfterFrame(int holeNumber);
     engine::Coroutine PlayTitleMusicLater();
+    engine::Coroutine ScrollLevelSelectTo(float value);
     Data* data() const;
 
     int backgroundCourse_ = -1;

@@ -144,9 +144,9 @@ struct Builder {
         }
 
         GameObject& best = kit.Ui("Best", go, Vec2(0.5f, 0), Vec2(0, 6), Vec2(100, 22), Vec2(0.5f, 0));
-        GameObject& bestCap = kit.Ui("BestCap", best, Vec2(0, 0.5f), Vec2(2, 0), Vec2(58, 22), Vec2(0, 0.5f));
+        GameObject& bestCap = kit.Ui("BestCap", best, Vec2(0, 0.5f), Vec2(0, 0), Vec2(54, 22), Vec2(0, 0.5f));
         script.textBestCap = &kit.Label(bestCap, "TextBestCap", T("BEST", "ベスト"), 15, HudKit::kGrey, Anchor::MiddleRight);
-        GameObject& hit = kit.Ui("Hit", best, Vec2(1, 0.5f), Vec2(-6, 0), Vec2(36, 22), Vec2(1, 0.5f));
+        GameObject& hit = kit.Ui("Hit", best, Vec2(1, 0.5f), Vec2(-4, 0), Vec2(36, 22), Vec2(1, 0.5f));
         script.textHitNum = &kit.Label(hit, "TextHitNum", "0", 18, HudKit::kBlue, Anchor::MiddleLeft);
 
         GameObject& lock = engine::CreateStretchedUiObject(w, "ImageLock", go);
