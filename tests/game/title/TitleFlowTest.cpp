@@ -215,4 +215,22 @@ TEST(TitleFlow, TitleToCourseOneToClearAndBackKeepsTheCourseAndThePhases) {
     EXPECT_EQ(run.Text(run.select().buttons()[0]->textHitNum), "1");
 }
 
+TEST(TitleFlow, NextAfterTheLastCourseAndExitFromThePauseMenuGoBackToTheTitle) {
+    for (bool fromLastCourse : {true, false}) {
+        SCOPED_TRACE(fromLastCourse);
+        TitleRun run;
+        run.data().SetCourseScore(0, 1);  // no first-play help
+        run.Play(fromLastCourse ? 99 : 4);
+        if (fromLastCourse) {
+            run.gc().OnClickNext();
+        } else {
+            run.gc().OnClickExit(false);
+        }
+        ASSERT_TRUE(run.RunUntil([&] { return run.title() != nullptr && !AppManager::Instance()->IsFading(); }));
+        EXPECT_FALSE(run.world.quitRequested());
+        EXPECT_EQ(AppManager::currentGamePhase, GamePhase::Title);
+        EXPECT_EQ(AppManager::currentSelectLevel, fromLastCourse ? 99 : 4);
+    }
+}
+
 }  // namespace
