@@ -319,7 +319,9 @@ TEST(Leaving, PauseExitSkipsTheInterstitialAndResultExitAsksWhenDue) {
         EXPECT_EQ(shown, fromResult ? 1 : 0);
         run.Frames(60);
         // (The shot bot asks the runner to stop once its play ended; the pause path has no bot.)
-        if (!fromResult) EXPECT_FALSE(run.world.quitRequested());
+        if (!fromResult) {
+            EXPECT_FALSE(run.world.quitRequested());
+        }
         EXPECT_EQ(run.world.activeSceneName(), "Title");
     }
 }
