@@ -18,12 +18,12 @@ namespace game {
 
 class LevelSelectButtonScript : public engine::Component {
 public:
-    engine::Text* textLevelNum = nullptr;
-    engine::Text* textHitNum = nullptr;
-    engine::Text* textBestCap = nullptr;
+    engine::Text* textLevelNum = nullptr;    ///< the course number
+    engine::Text* textHitNum = nullptr;      ///< the best stroke count
+    engine::Text* textBestCap = nullptr;     ///< the caption in front of it
     std::vector<engine::Image*> imageStars;  ///< one per possible star
-    engine::Image* imageLock = nullptr;
-    engine::Button* buttonLevel = nullptr;
+    engine::Image* imageLock = nullptr;      ///< the cover over a locked course
+    engine::Button* buttonLevel = nullptr;   ///< the button that starts the course
 
     /// Lock picture exactly when locked; the button takes taps exactly when unlocked.
     void SetUnLock(bool unlock);

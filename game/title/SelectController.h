@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "engine/core/Component.h"
 
@@ -25,12 +26,12 @@ public:
     /// Makes one course button under `content`; set by the scene builder.
     using ButtonMaker = std::function<LevelSelectButtonScript&(engine::GameObject& content)>;
 
-    ButtonMaker levelButtonTemplate;
-    engine::Transform* contentTransform = nullptr;
-    engine::Text* textStarCount = nullptr;
-    engine::GameObject* objTotalStrokes = nullptr;
-    engine::Text* textTotalStrokes = nullptr;
-    engine::Scrollbar* scrollbarLevelSelect = nullptr;
+    ButtonMaker levelButtonTemplate;                    ///< makes one course button
+    engine::Transform* contentTransform = nullptr;      ///< the grid; buttons go under it in course order
+    engine::Text* textStarCount = nullptr;              ///< total stars over all courses
+    engine::GameObject* objTotalStrokes = nullptr;      ///< shown only when every course is cleared
+    engine::Text* textTotalStrokes = nullptr;           ///< sum of the best stroke counts
+    engine::Scrollbar* scrollbarLevelSelect = nullptr;  ///< the grid's vertical bar (1 is the top)
 
     /// The course buttons by course index, once built.
     const std::vector<LevelSelectButtonScript*>& buttons() const { return buttons_; }

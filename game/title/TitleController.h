@@ -40,17 +40,17 @@ public:
     /// Music track of the title.
     static constexpr int kTitleBGM = 5;
 
-    CourseMakeController* courseMakeController = nullptr;
-    CameraController* cameraController = nullptr;
-    DialogScript* dialogLevelSelect = nullptr;
-    SelectController* selectController = nullptr;
-    std::vector<engine::GameObject*> groundObj;  ///< the four ground sets
-    engine::SkySettings normalSkyBox;
-    engine::SkySettings earthSkyBox;
-    engine::Text* textBallCompRate = nullptr;
-    engine::Text* textRank = nullptr;
-    engine::Text* textVersion = nullptr;
-    engine::CanvasGroup* canvGpLBButton = nullptr;
+    CourseMakeController* courseMakeController = nullptr;  ///< builds the backdrop course
+    CameraController* cameraController = nullptr;          ///< the circling course camera
+    DialogScript* dialogLevelSelect = nullptr;             ///< the level select dialog
+    SelectController* selectController = nullptr;          ///< the level select's grid, inside that dialog
+    std::vector<engine::GameObject*> groundObj;            ///< the four ground sets
+    engine::SkySettings normalSkyBox;                      ///< sky of ground sets 0 to 3
+    engine::SkySettings earthSkyBox;                       ///< sky of the last ground theme
+    engine::Text* textBallCompRate = nullptr;              ///< "2.8%": share of unlocked balls
+    engine::Text* textRank = nullptr;                      ///< the leaderboard rank line
+    engine::Text* textVersion = nullptr;                   ///< "ver. " and the version
+    engine::CanvasGroup* canvGpLBButton = nullptr;         ///< the leaderboard button
     engine::GameObject* objHideObjectAtDialogShown = nullptr;  ///< may be absent
     std::string version;  ///< the application's version string
 
