@@ -4,10 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/Presentation.h"
+#include "app/SaveCommands.h"
+#include "app/Scenes.h"
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "game/shell/AppServices.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -79,6 +88,65 @@ TEST(TitleFlow, AFirstLaunchGoesFromBaseToTheTitleWithCourseOneBehindIt) {
     EXPECT_EQ(run.world.Find("TreasureBox"), nullptr);
     EXPECT_FLOAT_EQ(tc.cameraController->rotateAngle, game::TitleController::kBackdropRotateSpeed);
     EXPECT_FLOAT_EQ(tc.cameraController->cameraY, game::TitleController::kBackdropCameraY);
+}
+
+// A launch of the real scenes on a data folder that outlives it, as two starts of the
+// game on one machine are.
+struct LaunchOn {
+    engine::Platform platform;
+    std::unique_ptr<engine::PlayerPrefs> prefs;
+    engine::World world;
+    std::unique_ptr<app::Presentation> presentation;
+    std::vector<GamePhase> phases;
+
+    explicit LaunchOn(const playtest::fs::path& dataDir) : platform(playtest::DataIn(dataDir)) {
+        world.AddSystem<engine::PhysicsWorld>();
+        engine::RegisterPhysicsComponents(world.componentRegistry());
+        app::PresentationOptions o;
+        o.headless = true;
+        std::string error;
+        presentation = app::Presentation::Create(world, platform, o, error);
+        world.resources().SetRoot(KELVARIN_CONTENT_BUILD_DIR);
+        app::RegisterScenes(world);
+        prefs = app::OpenPlayerPrefs(platform, std::cerr);
+        game::CreateAppServices(world, *prefs, platform);
+        phases.push_back(AppManager::currentGamePhase);
+        world.LoadSceneImmediate("Base");
+        for (int i = 0; i < 120; ++i) {
+            world.Tick(presentation->BeginFrame(1.0 / 60.0));
+            if (phases.back() != AppManager::currentGamePhase) phases.push_back(AppManager::currentGamePhase);
+        }
+    }
+    game::Data& data() { return *AppManager::Instance()->Data; }
+    game::TitleController* title() { return world.FindObjectOfType<game::TitleController>(); }
+};
+
+TEST(TitleFlow, ASecondLaunchReadsTheSavedProgressAndTakesTheSamePath) {
+    playtest::TempDir dir;
+    const std::vector<GamePhase> path{GamePhase::Launch, GamePhase::BeforeTitle, GamePhase::Title};
+    {
+        LaunchOn first(dir.path() / "data");
+        EXPECT_EQ(first.phases, path);
+        EXPECT_EQ(first.title()->backgroundCourse(), 0);
+        for (int c = 1; c < 9; ++c) first.data().SetCourseUnlock(c);
+        first.data().SetCourseScore(0, 3);
+        first.data().SetCourseStarData(0, 2);
+        ASSERT_TRUE(first.prefs->Save());
+    }
+    LaunchOn second(dir.path() / "data");
+    EXPECT_EQ(second.phases, path);
+    ASSERT_NE(second.title(), nullptr);
+    EXPECT_GE(second.title()->backgroundCourse(), 0);
+    EXPECT_LT(second.title()->backgroundCourse(), 9);
+    second.title()->OnClickPlayButton();
+    for (int i = 0; i < 3; ++i) second.world.Tick(second.presentation->BeginFrame(1.0 / 60.0));
+    const auto& buttons = second.title()->selectController->buttons();
+    ASSERT_EQ(buttons.size(), 100u);
+    EXPECT_EQ(buttons[0]->textHitNum->text, "3");
+    EXPECT_TRUE(buttons[8]->buttonLevel->interactable);
+    EXPECT_FALSE(buttons[9]->buttonLevel->interactable);
+    // Nine open courses: one row past the first five, so the first view starts one row down.
+    EXPECT_NEAR(second.title()->selectController->scrollbarLevelSelect->value(), 1 + 0.01247f - 0.04988f, 1e-4f);
 }
 
 TEST(TitleFlow, WithSavedProgressTheBackdropIsOneOfTheUnlockedCourses) {
