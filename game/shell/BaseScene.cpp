@@ -6,7 +6,9 @@
 
 namespace game {
 
-void BaseScene::Register(engine::World& world) { world.RegisterScene("Base", [](engine::World& w) { Build(w); }); }
+void BaseScene::Register(engine::World& world) {
+    world.RegisterScene("Base", [](engine::World& w) { Build(w); });
+}
 
 void BaseScene::Build(engine::World& world) {
     AppManager* app = AppManager::Instance();

@@ -34,8 +34,9 @@ void SelectController::BuildGrid() {
         LevelSelectButtonScript& button = levelButtonTemplate(contentTransform->gameObject());
         button.SetUnLock(data->CheckCourseUnlock(lv));
         button.SetParams(lv, hit, star);
-        engine::Button* b = button.buttonLevel != nullptr ? button.buttonLevel
-                                                          : button.gameObject().GetComponentInChildren<engine::Button>();
+        engine::Button* b = button.buttonLevel != nullptr
+                                ? button.buttonLevel
+                                : button.gameObject().GetComponentInChildren<engine::Button>();
         if (b != nullptr) b->onClick.AddListener([this, lv] { OnClickSelectLevel(lv); });
         buttons_.push_back(&button);
         if (hit > 0) ++cleared;

@@ -102,17 +102,34 @@ engine::Coroutine TitleController::WriteHoleNumberAfterFrame(int holeNumber) {
 void TitleController::SetGround(int num) {
     int only = -1;
     switch (num) {
-        case 0: case 1: only = 0; break;
-        case 2: case 3: only = 1; break;
-        case 4: case 5: only = 2; break;
-        case 6: case 7: only = 3; break;
-        case 8: case 9: only = -1; break;
-        default: return;
+        case 0:
+        case 1:
+            only = 0;
+            break;
+        case 2:
+        case 3:
+            only = 1;
+            break;
+        case 4:
+        case 5:
+            only = 2;
+            break;
+        case 6:
+        case 7:
+            only = 3;
+            break;
+        case 8:
+        case 9:
+            only = -1;
+            break;
+        default:
+            return;
     }
     for (size_t i = 0; i < groundObj.size(); ++i) {
         if (groundObj[i] != nullptr) groundObj[i]->SetActive(static_cast<int>(i) == only);
     }
-    if (auto* rs = world().GetSystem<engine::RenderSystem>()) rs->settings().sky = num >= 8 ? earthSkyBox : normalSkyBox;
+    if (auto* rs = world().GetSystem<engine::RenderSystem>())
+        rs->settings().sky = num >= 8 ? earthSkyBox : normalSkyBox;
 }
 
 void TitleController::OnClickPlayButton() {
@@ -133,8 +150,9 @@ void TitleController::ShowLevelSelectDialog() {
     AppManager::currentGamePhase = GamePhase::LevelSelect;
     if (dialogLevelSelect != nullptr) dialogLevelSelect->OpenDialog();
     if (Data* d = data()) {
-        const float value = d->scrollvalueOfLevelSelect >= 0 ? d->scrollvalueOfLevelSelect
-                                                              : FirstLevelSelectScroll(d->UnlockCourseMax(), d->isAllCleared);
+        const float value = d->scrollvalueOfLevelSelect >= 0
+                                ? d->scrollvalueOfLevelSelect
+                                : FirstLevelSelectScroll(d->UnlockCourseMax(), d->isAllCleared);
         StartCoroutine(ScrollLevelSelectTo(value));
     }
     if (objHideObjectAtDialogShown != nullptr) objHideObjectAtDialogShown->SetActive(false);

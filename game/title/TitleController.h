@@ -40,19 +40,19 @@ public:
     /// Music track of the title.
     static constexpr int kTitleBGM = 5;
 
-    CourseMakeController* courseMakeController = nullptr;  ///< builds the backdrop course
-    CameraController* cameraController = nullptr;          ///< the circling course camera
-    DialogScript* dialogLevelSelect = nullptr;             ///< the level select dialog
-    SelectController* selectController = nullptr;          ///< the level select's grid, inside that dialog
-    std::vector<engine::GameObject*> groundObj;            ///< the four ground sets
-    engine::SkySettings normalSkyBox;                      ///< sky of ground sets 0 to 3
-    engine::SkySettings earthSkyBox;                       ///< sky of the last ground theme
-    engine::Text* textBallCompRate = nullptr;              ///< "2.8%": share of unlocked balls
-    engine::Text* textRank = nullptr;                      ///< the leaderboard rank line
-    engine::Text* textVersion = nullptr;                   ///< "ver. " and the version
-    engine::CanvasGroup* canvGpLBButton = nullptr;         ///< the leaderboard button
+    CourseMakeController* courseMakeController = nullptr;      ///< builds the backdrop course
+    CameraController* cameraController = nullptr;              ///< the circling course camera
+    DialogScript* dialogLevelSelect = nullptr;                 ///< the level select dialog
+    SelectController* selectController = nullptr;              ///< the level select's grid, inside that dialog
+    std::vector<engine::GameObject*> groundObj;                ///< the four ground sets
+    engine::SkySettings normalSkyBox;                          ///< sky of ground sets 0 to 3
+    engine::SkySettings earthSkyBox;                           ///< sky of the last ground theme
+    engine::Text* textBallCompRate = nullptr;                  ///< "2.8%": share of unlocked balls
+    engine::Text* textRank = nullptr;                          ///< the leaderboard rank line
+    engine::Text* textVersion = nullptr;                       ///< "ver. " and the version
+    engine::CanvasGroup* canvGpLBButton = nullptr;             ///< the leaderboard button
     engine::GameObject* objHideObjectAtDialogShown = nullptr;  ///< may be absent
-    std::string version;  ///< the application's version string
+    std::string version;                                       ///< the application's version string
 
     /// The course index shown behind the title; -1 until the backdrop is built.
     int backgroundCourse() const { return backgroundCourse_; }

@@ -137,7 +137,8 @@ struct Builder {
 
         GameObject& stars = kit.Ui("Stars", go, Vec2(0.5f, 0), Vec2(0, 30), Vec2(96, 28), Vec2(0.5f, 0));
         for (int i = 0; i < 3; ++i) {
-            GameObject& slot = kit.Ui("StarSlot", stars, Vec2(0.5f), Vec2(-30 + 30.0f * static_cast<float>(i), 0), Vec2(26));
+            GameObject& slot =
+                kit.Ui("StarSlot", stars, Vec2(0.5f), Vec2(-30 + 30.0f * static_cast<float>(i), 0), Vec2(26));
             Picture(slot, art.star, kStarOff);
             GameObject& on = kit.Ui("Star", slot, Vec2(0.5f), Vec2(0), Vec2(26));
             script.imageStars.push_back(&Picture(on, art.star, HudKit::kGold));
@@ -145,7 +146,8 @@ struct Builder {
 
         GameObject& best = kit.Ui("Best", go, Vec2(0.5f, 0), Vec2(0, 6), Vec2(100, 22), Vec2(0.5f, 0));
         GameObject& bestCap = kit.Ui("BestCap", best, Vec2(0, 0.5f), Vec2(0, 0), Vec2(54, 22), Vec2(0, 0.5f));
-        script.textBestCap = &kit.Label(bestCap, "TextBestCap", T("BEST", "ベスト"), 15, HudKit::kGrey, Anchor::MiddleRight);
+        script.textBestCap =
+            &kit.Label(bestCap, "TextBestCap", T("BEST", "ベスト"), 15, HudKit::kGrey, Anchor::MiddleRight);
         GameObject& hit = kit.Ui("Hit", best, Vec2(1, 0.5f), Vec2(-4, 0), Vec2(36, 22), Vec2(1, 0.5f));
         script.textHitNum = &kit.Label(hit, "TextHitNum", "0", 18, HudKit::kBlue, Anchor::MiddleLeft);
 
@@ -186,8 +188,8 @@ struct Builder {
         GameObject& rate = kit.Ui("Rate", balls, Vec2(1, 0), Vec2(-10, 6), Vec2(120, 44), Vec2(1, 0));
         tc.textBallCompRate = &kit.Label(rate, "TextBallCompRate", "0%", 30, HudKit::kWhite, Anchor::MiddleRight);
 
-        auto& lb = kit.TextButton(deco, "ButtonLeaderBoard", Vec2(0.5f, 0), Vec2(120, 200), Vec2(140, 80), HudKit::kBlue,
-                                  T("RANKING", "ランキング"), 22);
+        auto& lb = kit.TextButton(deco, "ButtonLeaderBoard", Vec2(0.5f, 0), Vec2(120, 200), Vec2(140, 80),
+                                  HudKit::kBlue, T("RANKING", "ランキング"), 22);
         tc.canvGpLBButton = &kit.Group(lb.gameObject(), 1);
 
         GameObject& ver = kit.Ui("Version", deco, Vec2(0.5f, 0), Vec2(0, 20), Vec2(140, 30), Vec2(0.5f, 0));
@@ -218,11 +220,13 @@ struct Builder {
         GameObject& strokesCap = kit.Ui("Caption", strokes, Vec2(0, 0.5f), Vec2(0, 0), Vec2(300, 28), Vec2(0, 0.5f));
         kit.Label(strokesCap, "Text", T("Total strokes", "合計打数"), 20, HudKit::kSoftInk, Anchor::MiddleLeft);
         GameObject& strokesNum = kit.Ui("Number", strokes, Vec2(1, 0.5f), Vec2(0, 0), Vec2(120, 28), Vec2(1, 0.5f));
-        sc.textTotalStrokes = &kit.Label(strokesNum, "TextTotalStrokes", "0", 22, HudKit::kWhite, Anchor::MiddleRight, true);
+        sc.textTotalStrokes =
+            &kit.Label(strokesNum, "TextTotalStrokes", "0", 22, HudKit::kWhite, Anchor::MiddleRight, true);
         sc.objTotalStrokes = &strokes;
 
         const float gridWidth = kColumns * kCell.x + (kColumns - 1) * kSpacing.x + 16;
-        GameObject& view = kit.Ui("ScrollView", card, Vec2(0.5f, 1), Vec2(-10, -104), Vec2(gridWidth, 660), Vec2(0.5f, 1));
+        GameObject& view =
+            kit.Ui("ScrollView", card, Vec2(0.5f, 1), Vec2(-10, -104), Vec2(gridWidth, 660), Vec2(0.5f, 1));
         view.AddComponent<engine::Image>().color = Vec4(0, 0, 0, 0.18f);
         view.AddComponent<engine::RectMask2D>();
         GameObject& content = kit.Ui("Content", view, Vec2(0.5f, 1), Vec2(0), Vec2(gridWidth, 660), Vec2(0.5f, 1));
@@ -235,7 +239,8 @@ struct Builder {
         grid.fitHeightToContent = true;
         sc.contentTransform = &content.transform();
 
-        GameObject& bar = kit.Ui("Scrollbar", card, Vec2(0.5f, 1), Vec2(gridWidth / 2 + 4, -104), Vec2(14, 660), Vec2(0.5f, 1));
+        GameObject& bar =
+            kit.Ui("Scrollbar", card, Vec2(0.5f, 1), Vec2(gridWidth / 2 + 4, -104), Vec2(14, 660), Vec2(0.5f, 1));
         kit.Panel(bar, Vec4(1, 1, 1, 0.12f));
         GameObject& handle = engine::CreateStretchedUiObject(w, "Handle", bar);
         kit.Panel(handle, HudKit::kSoftInk);
@@ -275,7 +280,8 @@ void TitleScene::Build(engine::World& w, const std::string& version) {
     tc.version = version;
     GameObject& maker = w.CreateGameObject("CourseMakeController");
     tc.courseMakeController = &maker.AddComponent<CourseMakeController>(false);
-    if (data != nullptr) tc.courseMakeController->SetItemUnlockCheck([data](int item) { return data->CheckItemUnlock(item); });
+    if (data != nullptr)
+        tc.courseMakeController->SetItemUnlockCheck([data](int item) { return data->CheckItemUnlock(item); });
 
     GameObject& sun = w.CreateGameObject("Directional Light");
     sun.transform().SetEulerAngles(Vec3(52, -35, 0));
@@ -302,7 +308,8 @@ void TitleScene::Build(engine::World& w, const std::string& version) {
     tc.earthSkyBox = EarthSky();
 
     Builder b{w, HudKit(w), Art{}, app != nullptr ? app->IsJP() : DeviceInfo::Of(w).isJP};
-    GameObject& canvas = engine::CreateCanvas(w, "TitleUI", Vec2(GameHudBuilder::kRefWidth, GameHudBuilder::kRefHeight), 1.0f);
+    GameObject& canvas =
+        engine::CreateCanvas(w, "TitleUI", Vec2(GameHudBuilder::kRefWidth, GameHudBuilder::kRefHeight), 1.0f);
     canvas.AddComponent<CanvasScreenAutoFix>();
     GameObject& safe = engine::CreateStretchedUiObject(w, "SafeArea", canvas);
     canvas.AddComponent<SetCanvasBounds>().panel = safe.GetComponent<engine::RectTransform>();

@@ -23,9 +23,9 @@ struct LaunchBinary : ::testing::Test {
     std::string SceneAt(const std::string& args, int at) {
         const fs::path dump = dir / "dump.json";
         fs::remove(dump);
-        const std::string cmd = "'" KELVARIN_BINARY "' --headless --data-dir '" + (dir / "data").string() + "' --frames " +
-                                std::to_string(at + 2) + " --dump-scene-at " + std::to_string(at) + " '" + dump.string() +
-                                "' " + args + " >/dev/null 2>&1";
+        const std::string cmd = "'" KELVARIN_BINARY "' --headless --data-dir '" + (dir / "data").string() +
+                                "' --frames " + std::to_string(at + 2) + " --dump-scene-at " + std::to_string(at) +
+                                " '" + dump.string() + "' " + args + " >/dev/null 2>&1";
         const int status = std::system(cmd.c_str());
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "";
         std::ifstream in(dump);

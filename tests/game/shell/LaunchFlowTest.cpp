@@ -78,7 +78,8 @@ struct LaunchFlow : ::testing::Test {
         while (world.time().time() < end - 1e-9) {
             world.Tick(dt);
             if (AppManager::currentGamePhase != phases.back()) phases.push_back(AppManager::currentGamePhase);
-            if (beforeTitleAt < 0 && AppManager::currentGamePhase == GamePhase::BeforeTitle) beforeTitleAt = world.time().time();
+            if (beforeTitleAt < 0 && AppManager::currentGamePhase == GamePhase::BeforeTitle)
+                beforeTitleAt = world.time().time();
         }
     }
 };

@@ -16,7 +16,6 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/PlayerPrefs.h"
-#include "game/shell/AppServices.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -28,6 +27,7 @@
 #include "game/play/Pole.h"
 #include "game/player/Data.h"
 #include "game/shell/AppManager.h"
+#include "game/shell/AppServices.h"
 #include "game/title/LevelSelectButtonScript.h"
 #include "game/title/SelectController.h"
 #include "game/title/TitleController.h"
@@ -47,7 +47,8 @@ struct TitleRun : playtest::GameRun {
         for (int i = 0; i < limit; ++i) {
             if (done()) return true;
             Frames(1);
-            if (phases.empty() || phases.back() != AppManager::currentGamePhase) phases.push_back(AppManager::currentGamePhase);
+            if (phases.empty() || phases.back() != AppManager::currentGamePhase)
+                phases.push_back(AppManager::currentGamePhase);
         }
         return done();
     }
@@ -262,7 +263,9 @@ TEST(TitleFlow, TitleToCourseOneToClearAndBackKeepsTheCourseAndThePhases) {
     // A second tap during the fade, on another course, changes nothing.
     run.select().buttons()[1]->buttonLevel->Press();
     EXPECT_EQ(AppManager::currentSelectLevel, 0);
-    ASSERT_TRUE(run.RunUntil([&] { return run.world.FindObjectOfType<game::GameController>() != nullptr && !AppManager::Instance()->IsFading(); }));
+    ASSERT_TRUE(run.RunUntil([&] {
+        return run.world.FindObjectOfType<game::GameController>() != nullptr && !AppManager::Instance()->IsFading();
+    }));
     EXPECT_EQ(run.gc().levelNum, 0);
     ASSERT_TRUE(run.Shoot({{0, *power}}));
     EXPECT_TRUE(run.gc().flagGameClear);

@@ -133,7 +133,8 @@ TEST(TitleWindow, TheTitleAndTheLevelSelectAreDrawn) {
     ASSERT_GE(content->transform().childCount(), 3);
     // Course 1 open (a cream card), course 3 locked (the slate cover); sampled beside the text.
     const auto corner = [&](int i) {
-        const auto c = content->transform().GetChild(i)->gameObject().GetComponent<engine::RectTransform>()->GetScreenCorners();
+        const auto c =
+            content->transform().GetChild(i)->gameObject().GetComponent<engine::RectTransform>()->GetScreenCorners();
         const engine::Vec2 p = c[0] + (c[2] - c[0]) * engine::Vec2(0.1f, 0.6f);
         return select->At(int(p.x), select->height - 1 - int(p.y));
     };
