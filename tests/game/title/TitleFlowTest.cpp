@@ -25,6 +25,7 @@
 #include "game/play/FlagText.h"
 #include "game/play/GameController.h"
 #include "game/play/Pole.h"
+#include "game/play/TreasureBoxScript.h"
 #include "game/player/Data.h"
 #include "game/shell/AppManager.h"
 #include "game/shell/AppServices.h"
@@ -165,6 +166,28 @@ TEST(TitleFlow, WithSavedProgressTheBackdropIsOneOfTheUnlockedCourses) {
         ASSERT_NE(pole, nullptr);
         for (const game::FlagText* t : pole->textHoleNum) EXPECT_EQ(t->text(), std::to_string(c + 1));
     }
+}
+
+TEST(TitleFlow, ACourseWithAChestShowsNoChestBehindTheTitle) {
+    // Course 6 holds a chest; the seeds are tried until the backdrop draw lands on it.
+    bool seen = false;
+    for (uint64_t seed = 1; seed < 60 && !seen; ++seed) {
+        TitleRun run;
+        run.world.random().SetSeed(seed);
+        for (int c = 0; c < 6; ++c) run.data().SetCourseUnlock(c);
+        run.Launch();
+        if (run.title()->backgroundCourse() != 5) continue;
+        seen = true;
+        bool placed = false;
+        for (engine::GameObject* go : run.world.AllObjects()) {
+            if (go->GetComponent<game::TreasureBoxScript>() == nullptr) continue;
+            placed = true;
+            EXPECT_FALSE(go->activeInHierarchy());
+        }
+        EXPECT_TRUE(placed) << "course 6 was expected to hold a chest";
+        EXPECT_EQ(run.world.FindObjectOfType<game::TreasureBoxScript>(), nullptr);
+    }
+    EXPECT_TRUE(seen);
 }
 
 TEST(TitleFlow, TheLevelGridShowsLocksStarsAndBestStrokesFromTheSave) {
