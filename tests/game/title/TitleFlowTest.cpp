@@ -24,6 +24,7 @@
 #include "game/play/CameraController.h"
 #include "game/play/FlagText.h"
 #include "game/play/GameController.h"
+#include "game/play/Ground0Changer.h"
 #include "game/play/Pole.h"
 #include "game/play/TreasureBoxScript.h"
 #include "game/player/Data.h"
@@ -188,6 +189,25 @@ TEST(TitleFlow, ACourseWithAChestShowsNoChestBehindTheTitle) {
         EXPECT_EQ(run.world.FindObjectOfType<game::TreasureBoxScript>(), nullptr);
     }
     EXPECT_TRUE(seen);
+}
+
+TEST(TitleFlow, GroundSetZeroStaysAsTheSceneHasItWhateverTheLightFlag) {
+    TitleRun run;
+    run.data().SetAndSaveDeviceNameAndBGLiteFlag("", 1, false);
+    run.Launch();
+    const auto& ground = run.title()->groundObj;
+    ASSERT_EQ(ground.size(), 4u);
+    for (size_t i = 0; i < ground.size(); ++i) {
+        ASSERT_NE(ground[i], nullptr);
+        EXPECT_EQ(ground[i]->activeSelf(), i == 0) << "ground set " << i;
+    }
+    const game::Ground0Changer* changer = ground[0]->GetComponent<game::Ground0Changer>();
+    ASSERT_NE(changer, nullptr);
+    ASSERT_NE(changer->objGroundLite, nullptr);
+    ASSERT_NE(changer->objTerrain, nullptr);
+    // In play the light flag would swap these; the title leaves the template's choice.
+    EXPECT_FALSE(changer->objGroundLite->activeSelf());
+    EXPECT_TRUE(changer->objTerrain->activeSelf());
 }
 
 TEST(TitleFlow, TheLevelGridShowsLocksStarsAndBestStrokesFromTheSave) {
