@@ -27,7 +27,7 @@ namespace app {
 
 namespace {
 
-constexpr const char* kDefaultScene = "Demo";
+constexpr const char* kDefaultScene = "Base";
 
 std::filesystem::path ExecutableDir(const char* argv0) {
     std::error_code ec;

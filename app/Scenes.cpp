@@ -10,6 +10,8 @@
 #include "engine/ui/UiComponents.h"
 #include "game/play/GameScene.h"
 #include "game/play/PlayComponents.h"
+#include "game/shell/BaseScene.h"
+#include "game/title/TitleScene.h"
 
 namespace app {
 
@@ -23,6 +25,8 @@ void RegisterScenes(engine::World& world) {
     game::RegisterPlayComponents(world.componentRegistry());
     RegisterUIShowcase(world);
     RegisterDialogShowcase(world);
+    game::BaseScene::Register(world);
+    game::TitleScene::Register(world, KELVARIN_VERSION);
     game::GameScene::Register(world);
     RegisterPieceGallery(world);
     RegisterBallShowcase(world);

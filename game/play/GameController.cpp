@@ -414,8 +414,8 @@ void GameController::GoBackTitle() {
     LeaveTo("Title");
 }
 
-// The title scene arrives with a later part of the game; until it is registered,
-// leaving for it ends the run, so a windowed player can still retry, go on and stop.
+// A world built without the scene asked for (a test or tool that registers only
+// "Game") ends the run instead, so a player is never left on a dead screen.
 void GameController::LeaveTo(const std::string& scene) {
     if (!world().HasScene(scene)) {
         engine::Log::Line("GameController", "no scene \"", scene, "\" in this build; ending the run");

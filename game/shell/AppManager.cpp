@@ -1,5 +1,6 @@
 #include "game/shell/AppManager.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "engine/core/GameObject.h"
@@ -16,6 +17,7 @@
 #include "game/shell/DeviceInfo.h"
 #include "game/shell/DialogBuilder.h"
 #include "game/shell/DialogScript.h"
+#include "game/shell/RemoteConfigLoader.h"
 #include "game/shell/TicketButton.h"
 
 namespace game {
@@ -41,6 +43,7 @@ void AppManager::Awake() {
     currentGamePhase = GamePhase::Launch;
     Data = gameObject().GetComponent<game::Data>();
     WebRequest = gameObject().GetComponent<MyWebRequest>();
+    WebConf = gameObject().GetComponent<RemoteConfigLoader>();
     BuildFadeCanvas();
     BuildCommonMessageDialog();
     if (Data) {
@@ -78,6 +81,76 @@ void AppManager::BuildCommonMessageDialog() {
         if (t->gameObject().name() == "Message") textDialogMessage = t;
     }
 }
+
+void AppManager::StartBaseScene() {
+    engine::Log::Line(kLog, "Start AppManager");
+    LoadWebConfig();
+    DoLoadScene();
+    SetTargetFrameRateHigh();
+}
+
+void AppManager::LoadWebConfig() {
+    if (!WebConf) return;
+    if (WebConf->Loaded() && !WebConf->Error()) {
+        CallbackWebConfigLoaded();
+        return;
+    }
+    StartCoroutine(WebConf->ConnectConfigFile([this] { CallbackWebConfigLoaded(); }));
+}
+
+// The retries never stop while the configuration keeps failing, and the delay is
+// never reset within a run: 3, 6, 12 ... up to 300 seconds apart.
+void AppManager::CallbackWebConfigLoaded() {
+    const bool error = WebConf && WebConf->Error();
+    engine::Log::Line(kLog, " CallbackWebConfigLoaded (AppManager) error:", error);
+    if (!error) {
+        engine::Log::Line(kLog, "NO ERROR");
+        return;
+    }
+    StartCoroutine(RetryWebConfigAfter(retryWebConfigDelaySec));
+    retryWebConfigDelaySec = std::min(retryWebConfigDelaySec * 2, kWebConfigRetryMaxSec);
+}
+
+engine::Coroutine AppManager::RetryWebConfigAfter(float seconds) {
+    co_await engine::WaitForSeconds(seconds);
+    LoadWebConfig();
+}
+
+// This engine opens one scene at a time, so "Base" is always the only one open here
+// and the title follows the configuration wait.
+void AppManager::DoLoadScene() { LoadTitleScene(); }
+
+void AppManager::LoadTitleScene() { StartCoroutine(WaitForWebConfigThenTitle()); }
+
+// Without a loader there is nothing to wait for, so the first check goes on at once;
+// a player never waits 6.6 s for a configuration that cannot come.
+engine::Coroutine AppManager::WaitForWebConfigThenTitle() {
+    for (;;) {
+        co_await engine::WaitForSeconds(kWebConfigCheckInterval);
+        engine::Log::Line(kLog, "cntWaitingWebConfigLoaded:", cntWaitingWebConfigLoaded);
+        if (WebConf == nullptr || WebConf->Loaded() || cntWaitingWebConfigLoaded >= kWebConfigCheckMax) break;
+        ++cntWaitingWebConfigLoaded;
+    }
+    LoadScene("Title");
+    currentGamePhase = GamePhase::BeforeTitle;
+}
+
+void AppManager::SetTargetFrameRateHigh() {
+    engine::Log::Line(kLog, "SetTargetFrameRate(60)");
+    SetTargetFrameRate(60);
+}
+
+void AppManager::SetTargetFrameRateLow() {
+    engine::Log::Line(kLog, "SetTargetFrameRate(30)");
+    SetTargetFrameRate(30);
+}
+
+void AppManager::SetTargetFrameRateVeryLow() {
+    engine::Log::Line(kLog, "SetTargetFrameRate(15)");
+    SetTargetFrameRate(15);
+}
+
+void AppManager::SetTargetFrameRate(int fps) { world().time().SetTargetFrameRate(fps); }
 
 bool AppManager::IsJP() const { return DeviceInfo::Of(world()).isJP; }
 

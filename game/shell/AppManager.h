@@ -4,10 +4,14 @@
 // and the screenshot share.
 //
 // It sits on a persistent object with its sibling components (Data, and
-// MyWebRequest when present); it owns the fade overlay and the common message
+// MyWebRequest and the remote configuration loader when present); it owns the fade overlay and the common message
 // dialog as children of that object, so both survive scene changes. A second
 // manager destroys itself at creation. When it wakes it loads the player data and
 // binds the data's ticket redraw to DrawTickets.
+//
+// When the base scene "Base" starts (StartBaseScene), it starts the remote
+// configuration load, waits a bounded time for it and loads "Title", and sets the
+// target frame rate.
 //
 // A scene change drops the engine's cached templates (its memory clean-up) at the
 // fully covered point, so nothing that outlives a scene may keep a Prefab pointer.
@@ -31,6 +35,7 @@ namespace game {
 class Data;
 class DialogScript;
 class MyWebRequest;
+class RemoteConfigLoader;
 
 class AppManager : public engine::Component {
 public:
@@ -39,6 +44,12 @@ public:
     /// The fade overlay draws above every other canvas, the common dialog above the scenes' UI.
     static constexpr int kFadeSortingOrder = 30000;
     static constexpr int kDialogSortingOrder = 29000;
+    /// Seconds between two checks for the remote configuration before the title.
+    static constexpr float kWebConfigCheckInterval = 0.3f;
+    /// Checks that find no configuration and wait again; the next one loads the title regardless.
+    static constexpr int kWebConfigCheckMax = 21;
+    /// Upper bound of the remote configuration retry delay, seconds.
+    static constexpr float kWebConfigRetryMaxSec = 300;
 
     /// The manager, or nullptr when none exists (set when the first one wakes, cleared when it goes).
     static AppManager* Instance() { return instance_; }
@@ -47,9 +58,32 @@ public:
 
     game::Data* Data = nullptr;  ///< sibling component; valid after creation
     MyWebRequest* WebRequest = nullptr;              ///< sibling component; nullptr when absent
+    RemoteConfigLoader* WebConf = nullptr;           ///< sibling component; nullptr when absent
     engine::CanvasGroup* fadeCanvas = nullptr;       ///< full-screen fade; active while a change runs
     DialogScript* dialogCommonMessage = nullptr;
     engine::Text* textDialogMessage = nullptr;
+    int cntWaitingWebConfigLoaded = 0;    ///< checks for the configuration spent before the title
+    float retryWebConfigDelaySec = 3;     ///< seconds before the next configuration retry
+
+    /// The base scene's start: log, LoadWebConfig, DoLoadScene, SetTargetFrameRateHigh.
+    /// Called once by the "Base" scene after its objects exist.
+    void StartBaseScene();
+    /// Loads the remote configuration (at once when it has loaded already); a failure retries
+    /// after retryWebConfigDelaySec, which doubles up to kWebConfigRetryMaxSec. No loader: nothing.
+    void LoadWebConfig();
+    /// Chooses the first scene after "Base": the title, after the configuration wait.
+    void DoLoadScene();
+    /// Checks every 0.3 s for the configuration and loads "Title" (phase BeforeTitle) once it
+    /// has loaded, there is no loader, or on the 22nd check at the latest.
+    void LoadTitleScene();
+    /// Target frame rate 60.
+    void SetTargetFrameRateHigh();
+    /// Target frame rate 30.
+    void SetTargetFrameRateLow();
+    /// Target frame rate 15.
+    void SetTargetFrameRateVeryLow();
+    /// Sets the engine's target frame rate, frames per second.
+    void SetTargetFrameRate(int fps);
 
     /// True when the device's system language is Japanese.
     bool IsJP() const;
@@ -87,6 +121,9 @@ private:
     void BuildFadeCanvas();
     void BuildCommonMessageDialog();
     engine::Coroutine FadeSequence(std::function<void()> action);
+    void CallbackWebConfigLoaded();
+    engine::Coroutine RetryWebConfigAfter(float seconds);
+    engine::Coroutine WaitForWebConfigThenTitle();
 
     std::filesystem::path temporaryCachePath_;
     static AppManager* instance_;

@@ -317,7 +317,12 @@ TEST(Leaving, PauseExitSkipsTheInterstitialAndResultExitAsksWhenDue) {
         }
         run.Frames(2);
         EXPECT_EQ(shown, fromResult ? 1 : 0);
-        EXPECT_TRUE(run.world.quitRequested()) << "no title scene: the run ends";
+        run.Frames(60);
+        // (The shot bot asks the runner to stop once its play ended; the pause path has no bot.)
+        if (!fromResult) {
+            EXPECT_FALSE(run.world.quitRequested());
+        }
+        EXPECT_EQ(run.world.activeSceneName(), "Title");
     }
 }
 
@@ -369,8 +374,11 @@ TEST(DamagedCourse, ShowsTheMessageAndLeaves) {
     auto* app = game::AppManager::Instance();
     ASSERT_NE(app->textDialogMessage, nullptr);
     EXPECT_EQ(app->textDialogMessage->text, "The course data is damaged.");
-    EXPECT_TRUE(run.world.quitRequested()) << "no title scene: the run ends";
     EXPECT_EQ(run.world.FindWithTag("ball"), nullptr);
+    // Back to the title, whose backdrop cannot be built from the same table either.
+    run.Frames(60);
+    EXPECT_FALSE(run.world.quitRequested());
+    EXPECT_EQ(run.world.activeSceneName(), "Title");
 }
 
 }  // namespace

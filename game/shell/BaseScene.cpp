@@ -1,0 +1,22 @@
+#include "game/shell/BaseScene.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "game/shell/AppManager.h"
+
+namespace game {
+
+void BaseScene::Register(engine::World& world) {
+    world.RegisterScene("Base", [](engine::World& w) { Build(w); });
+}
+
+void BaseScene::Build(engine::World& world) {
+    AppManager* app = AppManager::Instance();
+    if (app == nullptr || &app->world() != &world) {
+        engine::Log::Line("BaseScene", "no application manager; nothing starts");
+        return;
+    }
+    app->StartBaseScene();
+}
+
+}  // namespace game

@@ -1,0 +1,181 @@
+#include "game/title/TitleController.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Scrollbar.h"
+#include "engine/ui/Text.h"
+#include "game/ads/AdsManager.h"
+#include "game/courses/CourseMakeController.h"
+#include "game/play/CameraController.h"
+#include "game/play/Pole.h"
+#include "game/player/Data.h"
+#include "game/shell/AppManager.h"
+#include "game/shell/DialogScript.h"
+#include "game/sound/SEID.h"
+#include "game/sound/SoundManager.h"
+#include "game/title/SelectController.h"
+
+namespace game {
+
+namespace {
+constexpr const char* kLog = "TitleController";
+}
+
+Data* TitleController::data() const {
+    AppManager* app = AppManager::Instance();
+    return app != nullptr ? app->Data : nullptr;
+}
+
+void TitleController::Start() {
+    AppManager::currentGamePhase = GamePhase::Title;
+    world().time().SetFixedDeltaTime(kTitleFixedStep);
+    if (textBallCompRate != nullptr && data() != nullptr) textBallCompRate->text = data()->BallCompRate() + "%";
+    MakeBackGround();
+    StartCoroutine(PlayTitleMusicLater());
+    if (textVersion != nullptr) textVersion->text = "ver. " + version;
+    SetRankText();
+    if (auto* ads = Oskerby::AdsManager::Instance()) {
+        ads->LoadOpenAd();
+        ads->LoadReward();
+    }
+}
+
+engine::Coroutine TitleController::PlayTitleMusicLater() {
+    co_await engine::WaitForSeconds(1);
+    if (SoundManager* sm = SoundManager::Instance(world())) sm->PlayBGM(kTitleBGM);
+}
+
+// The rank itself comes from the leaderboard; until a server user id exists the
+// leaderboard button is dimmed and the line keeps its placeholder.
+void TitleController::SetRankText() {
+    const AppManager* app = AppManager::Instance();
+    const bool jp = app != nullptr && app->IsJP();
+    if (textRank != nullptr) textRank->text = jp ? "---- 位" : "Rank: ----";
+    if (canvGpLBButton != nullptr && (data() == nullptr || data()->userID().empty())) {
+        canvGpLBButton->alpha = 0.5f;
+        canvGpLBButton->interactable = false;
+    }
+}
+
+void TitleController::MakeBackGround() {
+    Data* d = data();
+    int unlocked = 0;
+    for (int c = 0; c < Data::CourseMaxNum; ++c) {
+        if (d != nullptr && d->CheckCourseUnlock(c)) ++unlocked;
+    }
+    unlocked = std::max(unlocked, 1);
+    const int course = world().random().Range(0, unlocked);
+    // The device name is empty after every launch, so the title shows ground set 0
+    // unless one was recorded during this run.
+    SetGround(d != nullptr && !d->sDeviceName().empty() ? course / 10 : 0);
+    if (courseMakeController == nullptr) return;
+    const std::optional<CourseData> cd = courseMakeController->MakeCourse(course);
+    if (!cd) {
+        engine::Log::Line(kLog, "background course ", course, " cannot be built: ", courseMakeController->lastError());
+        return;
+    }
+    backgroundCourse_ = course;
+    if (cameraController != nullptr) {
+        cameraController->cameraY = kBackdropCameraY;
+        cameraController->radius = cd->cameraRadius * kBackdropRadiusShare;
+        cameraController->rotateAngle = kBackdropRotateSpeed;
+        if (engine::GameObject* target = world().Find("CameraTarget(Clone)")) {
+            target->transform().SetPosition(target->transform().position() - engine::Vec3(0, kBackdropTargetDrop, 0));
+            cameraController->targetTransform = &target->transform();
+        }
+    }
+    StartCoroutine(WriteHoleNumberAfterFrame(course + 1));
+}
+
+// The course's flag pole sits inside the cup's template under a name of its own, so it
+// is found by its component; a course without one keeps its flag as it is.
+engine::Coroutine TitleController::WriteHoleNumberAfterFrame(int holeNumber) {
+    co_await engine::WaitForEndOfFrame();
+    if (Pole* p = world().FindObjectOfType<Pole>()) p->SetHoleNumber(holeNumber);
+}
+
+void TitleController::SetGround(int num) {
+    int only = -1;
+    switch (num) {
+        case 0:
+        case 1:
+            only = 0;
+            break;
+        case 2:
+        case 3:
+            only = 1;
+            break;
+        case 4:
+        case 5:
+            only = 2;
+            break;
+        case 6:
+        case 7:
+            only = 3;
+            break;
+        case 8:
+        case 9:
+            only = -1;
+            break;
+        default:
+            return;
+    }
+    for (size_t i = 0; i < groundObj.size(); ++i) {
+        if (groundObj[i] != nullptr) groundObj[i]->SetActive(static_cast<int>(i) == only);
+    }
+    if (auto* rs = world().GetSystem<engine::RenderSystem>())
+        rs->settings().sky = num >= 8 ? earthSkyBox : normalSkyBox;
+}
+
+void TitleController::OnClickPlayButton() {
+    if (SoundManager* sm = SoundManager::Instance(world())) sm->PlaySE(SEID::ButtonOn);
+    ShowLevelSelectDialog();
+    if (auto* ads = Oskerby::AdsManager::Instance()) ads->LoadRect();
+}
+
+// Rows of four buttons: each row of unlocked courses past the fifth course moves the
+// first view of a run down by one row; the scroll bar clamps the value to 0..1.
+float TitleController::FirstLevelSelectScroll(int unlockCourseMax, bool allCleared) {
+    if (allCleared) return 1;
+    const int rows = unlockCourseMax < 5 ? 0 : (unlockCourseMax - 5) / 4;
+    return 1 + 0.01247f - 0.04988f * static_cast<float>(rows);
+}
+
+void TitleController::ShowLevelSelectDialog() {
+    AppManager::currentGamePhase = GamePhase::LevelSelect;
+    if (dialogLevelSelect != nullptr) dialogLevelSelect->OpenDialog();
+    if (Data* d = data()) {
+        const float value = d->scrollvalueOfLevelSelect >= 0
+                                ? d->scrollvalueOfLevelSelect
+                                : FirstLevelSelectScroll(d->UnlockCourseMax(), d->isAllCleared);
+        StartCoroutine(ScrollLevelSelectTo(value));
+    }
+    if (objHideObjectAtDialogShown != nullptr) objHideObjectAtDialogShown->SetActive(false);
+}
+
+// The grid fills itself and its scroll view binds the scroll bar when they first start,
+// in the frame after the dialog opens, and the grid takes its full height at the layout
+// that begins the frame after that; the value is set once all of that has happened.
+engine::Coroutine TitleController::ScrollLevelSelectTo(float value) {
+    co_await engine::NextFrame();
+    co_await engine::NextFrame();
+    if (selectController != nullptr && selectController->scrollbarLevelSelect != nullptr) {
+        selectController->scrollbarLevelSelect->SetValue(value);
+    }
+}
+
+void TitleController::BackFromDialog() {
+    engine::Log::Line(kLog, "BackFromDialog");
+    AppManager::currentGamePhase = GamePhase::Title;
+    if (objHideObjectAtDialogShown != nullptr && !objHideObjectAtDialogShown->activeSelf()) {
+        objHideObjectAtDialogShown->SetActive(true);
+    }
+    if (auto* ads = Oskerby::AdsManager::Instance()) ads->HideBanner();
+}
+
+}  // namespace game

@@ -1,0 +1,148 @@
+// The launch flow of the base scene: the start order, the bounded wait for the remote
+// configuration before the title, and the configuration retries, with test doubles
+// in the loader's slot beside the manager.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "game/player/Data.h"
+#include "game/shell/AppManager.h"
+#include "game/shell/BaseScene.h"
+#include "game/shell/RemoteConfigLoader.h"
+
+namespace {
+
+using game::AppManager;
+using game::GamePhase;
+
+// A loader whose attempts end when the test says: never (default), after a delay with a
+// file, or after a delay with an error. Every attempt's start time is kept.
+class ConfigLoaderDouble : public game::RemoteConfigLoader {
+public:
+    enum class Outcome { Never, Loads, Fails };
+    Outcome outcome = Outcome::Never;
+    double attemptSeconds = 0;
+    std::vector<double> attempts;
+    bool loaded = false;
+    bool error = false;
+
+    bool Loaded() const override { return loaded; }
+    bool Error() const override { return error; }
+    engine::Coroutine ConnectConfigFile(std::function<void()> callback) override {
+        attempts.push_back(world().time().time());
+        if (outcome == Outcome::Never) {
+            co_await engine::WaitUntil([] { return false; });
+        }
+        co_await engine::WaitForSeconds(static_cast<float>(attemptSeconds));
+        loaded = outcome == Outcome::Loads;
+        error = outcome == Outcome::Fails;
+        if (callback) callback();
+    }
+};
+
+struct LaunchFlow : ::testing::Test {
+    engine::PlayerPrefs prefs;
+    engine::World world;
+    ConfigLoaderDouble* loader = nullptr;
+    AppManager* app = nullptr;
+    std::vector<GamePhase> phases;
+    double titleBuiltAt = -1;
+    double beforeTitleAt = -1;
+
+    void Launch(bool withLoader, ConfigLoaderDouble::Outcome outcome = ConfigLoaderDouble::Outcome::Never,
+                double attemptSeconds = 0) {
+        game::BaseScene::Register(world);
+        world.RegisterScene("Title", [this](engine::World& w) {
+            titleBuiltAt = w.time().time();
+            w.CreateGameObject("TitleMarker");
+        });
+        world.time().SetTargetFrameRate(30);
+        engine::GameObject& go = world.CreateGameObject("AppManager");
+        go.AddComponent<game::Data>(prefs);
+        if (withLoader) {
+            loader = &go.AddComponent<ConfigLoaderDouble>();
+            loader->outcome = outcome;
+            loader->attemptSeconds = attemptSeconds;
+        }
+        app = &go.AddComponent<AppManager>();
+        phases.push_back(AppManager::currentGamePhase);
+        ASSERT_TRUE(world.LoadSceneImmediate("Base"));
+    }
+    // Frames of `dt` (1 ms unless said: each check resumes on the first frame past its
+    // 0.3 s, so the 22 checks drift by at most a frame each), recording each new phase and
+    // when the title load began.
+    void RunFor(double seconds, double dt = 0.001) {
+        const double end = world.time().time() + seconds;
+        while (world.time().time() < end - 1e-9) {
+            world.Tick(dt);
+            if (AppManager::currentGamePhase != phases.back()) phases.push_back(AppManager::currentGamePhase);
+            if (beforeTitleAt < 0 && AppManager::currentGamePhase == GamePhase::BeforeTitle)
+                beforeTitleAt = world.time().time();
+        }
+    }
+};
+
+TEST_F(LaunchFlow, WithoutAConfigurationLoaderTheTitleLoadStartsAtTheFirstCheck) {
+    Launch(false);
+    EXPECT_EQ(app->WebConf, nullptr);
+    EXPECT_EQ(world.time().targetFrameRate(), 60);
+    RunFor(0.25);
+    EXPECT_EQ(AppManager::currentGamePhase, GamePhase::Launch);
+    EXPECT_TRUE(app->IsFading() == false);
+    RunFor(0.1);
+    EXPECT_EQ(AppManager::currentGamePhase, GamePhase::BeforeTitle);
+    EXPECT_NEAR(beforeTitleAt, 0.3, 0.015);
+    EXPECT_TRUE(app->IsFading());
+    EXPECT_EQ(app->cntWaitingWebConfigLoaded, 0);
+    RunFor(1.5);
+    // The title is built behind the cover, about half a second after the fade began.
+    EXPECT_NEAR(titleBuiltAt, 0.8, 0.02);
+    EXPECT_NE(world.Find("TitleMarker"), nullptr);
+    EXPECT_NE(world.Find("AppManager"), nullptr);
+    EXPECT_FALSE(app->IsFading());
+    EXPECT_EQ(phases, (std::vector<GamePhase>{GamePhase::Launch, GamePhase::BeforeTitle}));
+}
+
+TEST_F(LaunchFlow, ALoaderThatNeverFinishesHoldsTheTitleForTwentyTwoChecks) {
+    Launch(true);
+    EXPECT_EQ(app->WebConf, loader);
+    RunFor(6.55);
+    EXPECT_EQ(AppManager::currentGamePhase, GamePhase::Launch);
+    EXPECT_EQ(app->cntWaitingWebConfigLoaded, 21);
+    RunFor(0.1);
+    EXPECT_EQ(AppManager::currentGamePhase, GamePhase::BeforeTitle);
+    EXPECT_NEAR(beforeTitleAt, 6.6, 0.025);
+    EXPECT_EQ(app->cntWaitingWebConfigLoaded, 21);
+    RunFor(1);
+    EXPECT_NE(world.Find("TitleMarker"), nullptr);
+    EXPECT_EQ(loader->attempts.size(), 1u);
+}
+
+TEST_F(LaunchFlow, AConfigurationThatLoadsEndsTheWaitAtTheNextCheck) {
+    Launch(true, ConfigLoaderDouble::Outcome::Loads, 1.0);
+    RunFor(1.25);
+    EXPECT_EQ(AppManager::currentGamePhase, GamePhase::BeforeTitle);
+    // Loaded at 1.0 s: the checks at 0.3, 0.6 and 0.9 s waited, the one at 1.2 s goes on.
+    EXPECT_NEAR(beforeTitleAt, 1.2, 0.02);
+    EXPECT_EQ(app->cntWaitingWebConfigLoaded, 3);
+    RunFor(60);
+    EXPECT_EQ(loader->attempts.size(), 1u);
+}
+
+TEST_F(LaunchFlow, AFailingConfigurationIsRetriedWithADoublingDelayCappedAtFiveMinutes) {
+    Launch(true, ConfigLoaderDouble::Outcome::Fails, 0.0);
+    RunFor(6.7);
+    EXPECT_EQ(AppManager::currentGamePhase, GamePhase::BeforeTitle);
+    // Frames of 0.05 s: each gap may run two frames long (the failing attempt takes one).
+    RunFor(1800, 0.05);
+    std::vector<double> gaps;
+    for (size_t i = 1; i < loader->attempts.size(); ++i) gaps.push_back(loader->attempts[i] - loader->attempts[i - 1]);
+    const std::vector<double> expected{3, 6, 12, 24, 48, 96, 192, 300, 300, 300, 300};
+    ASSERT_GE(gaps.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(gaps[i], expected[i], 0.11) << "retry " << i + 1;
+    EXPECT_FLOAT_EQ(app->retryWebConfigDelaySec, 300);
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+// End to end under Xvfb: a real window from "Base" to the title, then the level
+// select, on Mesa's software renderer. Each picture is checked for content (many
+// distinct colours, not one flat fill) and where its own parts are drawn: the Play
+// button's green, the course buttons' cream and the locked covers' slate. Without
+// KELVARIN_TEST_DISPLAY (scripts/test sets it) the test skips; with
+// KELVARIN_KEEP_SCREENSHOTS the pictures are kept in that folder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+
+#include "app/Presentation.h"
+#include "app/SaveCommands.h"
+#include "app/Scenes.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Bitmap.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "game/player/Data.h"
+#include "game/shell/AppManager.h"
+#include "game/shell/AppServices.h"
+#include "game/title/TitleController.h"
+#include "tests/game/play/GameSceneFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Vec4;
+
+struct Window {
+    playtest::TempDir dir;
+    engine::Platform platform{playtest::DataIn(dir.path() / "data")};
+    std::unique_ptr<engine::PlayerPrefs> prefs;
+    engine::World world;
+    std::unique_ptr<app::Presentation> presentation;
+    engine::RenderSystem* render = nullptr;
+    int64_t frame = 0;
+
+    bool Open() {
+        world.AddSystem<engine::PhysicsWorld>();
+        engine::RegisterPhysicsComponents(world.componentRegistry());
+        std::string error;
+        presentation = app::Presentation::Create(world, platform, app::PresentationOptions{}, error);
+        if (!presentation) return false;
+        world.resources().SetRoot(KELVARIN_CONTENT_BUILD_DIR);
+        app::RegisterScenes(world);
+        prefs = app::OpenPlayerPrefs(platform, std::cerr);
+        game::CreateAppServices(world, *prefs, platform);
+        render = world.GetSystem<engine::RenderSystem>();
+        return true;
+    }
+    game::Data& data() { return *game::AppManager::Instance()->Data; }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            world.Tick(presentation->BeginFrame(1.0 / 60.0));
+            presentation->EndFrame(frame++);
+        }
+    }
+    std::optional<engine::Bitmap> Capture(const char* name) {
+        world.Tick(presentation->BeginFrame(1.0 / 60.0));
+        auto shot = render->CaptureScreen();
+        presentation->EndFrame(frame++);
+        if (!shot) return shot;
+        engine::WriteFileBytes(dir.path() / name, engine::EncodePng(*shot));
+        if (const char* keep = std::getenv("KELVARIN_KEEP_SCREENSHOTS")) {
+            fs::copy_file(dir.path() / name, fs::path(keep) / name, fs::copy_options::overwrite_existing);
+        }
+        return shot;
+    }
+    // The colour at the centre of a UI element found by path, or of a point given as
+    // fractions of its rectangle from the bottom left (the bitmap's top row first).
+    Vec4 ColourAt(const engine::Bitmap& b, const char* path, float fx = 0.5f, float fy = 0.5f) {
+        engine::GameObject* go = world.Find(path);
+        if (go == nullptr) {
+            ADD_FAILURE() << "no " << path;
+            return Vec4(0);
+        }
+        const auto corners = go->GetComponent<engine::RectTransform>()->GetScreenCorners();
+        const engine::Vec2 p = corners[0] + (corners[2] - corners[0]) * engine::Vec2(fx, fy);
+        return b.At(int(p.x), b.height - 1 - int(p.y));
+    }
+};
+
+// Distinct colours on a coarse 8-levels-per-channel scale over a grid of samples.
+size_t DistinctColours(const engine::Bitmap& b) {
+    std::set<int> seen;
+    for (int y = 0; y < b.height; y += 7) {
+        for (int x = 0; x < b.width; x += 7) {
+            const Vec4 c = b.At(x, y);
+            seen.insert(int(c.r * 7.99f) * 64 + int(c.g * 7.99f) * 8 + int(c.b * 7.99f));
+        }
+    }
+    return seen.size();
+}
+
+bool Green(Vec4 c) { return c.g > 0.6f && c.r < 0.4f && c.b < 0.5f; }
+bool Cream(Vec4 c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.85f; }
+bool Slate(Vec4 c) { return c.b > c.r + 0.05f && c.r < 0.6f && c.r > 0.15f; }
+
+TEST(TitleWindow, TheTitleAndTheLevelSelectAreDrawn) {
+    const char* display = std::getenv("KELVARIN_TEST_DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "KELVARIN_TEST_DISPLAY is not set (scripts/test starts Xvfb)";
+    setenv("DISPLAY", display, 1);
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Window win;
+    ASSERT_TRUE(win.Open());
+    win.data().SetCourseScore(0, 2);
+    win.data().SetCourseStarData(0, 3);
+    win.data().SetCourseUnlock(1);
+    ASSERT_TRUE(win.world.LoadSceneImmediate("Base"));
+    win.Frames(90);
+    game::TitleController* tc = win.world.FindObjectOfType<game::TitleController>();
+    ASSERT_NE(tc, nullptr);
+
+    const auto title = win.Capture("title.png");
+    ASSERT_TRUE(title);
+    EXPECT_GT(DistinctColours(*title), 40u);
+    EXPECT_TRUE(Green(win.ColourAt(*title, "TitleUI/SafeArea/TitleDecoration/ButtonPlay", 0.1f, 0.5f)));
+
+    tc->OnClickPlayButton();
+    win.Frames(10);
+    const auto select = win.Capture("level_select.png");
+    ASSERT_TRUE(select);
+    EXPECT_GT(DistinctColours(*select), 20u);
+    const char* grid = "TitleUI/SafeArea/DialogLevelSelect/Card/ScrollView/Content";
+    engine::GameObject* content = win.world.Find(grid);
+    ASSERT_NE(content, nullptr);
+    ASSERT_GE(content->transform().childCount(), 3);
+    // Course 1 open (a cream card), course 3 locked (the slate cover); sampled beside the text.
+    const auto corner = [&](int i) {
+        const auto c =
+            content->transform().GetChild(i)->gameObject().GetComponent<engine::RectTransform>()->GetScreenCorners();
+        const engine::Vec2 p = c[0] + (c[2] - c[0]) * engine::Vec2(0.1f, 0.6f);
+        return select->At(int(p.x), select->height - 1 - int(p.y));
+    };
+    EXPECT_TRUE(Cream(corner(0)));
+    EXPECT_TRUE(Slate(corner(2)));
+}
+
+}  // namespace
