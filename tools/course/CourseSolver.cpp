@@ -167,14 +167,14 @@ public:
     }
 
     // Of the shots that clear, the one with the most clearing neighbours on the grid.
-    std::optional<Shot> MostRobust(const std::vector<Try>& tries, int strokes, float yawStep, float powerStep) const {
+    std::vector<Shot> MostRobust(const std::vector<Try>& tries, int strokes, float yawStep, float powerStep,
+                                 float aim) const {
         std::map<std::pair<long, long>, bool> good;
         auto key = [&](const Shot& s) {
             return std::make_pair(std::lround(s.yaw / yawStep * 4), std::lround(s.power / powerStep * 4));
         };
         for (const auto& t : tries) good[key(t.shot)] = Good(t.outcome, strokes);
-        std::optional<Shot> best;
-        int bestScore = -1;
+        std::vector<std::pair<std::pair<int, float>, Shot>> ranked;
         for (const auto& t : tries) {
             if (!Good(t.outcome, strokes)) continue;
             int score = 0;
@@ -185,11 +185,12 @@ public:
                     if (it != good.end() && it->second) ++score;
                 }
             }
-            if (score > bestScore) {
-                bestScore = score;
-                best = t.shot;
-            }
+            const float off = std::fabs(std::remainder(t.shot.yaw - aim, 360.0f));
+            ranked.push_back({{-score, off}, t.shot});
         }
+        std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<Shot> best;
+        for (size_t i = 0; i < ranked.size() && i < 3; ++i) best.push_back(ranked[i].second);
         return best;
     }
 
@@ -209,7 +210,7 @@ public:
                 for (float p = 1.0f; p <= kMaxPower; p += 0.75f) powers.push_back(p);
                 powers.push_back(kMaxPower);
                 const auto tries = Expand(n, yaws, powers);
-                if (auto s = MostRobust(tries, depth, 3.0f, 0.75f)) return Finish(n, *s, depth);
+                if (auto s = MostRobust(tries, depth, 3.0f, 0.75f, aim); !s.empty()) return Finish(n, s, depth);
                 for (const auto& t : tries) {
                     if (!t.outcome.finite) continue;
                     const float d = Distance(t.outcome.ball, facts_.cup);
@@ -229,7 +230,7 @@ public:
                 for (float d = -2.5f; d <= 2.51f; d += 0.5f) yaws.push_back(shot.yaw + d);
                 for (float d = -1.2f; d <= 1.21f; d += 0.3f) powers.push_back(shot.power + d);
                 const auto tries = Expand(n, yaws, powers);
-                if (auto s = MostRobust(tries, depth, 0.5f, 0.3f)) return Finish(n, *s, depth);
+                if (auto s = MostRobust(tries, depth, 0.5f, 0.3f, shot.yaw); !s.empty()) return Finish(n, s, depth);
             }
             frontier = Keep(std::move(next));
         }
@@ -239,7 +240,16 @@ public:
 private:
     // A fine grid round the shot found, and of it the shot with the most clearing shots
     // round it, so the stored shot sits in the middle of what works, not at its edge.
-    std::optional<CourseSolver::Shots> Finish(const Node& n, Shot s, int depth) {
+    std::optional<CourseSolver::Shots> Finish(const Node& n, const std::vector<Shot>& found, int depth) {
+        Shot s = found.front();
+        int bestScore = -1;
+        for (const Shot& f : found) Centre(n, f, depth, s, bestScore);
+        CourseSolver::Shots out = n.shots;
+        out.push_back(s);
+        return out;
+    }
+
+    void Centre(const Node& n, Shot s, int depth, Shot& best, int& bestScore) {
         std::vector<float> yaws, powers;
         for (int d = -6; d <= 6; ++d) yaws.push_back(s.yaw + 0.25f * float(d));
         for (int d = -6; d <= 6; ++d) powers.push_back(s.power + 0.1f * float(d));
@@ -247,7 +257,6 @@ private:
         std::map<std::pair<int, int>, bool> good;
         for (size_t i = 0; i < tries.size(); ++i) good[{int(i / powers.size()), int(i % powers.size())}] =
             Good(tries[i].outcome, depth);
-        int bestScore = -1;
         for (size_t i = 0; i < tries.size(); ++i) {
             const int y = int(i / powers.size()), p = int(i % powers.size());
             if (!good[{y, p}]) continue;
@@ -257,12 +266,9 @@ private:
             }
             if (score > bestScore) {
                 bestScore = score;
-                s = tries[i].shot;
+                best = tries[i].shot;
             }
         }
-        CourseSolver::Shots out = n.shots;
-        out.push_back(s);
-        return out;
     }
 
     // The nearest resting places, each at least a ball-roll apart, so the beam does not
