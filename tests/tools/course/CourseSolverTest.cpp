@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "tools/course/CourseSolver.h"
 #include "tools/course/SolutionFile.h"
@@ -87,6 +88,21 @@ TEST(CourseSolverTest, ACourseThatCannotBeBuiltIsNotSolved) {
     EXPECT_FALSE(r.solved);
     EXPECT_NE(r.error.find("cannot be built"), std::string::npos) << r.error;
     fs::remove_all(empty);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CourseSolverTest, NoSolutionWithinTheBudgetFailsTheRun) {
+    CourseSolver::Options o;
+    o.contentDir = KELVARIN_CONTENT_BUILD_DIR;
+    o.budgetSeconds = 0.01;
+    const auto r = CourseSolver::Solve(2, o);
+    EXPECT_FALSE(r.solved);
+    EXPECT_NE(r.error.find("no solution"), std::string::npos) << r.error;
+    std::ostringstream out, err;
+    EXPECT_EQ(CourseSolver::SolveAll({2}, o, out, err), 1);
 }
 
 }  // namespace
