@@ -9,6 +9,7 @@
 
 #include "tools/course/CourseSolver.h"
 #include "tools/course/CourseTool.h"
+#include "tools/course/SolutionFile.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"kelvarin-course: course table and course snapshot tool"};
@@ -84,6 +85,30 @@ int main(int argc, char** argv) {
         if (outDir) solveOptions.outDir = *outDir;
         if (solve->count("--jobs") == 0) solveOptions.jobs = int(std::max(1u, std::thread::hardware_concurrency()));
         code = CourseSolver::SolveAll(*list, solveOptions, std::cout, std::cerr);
+    });
+
+    std::string solutionsDir;
+    auto* check = app.add_subcommand("check-solutions", "Parse every solution file NNN.txt of a folder; exit 1 on errors");
+    check->add_option("DIR", solutionsDir, "Solutions folder (content/solutions)")->required();
+    check->callback([&] {
+        int files = 0, bad = 0;
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(solutionsDir, ec)) {
+            if (entry.path().extension() != ".txt") continue;
+            ++files;
+            std::string error;
+            if (!SolutionFile::Read(entry.path(), error)) {
+                std::cerr << error << '\n';
+                ++bad;
+            }
+        }
+        if (ec) {
+            std::cerr << "kelvarin-course: " << solutionsDir << ": " << ec.message() << '\n';
+            code = 2;
+            return;
+        }
+        std::cout << solutionsDir << ": " << files << " solution files, " << bad << " with errors\n";
+        code = bad == 0 ? 0 : 1;
     });
 
     try {
