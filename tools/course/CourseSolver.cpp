@@ -224,7 +224,7 @@ public:
                 }
             }
             std::sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-            for (size_t i = 0; i < near.size() && i < 4 && !outOfTime(); ++i) {
+            for (size_t i = 0; i < near.size() && i < 10 && !outOfTime(); ++i) {
                 const auto& [n, shot] = near[i].second;
                 std::vector<float> yaws, powers;
                 for (float d = -2.5f; d <= 2.51f; d += 0.5f) yaws.push_back(shot.yaw + d);
