@@ -41,7 +41,7 @@ using Clock = std::chrono::steady_clock;
 // The busiest shipped course: the most pieces, of the most kinds, with a tree backdrop.
 constexpr int kBusyCourse = 35;
 // Course 2 cleared in two putts: a short one, then one that drops.
-const std::vector<game::ShotBot::Shot> kCourse2Shots = {{0, 0.3f}, {0, 10.0f}};
+const std::vector<game::ShotBot::Shot> kCourse2Shots = {{0, 0.3f}, {0, 12.5f}};
 
 double ThreadCpuMs() {
     timespec ts{};

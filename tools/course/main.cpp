@@ -1,11 +1,15 @@
 // kelvarin-course: the course table tool. Dumps and validates tables, compiles the
 // course sources into the table the game ships and back, and encodes and decodes
 // course snapshot texts. Run with --help for the commands.
+#include <filesystem>
 #include <iostream>
+#include <thread>
 
 #include <CLI/CLI.hpp>
 
+#include "tools/course/CourseSolver.h"
 #include "tools/course/CourseTool.h"
+#include "tools/course/SolutionFile.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"kelvarin-course: course table and course snapshot tool"};
@@ -54,6 +58,58 @@ int main(int argc, char** argv) {
     auto* placeholders = app.add_subcommand("placeholders", "Write 110 simple placeholder course sources");
     placeholders->add_option("DIR", a, "Sources folder to write")->required();
     placeholders->callback([&] { code = CourseTool::Placeholders(a, std::cerr); });
+
+    std::string levels;
+    CourseSolver::Options solveOptions;
+    std::optional<std::string> outDir, contentDir, gameBinary;
+    auto* solve = app.add_subcommand("solve", "Find the fewest strokes of courses by playing the game scene");
+    solve->add_option("--level", levels, "Course numbers: 8, 1-20 or 1,3,5-7")->required();
+    solve->add_option("--budget", solveOptions.budgetSeconds, "Seconds of search allowed per course")
+        ->check(CLI::PositiveNumber);
+    solve->add_option("--out", outDir, "Folder for the solution files NNN.txt (default: print only)");
+    solve->add_option("--content-dir", contentDir, "The game's data folder (default: build/content beside the tool)");
+    solve->add_option("--game", gameBinary, "The kelvarin binary that confirms each solution (default: beside the tool)");
+    solve->add_option("--jobs", solveOptions.jobs, "Courses solved at once (default: every core)")
+        ->check(CLI::PositiveNumber);
+    solve->callback([&] {
+        std::string error;
+        const auto list = CourseSolver::ParseLevels(levels, error);
+        if (!list) {
+            std::cerr << "kelvarin-course: --level: " << error << '\n';
+            code = 2;
+            return;
+        }
+        const auto self = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+        solveOptions.contentDir = contentDir ? std::filesystem::path(*contentDir) : self / ".." / "content";
+        solveOptions.gameBinary = gameBinary ? std::filesystem::path(*gameBinary) : self / "kelvarin";
+        if (outDir) solveOptions.outDir = *outDir;
+        if (solve->count("--jobs") == 0) solveOptions.jobs = int(std::max(1u, std::thread::hardware_concurrency()));
+        code = CourseSolver::SolveAll(*list, solveOptions, std::cout, std::cerr);
+    });
+
+    std::string solutionsDir;
+    auto* check = app.add_subcommand("check-solutions", "Parse every solution file NNN.txt of a folder; exit 1 on errors");
+    check->add_option("DIR", solutionsDir, "Solutions folder (content/solutions)")->required();
+    check->callback([&] {
+        int files = 0, bad = 0;
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(solutionsDir, ec)) {
+            if (entry.path().extension() != ".txt") continue;
+            ++files;
+            std::string error;
+            if (!SolutionFile::Read(entry.path(), error)) {
+                std::cerr << error << '\n';
+                ++bad;
+            }
+        }
+        if (ec) {
+            std::cerr << "kelvarin-course: " << solutionsDir << ": " << ec.message() << '\n';
+            code = 2;
+            return;
+        }
+        std::cout << solutionsDir << ": " << files << " solution files, " << bad << " with errors\n";
+        code = bad == 0 ? 0 : 1;
+    });
 
     try {
         app.parse(argc, argv);

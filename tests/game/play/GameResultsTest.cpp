@@ -72,13 +72,13 @@ TEST(Results, BestStrokesAreKeptAndOnlyABetterOneIsMarked) {
 }
 
 TEST(Results, HoleInOneOnCourseEightGrantsItsBall) {
-    const auto power = SinkingPower(7);
-    ASSERT_TRUE(power);
+    const auto shot = playtest::HoleInOneShot(7);
+    ASSERT_TRUE(shot);
     GameRun run;
     run.data().SetCourseScore(0, 2);
     ASSERT_FALSE(run.data().CheckBallUnlock(25));
     run.Play(7);
-    ASSERT_TRUE(run.Shoot({{0, *power}}));
+    ASSERT_TRUE(run.Shoot({*shot}));
     game::GameController& gc = run.gc();
     ASSERT_TRUE(gc.flagGameClear);
     EXPECT_TRUE(gc.flagBallUnlockHoleInOne);
@@ -108,13 +108,13 @@ TEST(Results, NoDialogWhenTheCourseIsNotListedOrItsBallIsOwned) {
         bool ownBall25;
     };
     for (const Case c : {Case{1, false}, Case{7, true}}) {
-        const auto power = SinkingPower(c.level);
-        ASSERT_TRUE(power);
+        const auto shot = playtest::HoleInOneShot(c.level);
+        ASSERT_TRUE(shot);
         GameRun run;
         run.data().SetCourseScore(0, 2);
         if (c.ownBall25) run.data().SetItemUnlock(25);
         run.Play(c.level);
-        ASSERT_TRUE(run.Shoot({{0, *power}}));
+        ASSERT_TRUE(run.Shoot({*shot}));
         ASSERT_TRUE(run.gc().flagGameClear);
         EXPECT_FALSE(run.gc().flagBallUnlockHoleInOne) << "course " << c.level + 1;
         EXPECT_FALSE(ItemDialog(run).script->IsDialogOpened()) << "course " << c.level + 1;
@@ -125,15 +125,15 @@ TEST(Results, NoDialogWhenTheCourseIsNotListedOrItsBallIsOwned) {
 // A hole in one on course 8 that also brings the star total to 10: both balls are owned
 // when the first dialog shows; the star dialog follows 0.8 s after the first is closed.
 TEST(Results, BothUnlocksShowTwoDialogsEightTenthsOfASecondApart) {
-    const auto power = SinkingPower(7);
-    ASSERT_TRUE(power);
+    const auto shot = playtest::HoleInOneShot(7);
+    ASSERT_TRUE(shot);
     GameRun run;
     for (int c = 0; c < 3; ++c) {
         run.data().SetCourseStarData(c, 3);
         run.data().SetCourseScore(c, 1);
     }
     run.Play(7);
-    ASSERT_TRUE(run.Shoot({{0, *power}}));
+    ASSERT_TRUE(run.Shoot({*shot}));
     game::GameController& gc = run.gc();
     ASSERT_TRUE(gc.flagGameClear);
     EXPECT_TRUE(gc.flagBallUnlockHoleInOne);

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -135,6 +137,25 @@ inline std::optional<float> SinkingPower(int levelIndex) {
     }
     found[levelIndex] = power;
     return power;
+}
+
+/// A shot that sinks course `levelIndex` in one stroke on a fresh save: the course's stored
+/// solution when it is a hole in one (courses with moving pieces need their own yaw and
+/// strength), otherwise a straight one found by SinkingPower.
+inline std::optional<game::ShotBot::Shot> HoleInOneShot(int levelIndex) {
+    char name[16];
+    std::snprintf(name, sizeof name, "/%03d.txt", levelIndex + 1);
+    std::ifstream in(std::string(KELVARIN_SOLUTIONS_DIR) + name);
+    std::string line, error;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        const auto shots = game::ShotBot::ParseShots(line, error);
+        if (shots && shots->size() == 1) return shots->front();
+        break;
+    }
+    const auto power = SinkingPower(levelIndex);
+    if (!power) return std::nullopt;
+    return game::ShotBot::Shot{0, *power};
 }
 
 /// A short push that moves the ball a little and counts a stroke.

@@ -240,10 +240,12 @@ TEST_F(PieceTemplates, Ground0ChangerFollowsTheLiteFlagOnlyInPlay) {
     game::AppManager::currentGamePhase = saved;
 }
 
-// Every placeholder course is closed (the ball never leaves the lane) and a straight putt
-// from the tee of a suitable strength drops into the cup.
+// Every course still a placeholder (slot 20 on; the designed ones before it are proven by
+// the replay of their stored solutions) is closed (the ball never leaves the lane) and a
+// straight putt from the tee of a suitable strength drops into the cup.
 TEST(PlaceholderCourses, EveryLaneIsClosedAndItsCupReachableInOnePutt) {
-    for (int course = 0; course < CourseMakeController::courseCount; ++course) {
+    constexpr int kFirstPlaceholder = 20;
+    for (int course = kFirstPlaceholder; course < CourseMakeController::courseCount; ++course) {
         bool holed = false;
         for (float speed : {7.0f, 10.0f, 13.0f, 16.0f, 19.0f}) {
             PieceScene s;

@@ -1,0 +1,108 @@
+// The solution file format and the solver's plays: a bad file names its line, numbers
+// read back exactly, the in-process play ends as the game binary's does on the same
+// shots, and a course that cannot be built or solved fails with a reason.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tools/course/CourseSolver.h"
+#include "tools/course/SolutionFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(SolutionFileTest, ParsesCommentsAndOneShotsLineAndWritesItBackExactly) {
+    std::string error;
+    const auto f = SolutionFile::Parse("# course 8: strokes: 1\n\n  12.25:9.1;0:0.3\r\n# after\n", error);
+    ASSERT_TRUE(f) << error;
+    ASSERT_EQ(f->shots.size(), 2u);
+    EXPECT_EQ(f->shots[0].yaw, 12.25f);
+    EXPECT_EQ(f->shots[1].power, 0.3f);
+    EXPECT_EQ(f->comments, (std::vector<std::string>{"course 8: strokes: 1", "after"}));
+    const auto again = SolutionFile::Parse(f->Text(), error);
+    ASSERT_TRUE(again) << error;
+    EXPECT_EQ(SolutionFile::ShotsText(again->shots), "12.25:9.1;0:0.3");
+    EXPECT_EQ(SolutionFile::FileName(8), "008.txt");
+}
+
+TEST(SolutionFileTest, ABadFileNamesItsLine) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"# c\n0:1\nx:2\n", "3: a second shots line"},
+        {"# c\n\n0:abc\n", "3: shot 1 '0:abc' is not YAW:POWER"},
+        {"0:18\n", "1: shot 1: power 18 is outside 0..17.5"},
+        {"# only comments\n", "no shots line"},
+        {"", "no shots line"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(SolutionFile::Parse(c.text, error)) << c.text;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.text << " gave: " << error;
+    }
+    const fs::path file = fs::temp_directory_path() / ("kelvarin_solution_" + std::to_string(::getpid()) + ".txt");
+    std::ofstream(file) << "# c\n1:2;3\n";
+    std::string error;
+    EXPECT_FALSE(SolutionFile::Read(file, error));
+    EXPECT_EQ(error.rfind(file.string() + ":2: ", 0), 0u) << error;
+    fs::remove(file);
+}
+
+TEST(CourseSolverTest, LevelListsAndTheirErrors) {
+    std::string error;
+    EXPECT_EQ(CourseSolver::ParseLevels("1-3,8", error), (std::vector<int>{1, 2, 3, 8}));
+    for (const char* bad : {"0", "101", "5-2", "a", "", "1,,2"}) {
+        EXPECT_FALSE(CourseSolver::ParseLevels(bad, error)) << bad;
+    }
+}
+
+// The solver's search rests on this: its own plays end where the shipped binary's do.
+TEST(CourseSolverTest, AnInProcessPlayEndsAsTheGameBinarysDoes) {
+    const fs::path scratch = fs::temp_directory_path() / ("kelvarin_solver_" + std::to_string(::getpid()));
+    fs::create_directories(scratch);
+    const CourseSolver::Shots shotLists[] = {{{0, 0.3f}, {0, 10.0f}}, {{10, 6.0f}}, {{0, 13.0f}}};
+    for (const auto& shots : shotLists) {
+        const auto here = CourseSolver::Play(KELVARIN_CONTENT_BUILD_DIR, scratch, 2, shots);
+        const auto there = CourseSolver::PlayBinary(KELVARIN_BINARY, KELVARIN_CONTENT_BUILD_DIR, 2, shots);
+        EXPECT_EQ(here.phase, there.phase);
+        EXPECT_EQ(here.hits, there.hits);
+        EXPECT_EQ(here.stars, there.stars);
+        EXPECT_EQ(here.frames, there.frames);
+        EXPECT_TRUE(here.finite);
+    }
+    fs::remove_all(scratch);
+}
+
+TEST(CourseSolverTest, ACourseThatCannotBeBuiltIsNotSolved) {
+    const fs::path empty = fs::temp_directory_path() / ("kelvarin_nocontent_" + std::to_string(::getpid()));
+    fs::create_directories(empty);
+    CourseSolver::Options o;
+    o.contentDir = empty;
+    o.budgetSeconds = 5;
+    const auto r = CourseSolver::Solve(3, o);
+    EXPECT_FALSE(r.solved);
+    EXPECT_NE(r.error.find("cannot be built"), std::string::npos) << r.error;
+    fs::remove_all(empty);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CourseSolverTest, NoSolutionWithinTheBudgetFailsTheRun) {
+    CourseSolver::Options o;
+    o.contentDir = KELVARIN_CONTENT_BUILD_DIR;
+    o.budgetSeconds = 0.01;
+    const auto r = CourseSolver::Solve(2, o);
+    EXPECT_FALSE(r.solved);
+    EXPECT_NE(r.error.find("no solution"), std::string::npos) << r.error;
+    std::ostringstream out, err;
+    EXPECT_EQ(CourseSolver::SolveAll({2}, o, out, err), 1);
+}
+
+}  // namespace
