@@ -143,7 +143,7 @@ inline std::optional<float> SinkingPower(int levelIndex) {
 /// solution when it is a hole in one (courses with moving pieces need their own yaw and
 /// strength), otherwise a straight one found by SinkingPower.
 inline std::optional<game::ShotBot::Shot> HoleInOneShot(int levelIndex) {
-    char name[16];
+    char name[32];
     std::snprintf(name, sizeof name, "/%03d.txt", levelIndex + 1);
     std::ifstream in(std::string(KELVARIN_SOLUTIONS_DIR) + name);
     std::string line, error;
