@@ -18,14 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Presentation.h"
-#include "app/SaveCommands.h"
-#include "app/Scenes.h"
+#include "bench/BenchApp.h"
 #include "engine/core/World.h"
-#include "engine/physics/PhysicsComponents.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/platform/Platform.h"
-#include "engine/platform/PlayerPrefs.h"
 #include "game/play/GameController.h"
 #include "game/play/PlaySession.h"
 #include "game/play/ShotBot.h"
@@ -43,55 +37,15 @@ constexpr int kBusyCourse = 35;
 // Course 2 cleared in two putts: a short one, then one that drops.
 const std::vector<game::ShotBot::Shot> kCourse2Shots = {{0, 0.3f}, {0, 12.5f}};
 
-double ThreadCpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
+using bench::ThreadCpuMs;
 
-// Removes the data folder once everything that writes to it is gone.
-struct DataDir {
-    fs::path path = fs::temp_directory_path() / ("kelvarin_bench_game_" + std::to_string(::getpid()));
-    ~DataDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
-
-struct Game {
-    DataDir dir;
-    engine::Platform platform;
-    std::unique_ptr<engine::PlayerPrefs> prefs;
-    engine::World world;
-    std::unique_ptr<app::Presentation> presentation;
-    std::string error;
-    int64_t frame = 0;
-
-    static engine::PlatformOptions Options(const fs::path& d) {
-        engine::PlatformOptions o;
-        o.dataDir = d;
-        o.lang = "en";
-        return o;
-    }
-    explicit Game(bool headless) : platform(Options(dir.path)) {
-        world.AddSystem<engine::PhysicsWorld>();
-        engine::RegisterPhysicsComponents(world.componentRegistry());
-        app::PresentationOptions o;
-        o.headless = headless;
-        presentation = app::Presentation::Create(world, platform, o, error);
+// The application with the game's session system, past the first-play help, unthrottled.
+struct Game : bench::BenchApp {
+    explicit Game(bool headless) : BenchApp(headless, "kelvarin_bench_game_") {
         if (!presentation) return;
-        world.resources().SetRoot(KELVARIN_CONTENT_BUILD_DIR);
-        app::RegisterScenes(world);
-        prefs = app::OpenPlayerPrefs(platform, std::cerr);
-        game::CreateAppServices(world, *prefs, platform);
         world.AddSystem<game::PlaySession>();
         game::AppManager::Instance()->Data->SetCourseScore(0, 2);  // no first-play help
         world.time().SetTargetFrameRate(-1);
-    }
-    ~Game() { presentation.reset(); }
-    void Frame() {
-        world.Tick(presentation->BeginFrame(1.0 / 60));
-        presentation->EndFrame(frame++);
     }
 };
 

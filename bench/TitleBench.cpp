@@ -16,14 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Presentation.h"
-#include "app/SaveCommands.h"
-#include "app/Scenes.h"
+#include "bench/BenchApp.h"
 #include "engine/core/World.h"
-#include "engine/physics/PhysicsComponents.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/platform/Platform.h"
-#include "engine/platform/PlayerPrefs.h"
 #include "game/shell/AppManager.h"
 #include "game/shell/AppServices.h"
 #include "game/title/TitleController.h"
@@ -33,52 +27,10 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-double ThreadCpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
+using bench::ThreadCpuMs;
 
-struct DataDir {
-    fs::path path = fs::temp_directory_path() / ("kelvarin_bench_title_" + std::to_string(::getpid()));
-    ~DataDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
-
-struct App {
-    DataDir dir;
-    engine::Platform platform;
-    std::unique_ptr<engine::PlayerPrefs> prefs;
-    engine::World world;
-    std::unique_ptr<app::Presentation> presentation;
-    std::string error;
-    int64_t frame = 0;
-
-    static engine::PlatformOptions Options(const fs::path& d) {
-        engine::PlatformOptions o;
-        o.dataDir = d;
-        o.lang = "en";
-        return o;
-    }
-    explicit App(bool headless) : platform(Options(dir.path)) {
-        world.AddSystem<engine::PhysicsWorld>();
-        engine::RegisterPhysicsComponents(world.componentRegistry());
-        app::PresentationOptions o;
-        o.headless = headless;
-        presentation = app::Presentation::Create(world, platform, o, error);
-        if (!presentation) return;
-        world.resources().SetRoot(KELVARIN_CONTENT_BUILD_DIR);
-        app::RegisterScenes(world);
-        prefs = app::OpenPlayerPrefs(platform, std::cerr);
-        game::CreateAppServices(world, *prefs, platform);
-    }
-    ~App() { presentation.reset(); }
-    void Frame() {
-        world.Tick(presentation->BeginFrame(1.0 / 60));
-        presentation->EndFrame(frame++);
-    }
+struct App : bench::BenchApp {
+    explicit App(bool headless) : BenchApp(headless, "kelvarin_bench_title_") {}
     game::TitleController* title() { return world.FindObjectOfType<game::TitleController>(); }
     bool RunToTitle() {
         world.LoadSceneImmediate("Base");
