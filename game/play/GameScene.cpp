@@ -15,6 +15,7 @@
 #include "game/play/ExtrasHudBuilder.h"
 #include "game/play/GameController.h"
 #include "game/play/GameHudBuilder.h"
+#include "game/play/Skies.h"
 #include "game/player/Data.h"
 #include "game/shell/AppManager.h"
 
@@ -24,26 +25,6 @@ namespace {
 
 using engine::Vec3;
 using engine::Vec4;
-
-engine::SkySettings NormalSky() {
-    engine::SkySettings s;
-    s.kind = engine::SkyKind::Gradient;
-    s.top = Vec4(0.24f, 0.52f, 0.92f, 1);
-    s.horizon = Vec4(0.78f, 0.90f, 1.00f, 1);
-    s.bottom = Vec4(0.55f, 0.70f, 0.62f, 1);
-    return s;
-}
-
-// The starfield is only drawn for courses 81 to 100, so only their scenes pay for making it.
-engine::SkySettings EarthSky(bool needed) {
-    engine::SkySettings s;
-    s.kind = engine::SkyKind::CubeMap;
-    s.top = Vec4(0.02f, 0.02f, 0.08f, 1);
-    s.horizon = Vec4(0.10f, 0.16f, 0.35f, 1);
-    s.bottom = Vec4(0.05f, 0.08f, 0.20f, 1);
-    if (needed) s.cubeMap = engine::MakeStarfieldCubeMap(256, 81);
-    return s;
-}
 
 void CupParticles(engine::World& w, GameController& gc) {
     const Vec4 colours[3][2] = {{Vec4(1, 0.9f, 0.3f, 1), Vec4(1, 1, 1, 1)},

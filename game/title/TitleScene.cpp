@@ -32,6 +32,7 @@
 #include "game/shell/DeviceInfo.h"
 #include "game/shell/DialogScript.h"
 #include "game/shell/SetCanvasBounds.h"
+#include "game/play/Skies.h"
 #include "game/title/LevelSelectButtonScript.h"
 #include "game/title/SelectController.h"
 #include "game/title/TitleController.h"
@@ -54,26 +55,6 @@ const Vec4 kLockedCard(0.36f, 0.40f, 0.50f, 0.86f);
 constexpr int kColumns = 4;
 const Vec2 kCell(108, 124);
 const Vec2 kSpacing(10, 12);
-
-engine::SkySettings NormalSky() {
-    engine::SkySettings s;
-    s.kind = engine::SkyKind::Gradient;
-    s.top = Vec4(0.24f, 0.52f, 0.92f, 1);
-    s.horizon = Vec4(0.78f, 0.90f, 1.00f, 1);
-    s.bottom = Vec4(0.55f, 0.70f, 0.62f, 1);
-    return s;
-}
-
-// The title never shows ground sets 8 and 9 (its ground index is 0 unless a device
-// name is recorded), so its earth sky stays a plain gradient without the starfield.
-engine::SkySettings EarthSky() {
-    engine::SkySettings s;
-    s.kind = engine::SkyKind::Gradient;
-    s.top = Vec4(0.02f, 0.02f, 0.08f, 1);
-    s.horizon = Vec4(0.10f, 0.16f, 0.35f, 1);
-    s.bottom = Vec4(0.05f, 0.08f, 0.20f, 1);
-    return s;
-}
 
 // A padlock drawn as signed distances: a rounded body and a ring shackle above it.
 engine::Sprite LockPicture() {
@@ -305,7 +286,7 @@ void TitleScene::Build(engine::World& w, const std::string& version) {
         tc.groundObj.push_back(prefab != nullptr ? &w.Instantiate(*prefab) : nullptr);
     }
     tc.normalSkyBox = NormalSky();
-    tc.earthSkyBox = EarthSky();
+    tc.earthSkyBox = EarthSky(false);  // the title never shows courses 81-100's ground set
 
     Builder b{w, HudKit(w), Art{}, app != nullptr ? app->IsJP() : DeviceInfo::Of(w).isJP};
     GameObject& canvas =
