@@ -7,19 +7,13 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <iostream>
 #include <memory>
 #include <string>
 
-#include "app/Presentation.h"
-#include "app/SaveCommands.h"
-#include "app/Scenes.h"
+#include "app/AppStart.h"
 #include "engine/core/World.h"
-#include "engine/physics/PhysicsComponents.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/PlayerPrefs.h"
-#include "game/shell/AppServices.h"
 
 namespace bench {
 
@@ -57,16 +51,9 @@ struct BenchApp {
         return o;
     }
     BenchApp(bool headless, const std::string& dataPrefix) : dir(dataPrefix), platform(Options(dir.path)) {
-        world.AddSystem<engine::PhysicsWorld>();
-        engine::RegisterPhysicsComponents(world.componentRegistry());
         app::PresentationOptions o;
         o.headless = headless;
-        presentation = app::Presentation::Create(world, platform, o, error);
-        if (!presentation) return;
-        world.resources().SetRoot(KELVARIN_CONTENT_BUILD_DIR);
-        app::RegisterScenes(world);
-        prefs = app::OpenPlayerPrefs(platform, std::cerr);
-        game::CreateAppServices(world, *prefs, platform);
+        app::StartApp(world, platform, o, KELVARIN_CONTENT_BUILD_DIR, prefs, presentation, error);
     }
     ~BenchApp() { presentation.reset(); }
     /// One frame of 1/60 s.

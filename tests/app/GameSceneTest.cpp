@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 
+#include "app/AppStart.h"
 #include "app/Presentation.h"
 #include "app/SaveCommands.h"
 #include "app/Scenes.h"
@@ -171,16 +172,11 @@ TEST_F(GameBinary, WindowShowsBallViewCourseViewAndClearPanel) {
         engine::Platform platform(po);
         std::unique_ptr<engine::PlayerPrefs> prefs;
         engine::World world;
-        world.AddSystem<engine::PhysicsWorld>();
-        engine::RegisterPhysicsComponents(world.componentRegistry());
-        app::PresentationOptions o;
+        std::unique_ptr<app::Presentation> presentation;
         std::string error;
-        auto presentation = app::Presentation::Create(world, platform, o, error);
-        ASSERT_TRUE(presentation) << error;
-        world.resources().SetRoot(KELVARIN_CONTENT_BUILD_DIR);
-        app::RegisterScenes(world);
-        prefs = app::OpenPlayerPrefs(platform, std::cerr);
-        game::CreateAppServices(world, *prefs, platform);
+        ASSERT_TRUE(app::StartApp(world, platform, app::PresentationOptions{}, KELVARIN_CONTENT_BUILD_DIR, prefs,
+                                  presentation, error))
+            << error;
         game::AppManager::Instance()->Data->SetCourseScore(0, 2);
         game::AppManager::currentSelectLevel = 1;
         ASSERT_TRUE(world.LoadSceneImmediate("Game"));

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppStart.h"
 #include "app/Presentation.h"
 #include "app/SaveCommands.h"
 #include "app/Scenes.h"
@@ -78,16 +79,10 @@ struct GameRun {
     std::vector<std::string> openedLinks;
 
     explicit GameRun(const fs::path& content = KELVARIN_CONTENT_BUILD_DIR) {
-        world.AddSystem<engine::PhysicsWorld>();
-        engine::RegisterPhysicsComponents(world.componentRegistry());
         app::PresentationOptions o;
         o.headless = true;
         std::string error;
-        presentation = app::Presentation::Create(world, platform, o, error);
-        world.resources().SetRoot(content);
-        app::RegisterScenes(world);
-        prefs = app::OpenPlayerPrefs(platform, std::cerr);
-        game::CreateAppServices(world, *prefs, platform);
+        app::StartApp(world, platform, o, content, prefs, presentation, error);
         session = &world.AddSystem<game::PlaySession>();
         session->LoadLinks(world.resources());
         session->openURL = [this](const std::string& url) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppStart.h"
 #include "app/Presentation.h"
 #include "app/SaveCommands.h"
 #include "app/Scenes.h"
@@ -103,16 +104,10 @@ struct LaunchOn {
     std::vector<GamePhase> phases;
 
     explicit LaunchOn(const playtest::fs::path& dataDir) : platform(playtest::DataIn(dataDir)) {
-        world.AddSystem<engine::PhysicsWorld>();
-        engine::RegisterPhysicsComponents(world.componentRegistry());
         app::PresentationOptions o;
         o.headless = true;
         std::string error;
-        presentation = app::Presentation::Create(world, platform, o, error);
-        world.resources().SetRoot(KELVARIN_CONTENT_BUILD_DIR);
-        app::RegisterScenes(world);
-        prefs = app::OpenPlayerPrefs(platform, std::cerr);
-        game::CreateAppServices(world, *prefs, platform);
+        app::StartApp(world, platform, o, KELVARIN_CONTENT_BUILD_DIR, prefs, presentation, error);
         phases.push_back(AppManager::currentGamePhase);
         world.LoadSceneImmediate("Base");
         for (int i = 0; i < 120; ++i) {

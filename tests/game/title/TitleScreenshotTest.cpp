@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 
+#include "app/AppStart.h"
 #include "app/Presentation.h"
 #include "app/SaveCommands.h"
 #include "app/Scenes.h"
@@ -41,15 +42,10 @@ struct Window {
     int64_t frame = 0;
 
     bool Open() {
-        world.AddSystem<engine::PhysicsWorld>();
-        engine::RegisterPhysicsComponents(world.componentRegistry());
         std::string error;
-        presentation = app::Presentation::Create(world, platform, app::PresentationOptions{}, error);
-        if (!presentation) return false;
-        world.resources().SetRoot(KELVARIN_CONTENT_BUILD_DIR);
-        app::RegisterScenes(world);
-        prefs = app::OpenPlayerPrefs(platform, std::cerr);
-        game::CreateAppServices(world, *prefs, platform);
+        if (!app::StartApp(world, platform, app::PresentationOptions{}, KELVARIN_CONTENT_BUILD_DIR, prefs,
+                           presentation, error))
+            return false;
         render = world.GetSystem<engine::RenderSystem>();
         return true;
     }
