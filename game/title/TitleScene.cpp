@@ -208,6 +208,9 @@ struct Builder {
         Picture(pad, art.lock, Vec4(1, 1, 1, 0.92f));
         GameObject& hint = kit.Ui("Hint", lock, Vec2(0.5f, 0), Vec2(0, 6), Vec2(96, 48), Vec2(0.5f, 0));
         script.textUnlock = &kit.Label(hint, "TextUnlock", "", 15, HudKit::kWhite, Anchor::MiddleCenter, true);
+        // "Treasure Chest" and the hole-in-one hints take two lines on a card.
+        script.textUnlock->wrap = true;
+        script.textUnlock->lineSpacing = 0.9f;
         return script;
     }
 
