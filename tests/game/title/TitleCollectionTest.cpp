@@ -49,7 +49,8 @@ struct Launch {
     std::unique_ptr<app::Presentation> presentation;
 
     template <class Prepare>
-    Launch(const playtest::fs::path& dataDir, Prepare prepare) : platform(playtest::DataIn(dataDir)) {
+    Launch(const playtest::fs::path& dataDir, Prepare prepare, const char* lang = "en")
+        : platform(WithLang(playtest::DataIn(dataDir), lang)) {
         world.AddSystem<engine::PhysicsWorld>();
         engine::RegisterPhysicsComponents(world.componentRegistry());
         app::PresentationOptions o;
@@ -66,6 +67,10 @@ struct Launch {
     }
     explicit Launch(const playtest::fs::path& dataDir) : Launch(dataDir, [](game::Data&) {}) {}
 
+    static engine::PlatformOptions WithLang(engine::PlatformOptions o, const char* lang) {
+        o.lang = lang;
+        return o;
+    }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) world.Tick(presentation->BeginFrame(1.0 / 60.0));
     }
@@ -115,6 +120,17 @@ TEST(TitleBallCollection, TheGridShowsLocksHintsAndTheChosenBallFromTheSave) {
     for (size_t i = 0; i < balls.size(); ++i) EXPECT_EQ(Shown(balls[i]->imageSelect), i == 12) << i;
     // Three of 36 owned.
     EXPECT_EQ(tc.textBallCompRate->text, "8.3%");
+}
+
+TEST(TitleBallCollection, InJapaneseTheHintsComeFromTheJapaneseList) {
+    playtest::TempDir dir;
+    Launch run(dir.path() / "data", [](game::Data&) {}, "ja");
+    const auto& balls = run.title().bsbsList();
+    ASSERT_EQ(balls.size(), 36u);
+    EXPECT_EQ(balls[1]->textUnlock->text, "★10 個");
+    EXPECT_EQ(balls[8]->textUnlock->text, "宝箱");
+    EXPECT_EQ(balls[25]->textUnlock->text, "Lv8 ホールインワン");
+    EXPECT_EQ(balls[35]->textUnlock->text, "Lv90 ホールインワン");
 }
 
 TEST(TitleBallCollection, ChoosingAnOwnedBallStoresItAndALockedOneDoesNothing) {
