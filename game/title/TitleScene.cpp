@@ -246,10 +246,10 @@ struct Builder {
     std::pair<engine::Image*, engine::Image*> OnOff(GameObject& row) {
         GameObject& on = kit.Ui("ImageOn", row, Vec2(1, 0.5f), Vec2(0, 0), Vec2(76, 44), Vec2(1, 0.5f));
         auto& onImg = kit.Panel(on, HudKit::kGreen);
-        kit.Label(on, "Text", "ON", 20, HudKit::kWhite, Anchor::MiddleCenter, true);
+        kit.Label(on, "Text", "ON", 20, HudKit::kWhite);
         GameObject& off = kit.Ui("ImageOff", row, Vec2(1, 0.5f), Vec2(0, 0), Vec2(76, 44), Vec2(1, 0.5f));
         auto& offImg = kit.Panel(off, Vec4(0.45f, 0.47f, 0.52f, 1));
-        kit.Label(off, "Text", "OFF", 20, HudKit::kWhite, Anchor::MiddleCenter, true);
+        kit.Label(off, "Text", "OFF", 20, HudKit::kWhite);
         onImg.raycastTarget = false;
         offImg.raycastTarget = false;
         return {&onImg, &offImg};
