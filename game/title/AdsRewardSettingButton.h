@@ -16,11 +16,11 @@ namespace game {
 
 class AdsRewardSettingButton : public engine::Component {
 public:
-    engine::Image* imageOn = nullptr;                  ///< shown while rewarded ads are allowed
-    engine::Image* imageOff = nullptr;                 ///< shown while they are not
-    std::function<void(bool)> callbackStateChanged;    ///< set by the title; called with every new state
-    std::function<void()> initializeAdSDKs;            ///< starts the ad networks; may be empty
-    bool isInitAdsCalled = false;                      ///< the networks were started from here in this scene
+    engine::Image* imageOn = nullptr;                ///< shown while rewarded ads are allowed
+    engine::Image* imageOff = nullptr;               ///< shown while they are not
+    std::function<void(bool)> callbackStateChanged;  ///< set by the title; called with every new state
+    std::function<void()> initializeAdSDKs;          ///< starts the ad networks; may be empty
+    bool isInitAdsCalled = false;                    ///< the networks were started from here in this scene
 
     /// Bound to the switch's tap: flips and stores the state.
     void OnClickButton();

@@ -9,8 +9,8 @@
 
 namespace game {
 
-void BallSelectButtoScript::SetBallSelectButtonData(int num, const engine::Sprite& sprite,
-                                                    const std::string& unlockMsg, bool unlock, bool selected) {
+void BallSelectButtoScript::SetBallSelectButtonData(int num, const engine::Sprite& sprite, const std::string& unlockMsg,
+                                                    bool unlock, bool selected) {
     num_ = num;
     if (imageBall) imageBall->sprite = sprite;
     if (textUnlock) textUnlock->text = unlockMsg;

@@ -17,11 +17,11 @@ namespace game {
 
 class BallSelectButtoScript : public engine::Component {
 public:
-    engine::Image* imageSelect = nullptr;       ///< the selection frame
-    engine::Image* imageLock = nullptr;         ///< the cover over a locked ball
-    engine::Button* buttonBallSelect = nullptr; ///< the button that chooses the ball
-    engine::Image* imageBall = nullptr;         ///< the ball's picture
-    engine::Text* textUnlock = nullptr;         ///< how to win the ball, shown on its cover
+    engine::Image* imageSelect = nullptr;        ///< the selection frame
+    engine::Image* imageLock = nullptr;          ///< the cover over a locked ball
+    engine::Button* buttonBallSelect = nullptr;  ///< the button that chooses the ball
+    engine::Image* imageBall = nullptr;          ///< the ball's picture
+    engine::Text* textUnlock = nullptr;          ///< how to win the ball, shown on its cover
 
     /// The ball number this button stands for; -1 until filled.
     int ballNum() const { return num_; }

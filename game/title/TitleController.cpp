@@ -199,9 +199,9 @@ void TitleController::MakeBallSelectButton() {
             BallSelectButtoScript& b = ballButtonTemplate(transformBallSelectScrollView->gameObject());
             const std::string hint = static_cast<size_t>(i) < hints.size() ? hints[i] : std::string();
             b.SetBallSelectButtonData(i, ballSprites ? ballSprites(i) : engine::Sprite{}, hint,
-                                      d != nullptr && d->CheckBallUnlock(i),
-                                      d != nullptr && i == d->ballSelectNum());
-            if (b.buttonBallSelect != nullptr) b.buttonBallSelect->onClick.AddListener([this, i] { OnClickBallSelect(i); });
+                                      d != nullptr && d->CheckBallUnlock(i), d != nullptr && i == d->ballSelectNum());
+            if (b.buttonBallSelect != nullptr)
+                b.buttonBallSelect->onClick.AddListener([this, i] { OnClickBallSelect(i); });
             bsbsList_.push_back(&b);
         }
     }

@@ -49,27 +49,27 @@ public:
     /// Makes one ball button under `content`; set by the scene builder.
     using BallButtonMaker = std::function<BallSelectButtoScript&(engine::GameObject& content)>;
 
-    CourseMakeController* courseMakeController = nullptr;      ///< builds the backdrop course
-    CameraController* cameraController = nullptr;              ///< the circling course camera
-    DialogScript* dialogLevelSelect = nullptr;                 ///< the level select dialog
-    SelectController* selectController = nullptr;              ///< the level select's grid, inside that dialog
-    std::vector<engine::GameObject*> groundObj;                ///< the four ground sets
-    engine::SkySettings normalSkyBox;                          ///< sky of ground sets 0 to 3
-    engine::SkySettings earthSkyBox;                           ///< sky of the last ground theme
-    engine::Text* textBallCompRate = nullptr;                  ///< "2.8%": share of unlocked balls
-    engine::Text* textRank = nullptr;                          ///< the leaderboard rank line
-    engine::Text* textVersion = nullptr;                       ///< "ver. " and the version
-    engine::CanvasGroup* canvGpLBButton = nullptr;             ///< the leaderboard button
-    engine::GameObject* objHideObjectAtDialogShown = nullptr;  ///< may be absent
-    std::string version;                                       ///< the application's version string
-    engine::Transform* transformBallSelectScrollView = nullptr; ///< parent of the ball buttons
-    BallButtonMaker ballButtonTemplate;                        ///< makes one ball button
-    std::function<engine::Sprite(int)> ballSprites;            ///< the picture of ball n (0..35)
-    DialogScript* dialogBallSelect = nullptr;                  ///< the ball collection dialog
-    engine::Scrollbar* scrollbarBallSelect = nullptr;          ///< its vertical bar (1 is the top)
-    DialogScript* dialogSettings = nullptr;                    ///< the settings dialog
-    AdsRewardSettingButton* buttonAdsRewardSetting = nullptr;  ///< the rewarded-ads switch in it
-    engine::GameObject* objRewardTicketButton = nullptr;       ///< shown only while rewarded ads are on; may be absent
+    CourseMakeController* courseMakeController = nullptr;        ///< builds the backdrop course
+    CameraController* cameraController = nullptr;                ///< the circling course camera
+    DialogScript* dialogLevelSelect = nullptr;                   ///< the level select dialog
+    SelectController* selectController = nullptr;                ///< the level select's grid, inside that dialog
+    std::vector<engine::GameObject*> groundObj;                  ///< the four ground sets
+    engine::SkySettings normalSkyBox;                            ///< sky of ground sets 0 to 3
+    engine::SkySettings earthSkyBox;                             ///< sky of the last ground theme
+    engine::Text* textBallCompRate = nullptr;                    ///< "2.8%": share of unlocked balls
+    engine::Text* textRank = nullptr;                            ///< the leaderboard rank line
+    engine::Text* textVersion = nullptr;                         ///< "ver. " and the version
+    engine::CanvasGroup* canvGpLBButton = nullptr;               ///< the leaderboard button
+    engine::GameObject* objHideObjectAtDialogShown = nullptr;    ///< may be absent
+    std::string version;                                         ///< the application's version string
+    engine::Transform* transformBallSelectScrollView = nullptr;  ///< parent of the ball buttons
+    BallButtonMaker ballButtonTemplate;                          ///< makes one ball button
+    std::function<engine::Sprite(int)> ballSprites;              ///< the picture of ball n (0..35)
+    DialogScript* dialogBallSelect = nullptr;                    ///< the ball collection dialog
+    engine::Scrollbar* scrollbarBallSelect = nullptr;            ///< its vertical bar (1 is the top)
+    DialogScript* dialogSettings = nullptr;                      ///< the settings dialog
+    AdsRewardSettingButton* buttonAdsRewardSetting = nullptr;    ///< the rewarded-ads switch in it
+    engine::GameObject* objRewardTicketButton = nullptr;  ///< shown only while rewarded ads are on; may be absent
 
     /// The course index shown behind the title; -1 until the backdrop is built.
     int backgroundCourse() const { return backgroundCourse_; }

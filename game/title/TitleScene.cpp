@@ -159,8 +159,7 @@ struct Builder {
             kit.Ui("ScrollView", card, Vec2(0.5f, 1), Vec2(-10, top), Vec2(gridWidth, height), Vec2(0.5f, 1));
         view.AddComponent<engine::Image>().color = Vec4(0, 0, 0, 0.18f);
         view.AddComponent<engine::RectMask2D>();
-        GameObject& content =
-            kit.Ui("Content", view, Vec2(0.5f, 1), Vec2(0), Vec2(gridWidth, height), Vec2(0.5f, 1));
+        GameObject& content = kit.Ui("Content", view, Vec2(0.5f, 1), Vec2(0), Vec2(gridWidth, height), Vec2(0.5f, 1));
         auto& grid = content.AddComponent<engine::GridLayoutGroup>();
         grid.cellSize = cell;
         grid.spacing = kSpacing;

@@ -10,12 +10,12 @@
 #include "app/Presentation.h"
 #include "app/SaveCommands.h"
 #include "app/Scenes.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/PlayerPrefs.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Scrollbar.h"
@@ -103,10 +103,10 @@ TEST(TitleBallCollection, TheGridShowsLocksHintsAndTheChosenBallFromTheSave) {
         bool unlocked;
         const char* hint;
     };
-    for (const Case c : {Case{0, true, "aaa"}, Case{1, true, "10 Stars"}, Case{2, false, "30 Stars"},
-                         Case{7, false, "300 Stars"}, Case{8, false, "Treasure Chest"}, Case{12, true, "Treasure Chest"},
-                         Case{24, false, "Treasure Chest"}, Case{25, false, "Lv8 Hole in One"},
-                         Case{35, false, "Lv90 Hole in One"}}) {
+    for (const Case c :
+         {Case{0, true, "aaa"}, Case{1, true, "10 Stars"}, Case{2, false, "30 Stars"}, Case{7, false, "300 Stars"},
+          Case{8, false, "Treasure Chest"}, Case{12, true, "Treasure Chest"}, Case{24, false, "Treasure Chest"},
+          Case{25, false, "Lv8 Hole in One"}, Case{35, false, "Lv90 Hole in One"}}) {
         SCOPED_TRACE(c.ball);
         const game::BallSelectButtoScript& b = *balls[c.ball];
         EXPECT_EQ(b.ballNum(), c.ball);
@@ -124,7 +124,8 @@ TEST(TitleBallCollection, TheGridShowsLocksHintsAndTheChosenBallFromTheSave) {
 
 TEST(TitleBallCollection, InJapaneseTheHintsComeFromTheJapaneseList) {
     playtest::TempDir dir;
-    Launch run(dir.path() / "data", [](game::Data&) {}, "ja");
+    Launch run(
+        dir.path() / "data", [](game::Data&) {}, "ja");
     const auto& balls = run.title().bsbsList();
     ASSERT_EQ(balls.size(), 36u);
     EXPECT_EQ(balls[1]->textUnlock->text, "★10 個");
