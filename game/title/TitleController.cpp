@@ -1,11 +1,14 @@
 #include "game/title/TitleController.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
@@ -18,6 +21,8 @@
 #include "game/shell/DialogScript.h"
 #include "game/sound/SEID.h"
 #include "game/sound/SoundManager.h"
+#include "game/title/AdsRewardSettingButton.h"
+#include "game/title/BallSelectButtoScript.h"
 #include "game/title/SelectController.h"
 
 namespace game {
@@ -34,8 +39,14 @@ Data* TitleController::data() const {
 void TitleController::Start() {
     AppManager::currentGamePhase = GamePhase::Title;
     world().time().SetFixedDeltaTime(kTitleFixedStep);
-    if (textBallCompRate != nullptr && data() != nullptr) textBallCompRate->text = data()->BallCompRate() + "%";
     MakeBackGround();
+    MakeBallSelectButton();
+    if (buttonAdsRewardSetting != nullptr) {
+        buttonAdsRewardSetting->callbackStateChanged = [this](bool on) {
+            if (objRewardTicketButton != nullptr) objRewardTicketButton->SetActive(on);
+        };
+    }
+    if (objRewardTicketButton != nullptr) objRewardTicketButton->SetActive(data() != nullptr && data()->RewardAdsOn());
     StartCoroutine(PlayTitleMusicLater());
     if (textVersion != nullptr) textVersion->text = "ver. " + version;
     SetRankText();
@@ -167,6 +178,79 @@ engine::Coroutine TitleController::ScrollLevelSelectTo(float value) {
     if (selectController != nullptr && selectController->scrollbarLevelSelect != nullptr) {
         selectController->scrollbarLevelSelect->SetValue(value);
     }
+}
+
+// Hints are split from the game's caption list; a list shorter than the ball count
+// leaves the missing hints empty rather than reading past its end.
+void TitleController::MakeBallSelectButton() {
+    Data* d = data();
+    const AppManager* app = AppManager::Instance();
+    const std::string_view names = app != nullptr && app->IsJP() ? Data::BallNamesJP : Data::BallNames;
+    std::vector<std::string> hints;
+    for (size_t from = 0;;) {
+        const size_t slash = names.find('/', from);
+        hints.emplace_back(names.substr(from, slash == std::string_view::npos ? names.npos : slash - from));
+        if (slash == std::string_view::npos) break;
+        from = slash + 1;
+    }
+    bsbsList_.clear();
+    if (ballButtonTemplate && transformBallSelectScrollView != nullptr) {
+        for (int i = 0; i < Data::BallMaxNum; ++i) {
+            BallSelectButtoScript& b = ballButtonTemplate(transformBallSelectScrollView->gameObject());
+            const std::string hint = static_cast<size_t>(i) < hints.size() ? hints[i] : std::string();
+            b.SetBallSelectButtonData(i, ballSprites ? ballSprites(i) : engine::Sprite{}, hint,
+                                      d != nullptr && d->CheckBallUnlock(i), d != nullptr && i == d->ballSelectNum());
+            if (b.buttonBallSelect != nullptr)
+                b.buttonBallSelect->onClick.AddListener([this, i] { OnClickBallSelect(i); });
+            bsbsList_.push_back(&b);
+        }
+    }
+    if (textBallCompRate != nullptr && d != nullptr) textBallCompRate->text = d->BallCompRate() + "%";
+}
+
+// Rows of four balls: the view starts at the top for the first row and moves down one
+// row for each further row before the chosen ball's.
+float TitleController::BallSelectScroll(int ballSelectNum) {
+    const int rows = ballSelectNum < 4 ? 0 : (ballSelectNum - 4) / 4;
+    return 1 + 0.0558925f - 0.22357f * static_cast<float>(rows);
+}
+
+void TitleController::OnClickBallCollection() {
+    if (SoundManager* sm = SoundManager::Instance(world())) sm->PlaySE(SEID::ButtonOn);
+    if (dialogBallSelect != nullptr) dialogBallSelect->OpenDialog();
+    StartCoroutine(ScrollBallSelectTo(BallSelectScroll(data() != nullptr ? data()->ballSelectNum() : 0)));
+    if (objHideObjectAtDialogShown != nullptr) objHideObjectAtDialogShown->SetActive(false);
+}
+
+void TitleController::OnClickBallSelect(int n) {
+    Data* d = data();
+    if (d == nullptr || !d->CheckBallUnlock(n)) return;
+    engine::Log::Line(kLog, "ball select : ", n);
+    if (SoundManager* sm = SoundManager::Instance(world())) sm->PlaySE(SEID::ButtonOn);
+    d->SetBallSelectNum(n);
+    for (BallSelectButtoScript* b : bsbsList_) b->SetSelectImage(b->ballNum() == n);
+    CloseDialog(dialogBallSelect);
+}
+
+void TitleController::OnClickSettings() {
+    if (SoundManager* sm = SoundManager::Instance(world())) sm->PlaySE(SEID::ButtonOn);
+    if (dialogSettings != nullptr) dialogSettings->OpenDialog();
+    if (objHideObjectAtDialogShown != nullptr) objHideObjectAtDialogShown->SetActive(false);
+}
+
+void TitleController::CloseDialog(DialogScript* dialog) {
+    if (dialog != nullptr) {
+        dialog->CloseDialog();
+        dialog->gameObject().SetActive(false);
+    }
+    BackFromDialog();
+}
+
+// The ball buttons' layout is done at the layout that begins the frame after opening.
+engine::Coroutine TitleController::ScrollBallSelectTo(float value) {
+    co_await engine::NextFrame();
+    co_await engine::NextFrame();
+    if (scrollbarBallSelect != nullptr) scrollbarBallSelect->SetValue(value);
 }
 
 void TitleController::BackFromDialog() {

@@ -19,6 +19,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuild.h"
 #include "game/courses/CourseMakeController.h"
@@ -33,7 +34,12 @@
 #include "game/shell/DialogScript.h"
 #include "game/shell/SetCanvasBounds.h"
 #include "game/play/Skies.h"
+#include "game/title/AdsRewardSettingButton.h"
+#include "game/title/BGMSettingButton.h"
+#include "game/title/BallSelectButtoScript.h"
 #include "game/title/LevelSelectButtonScript.h"
+#include "game/title/RedoButtonSettingButton.h"
+#include "game/title/SESettingButton.h"
 #include "game/title/SelectController.h"
 #include "game/title/TitleController.h"
 
@@ -55,6 +61,8 @@ const Vec4 kLockedCard(0.36f, 0.40f, 0.50f, 0.86f);
 constexpr int kColumns = 4;
 const Vec2 kCell(108, 124);
 const Vec2 kSpacing(10, 12);
+const Vec2 kBallCell(108, 136);
+const Vec4 kSelectFrame(1.0f, 0.80f, 0.25f, 1.0f);
 
 // A padlock drawn as signed distances: a rounded body and a ring shackle above it.
 engine::Sprite LockPicture() {
@@ -140,6 +148,176 @@ struct Builder {
         return script;
     }
 
+    // A masked, vertically scrolling grid of `columns` cells inside `card`, with its bar.
+    struct ScrollGrid {
+        GameObject* content;
+        engine::Scrollbar* bar;
+    };
+    ScrollGrid Grid(GameObject& card, Vec2 cell, float top, float height) {
+        const float gridWidth = kColumns * cell.x + (kColumns - 1) * kSpacing.x + 16;
+        GameObject& view =
+            kit.Ui("ScrollView", card, Vec2(0.5f, 1), Vec2(-10, top), Vec2(gridWidth, height), Vec2(0.5f, 1));
+        view.AddComponent<engine::Image>().color = Vec4(0, 0, 0, 0.18f);
+        view.AddComponent<engine::RectMask2D>();
+        GameObject& content = kit.Ui("Content", view, Vec2(0.5f, 1), Vec2(0), Vec2(gridWidth, height), Vec2(0.5f, 1));
+        auto& grid = content.AddComponent<engine::GridLayoutGroup>();
+        grid.cellSize = cell;
+        grid.spacing = kSpacing;
+        grid.padding = Vec4(8, 8, 8, 8);
+        grid.fixedColumnCount = kColumns;
+        grid.centerHorizontally = true;
+        grid.fitHeightToContent = true;
+
+        GameObject& barGo =
+            kit.Ui("Scrollbar", card, Vec2(0.5f, 1), Vec2(gridWidth / 2 + 4, top), Vec2(14, height), Vec2(0.5f, 1));
+        kit.Panel(barGo, Vec4(1, 1, 1, 0.12f));
+        GameObject& handle = engine::CreateStretchedUiObject(w, "Handle", barGo);
+        kit.Panel(handle, HudKit::kSoftInk);
+        auto& sb = barGo.AddComponent<engine::Scrollbar>();
+        sb.handleRect = handle.GetComponent<engine::RectTransform>();
+        auto& sr = view.AddComponent<engine::ScrollRect>();
+        sr.content = content.GetComponent<engine::RectTransform>();
+        sr.horizontal = false;
+        sr.movementType = engine::ScrollRect::MovementType::Clamped;
+        sr.verticalScrollbar = &sb;
+        return {&content, &sb};
+    }
+
+    // One ball button: the ball on a card, a gold frame round the chosen one, and over a
+    // locked ball a grey cover with the padlock and how to win it.
+    BallSelectButtoScript& BallButton(GameObject& content) {
+        GameObject& go = kit.Ui("BallButton", content, Vec2(0.5f), Vec2(0), kBallCell);
+        GameObject& frame = engine::CreateStretchedUiObject(w, "ImageSelect", go);
+        auto& select = kit.Panel(frame, kSelectFrame);
+        select.raycastTarget = false;
+        GameObject& cardGo = kit.Ui("Card", go, Vec2(0.5f), Vec2(0), kBallCell - Vec2(10));
+        kit.Panel(cardGo, HudKit::kCard);
+        auto& button = go.AddComponent<engine::Button>();
+        button.transition = engine::Selectable::Transition::Scale;
+        auto& script = go.AddComponent<BallSelectButtoScript>();
+        script.buttonBallSelect = &button;
+        script.imageSelect = &select;
+        GameObject& ball = kit.Ui("ImageBall", cardGo, Vec2(0.5f, 1), Vec2(0, -12), Vec2(78), Vec2(0.5f, 1));
+        script.imageBall = &Picture(ball, art.ball, HudKit::kWhite);
+
+        GameObject& lock = engine::CreateStretchedUiObject(w, "ImageLock", cardGo);
+        script.imageLock = &kit.Panel(lock, kLockedCard);
+        script.imageLock->raycastTarget = false;
+        GameObject& pad = kit.Ui("Padlock", lock, Vec2(0.5f, 1), Vec2(0, -22), Vec2(40), Vec2(0.5f, 1));
+        Picture(pad, art.lock, Vec4(1, 1, 1, 0.92f));
+        GameObject& hint = kit.Ui("Hint", lock, Vec2(0.5f, 0), Vec2(0, 6), Vec2(96, 48), Vec2(0.5f, 0));
+        script.textUnlock = &kit.Label(hint, "TextUnlock", "", 15, HudKit::kWhite, Anchor::MiddleCenter, true);
+        // "Treasure Chest" and the hole-in-one hints take two lines on a card.
+        script.textUnlock->wrap = true;
+        script.textUnlock->lineSpacing = 0.9f;
+        return script;
+    }
+
+    GameObject& DialogCard(GameObject& canvas, const char* name, Vec2 size, const char* title) {
+        GameObject& panel = engine::CreateStretchedUiObject(w, name, canvas);
+        panel.AddComponent<engine::Image>().color = HudKit::kDim;
+        GameObject& card = kit.Ui("Card", panel, Vec2(0.5f), Vec2(0, 0), size);
+        kit.Panel(card, Vec4(0.10f, 0.15f, 0.28f, 0.96f));
+        GameObject& head = kit.Ui("Header", card, Vec2(0.5f, 1), Vec2(0, -14), Vec2(size.x - 32, 56), Vec2(0.5f, 1));
+        kit.Label(head, "Title", title, 32, HudKit::kGold, Anchor::MiddleLeft, true);
+        return card;
+    }
+
+    void BallSelect(GameObject& canvas, TitleController& tc) {
+        GameObject& card = DialogCard(canvas, "DialogBallSelect", Vec2(512, 880), T("BALLS", "ボール"));
+        GameObject& panel = card.transform().parent()->gameObject();
+        auto& dialog = panel.AddComponent<DialogScript>();
+        tc.dialogBallSelect = &dialog;
+        const ScrollGrid g = Grid(card, kBallCell, -84, 680);
+        tc.transformBallSelectScrollView = &g.content->transform();
+        tc.scrollbarBallSelect = g.bar;
+        auto& close = kit.TextButton(card, "ButtonClose", Vec2(0.5f, 0), Vec2(0, 54), Vec2(220, 70), HudKit::kCoral,
+                                     T("BACK", "もどる"), 30);
+        close.onClick.AddListener([t = &tc, d = &dialog] {
+            d->CloseDialog();
+            d->gameObject().SetActive(false);
+            t->BackFromDialog();
+        });
+        panel.SetActive(false);
+    }
+
+    // An on/off picture pair: a round badge, green "ON" or grey "OFF".
+    std::pair<engine::Image*, engine::Image*> OnOff(GameObject& row) {
+        GameObject& on = kit.Ui("ImageOn", row, Vec2(1, 0.5f), Vec2(0, 0), Vec2(76, 44), Vec2(1, 0.5f));
+        auto& onImg = kit.Panel(on, HudKit::kGreen);
+        kit.Label(on, "Text", "ON", 20, HudKit::kWhite);
+        GameObject& off = kit.Ui("ImageOff", row, Vec2(1, 0.5f), Vec2(0, 0), Vec2(76, 44), Vec2(1, 0.5f));
+        auto& offImg = kit.Panel(off, Vec4(0.45f, 0.47f, 0.52f, 1));
+        kit.Label(off, "Text", "OFF", 20, HudKit::kWhite);
+        onImg.raycastTarget = false;
+        offImg.raycastTarget = false;
+        return {&onImg, &offImg};
+    }
+
+    GameObject& Row(GameObject& card, const char* name, float y, const char* label) {
+        GameObject& row = kit.Ui(name, card, Vec2(0.5f, 1), Vec2(0, y), Vec2(420, 60), Vec2(0.5f, 1));
+        GameObject& cap = kit.Ui("Caption", row, Vec2(0, 0.5f), Vec2(0, 0), Vec2(200, 60), Vec2(0, 0.5f));
+        kit.Label(cap, "Text", label, 24, HudKit::kWhite, Anchor::MiddleLeft);
+        return row;
+    }
+
+    engine::Slider& VolumeSlider(GameObject& row) {
+        GameObject& track = kit.Ui("Slider", row, Vec2(1, 0.5f), Vec2(-90, 0), Vec2(200, 26), Vec2(1, 0.5f));
+        kit.Panel(track, Vec4(1, 1, 1, 0.18f));
+        GameObject& fill = engine::CreateStretchedUiObject(w, "Fill", track);
+        kit.Panel(fill, HudKit::kGold).raycastTarget = false;
+        GameObject& area = engine::CreateStretchedUiObject(w, "HandleArea", track);
+        GameObject& handle = kit.Ui("Handle", area, Vec2(0.5f), Vec2(0), Vec2(30, 0));
+        kit.Panel(handle, HudKit::kWhite).raycastTarget = false;
+        auto& sl = track.AddComponent<engine::Slider>();
+        sl.fillRect = fill.GetComponent<engine::RectTransform>();
+        sl.handleRect = handle.GetComponent<engine::RectTransform>();
+        return sl;
+    }
+
+    void Settings(GameObject& canvas, TitleController& tc) {
+        GameObject& card = DialogCard(canvas, "DialogSettings", Vec2(480, 560), T("SETTINGS", "設定"));
+        GameObject& panel = card.transform().parent()->gameObject();
+        auto& dialog = panel.AddComponent<DialogScript>();
+        tc.dialogSettings = &dialog;
+
+        GameObject& music = Row(card, "BGMSetting", -100, T("Music", "音楽"));
+        auto& bgm = music.AddComponent<BGMSettingButton>();
+        bgm.slider = &VolumeSlider(music);
+        std::tie(bgm.imageOn, bgm.imageOff) = OnOff(music);
+        bgm.slider->onValueChanged.AddListener([b = &bgm](float) { b->OnValueChanged(); });
+
+        GameObject& effects = Row(card, "SESetting", -180, T("Effects", "効果音"));
+        auto& se = effects.AddComponent<SESettingButton>();
+        se.slider = &VolumeSlider(effects);
+        std::tie(se.imageOn, se.imageOff) = OnOff(effects);
+        se.slider->onValueChanged.AddListener([b = &se](float) { b->OnValueChanged(); });
+
+        GameObject& redo = Row(card, "RedoButtonSetting", -260, T("Redo button", "やり直しボタン"));
+        auto& redoSwitch = redo.AddComponent<RedoButtonSettingButton>();
+        std::tie(redoSwitch.imageOn, redoSwitch.imageOff) = OnOff(redo);
+        GameObject& redoHit = kit.Ui("Switch", redo, Vec2(1, 0.5f), Vec2(0, 0), Vec2(76, 44), Vec2(1, 0.5f));
+        redoHit.AddComponent<engine::Image>().color = Vec4(0);
+        redoHit.AddComponent<engine::Button>().onClick.AddListener([b = &redoSwitch] { b->OnClickButton(); });
+
+        GameObject& ads = Row(card, "AdsRewardSetting", -340, T("Reward videos", "動画広告"));
+        auto& adsSwitch = ads.AddComponent<AdsRewardSettingButton>();
+        std::tie(adsSwitch.imageOn, adsSwitch.imageOff) = OnOff(ads);
+        GameObject& adsHit = kit.Ui("Switch", ads, Vec2(1, 0.5f), Vec2(0, 0), Vec2(76, 44), Vec2(1, 0.5f));
+        adsHit.AddComponent<engine::Image>().color = Vec4(0);
+        adsHit.AddComponent<engine::Button>().onClick.AddListener([b = &adsSwitch] { b->OnClickButton(); });
+        tc.buttonAdsRewardSetting = &adsSwitch;
+
+        auto& close = kit.TextButton(card, "ButtonClose", Vec2(0.5f, 0), Vec2(0, 54), Vec2(220, 70), HudKit::kCoral,
+                                     T("BACK", "もどる"), 30);
+        close.onClick.AddListener([t = &tc, d = &dialog] {
+            d->CloseDialog();
+            d->gameObject().SetActive(false);
+            t->BackFromDialog();
+        });
+        panel.SetActive(false);
+    }
+
     void Decoration(GameObject& safe, TitleController& tc) {
         GameObject& deco = engine::CreateStretchedUiObject(w, "TitleDecoration", safe);
         tc.objHideObjectAtDialogShown = &deco;
@@ -162,6 +340,7 @@ struct Builder {
 
         GameObject& balls = kit.Ui("BallCollection", deco, Vec2(0.5f, 0), Vec2(-80, 200), Vec2(200, 80));
         kit.Panel(balls, HudKit::kGlass);
+        balls.AddComponent<engine::Button>().onClick.AddListener([t = &tc] { t->OnClickBallCollection(); });
         GameObject& ball = kit.Ui("ImageBall", balls, Vec2(0, 0.5f), Vec2(12, 0), Vec2(56), Vec2(0, 0.5f));
         Picture(ball, art.ball, HudKit::kWhite);
         GameObject& capBox = kit.Ui("Caption", balls, Vec2(1, 1), Vec2(-10, -6), Vec2(120, 24), Vec2(1, 1));
@@ -172,6 +351,10 @@ struct Builder {
         auto& lb = kit.TextButton(deco, "ButtonLeaderBoard", Vec2(0.5f, 0), Vec2(120, 200), Vec2(140, 80),
                                   HudKit::kBlue, T("RANKING", "ランキング"), 22);
         tc.canvGpLBButton = &kit.Group(lb.gameObject(), 1);
+
+        auto& settings = kit.TextButton(deco, "ButtonSettings", Vec2(0.5f, 0), Vec2(0, 100), Vec2(220, 64),
+                                        HudKit::kBlue, T("SETTINGS", "設定"), 24);
+        settings.onClick.AddListener([t = &tc] { t->OnClickSettings(); });
 
         GameObject& ver = kit.Ui("Version", deco, Vec2(0.5f, 0), Vec2(0, 20), Vec2(140, 30), Vec2(0.5f, 0));
         kit.Panel(ver, HudKit::kGlass);
@@ -205,34 +388,9 @@ struct Builder {
             &kit.Label(strokesNum, "TextTotalStrokes", "0", 22, HudKit::kWhite, Anchor::MiddleRight, true);
         sc.objTotalStrokes = &strokes;
 
-        const float gridWidth = kColumns * kCell.x + (kColumns - 1) * kSpacing.x + 16;
-        GameObject& view =
-            kit.Ui("ScrollView", card, Vec2(0.5f, 1), Vec2(-10, -104), Vec2(gridWidth, 660), Vec2(0.5f, 1));
-        view.AddComponent<engine::Image>().color = Vec4(0, 0, 0, 0.18f);
-        view.AddComponent<engine::RectMask2D>();
-        GameObject& content = kit.Ui("Content", view, Vec2(0.5f, 1), Vec2(0), Vec2(gridWidth, 660), Vec2(0.5f, 1));
-        auto& grid = content.AddComponent<engine::GridLayoutGroup>();
-        grid.cellSize = kCell;
-        grid.spacing = kSpacing;
-        grid.padding = Vec4(8, 8, 8, 8);
-        grid.fixedColumnCount = kColumns;
-        grid.centerHorizontally = true;
-        grid.fitHeightToContent = true;
-        sc.contentTransform = &content.transform();
-
-        GameObject& bar =
-            kit.Ui("Scrollbar", card, Vec2(0.5f, 1), Vec2(gridWidth / 2 + 4, -104), Vec2(14, 660), Vec2(0.5f, 1));
-        kit.Panel(bar, Vec4(1, 1, 1, 0.12f));
-        GameObject& handle = engine::CreateStretchedUiObject(w, "Handle", bar);
-        kit.Panel(handle, HudKit::kSoftInk);
-        auto& sb = bar.AddComponent<engine::Scrollbar>();
-        sb.handleRect = handle.GetComponent<engine::RectTransform>();
-        auto& sr = view.AddComponent<engine::ScrollRect>();
-        sr.content = content.GetComponent<engine::RectTransform>();
-        sr.horizontal = false;
-        sr.movementType = engine::ScrollRect::MovementType::Clamped;
-        sr.verticalScrollbar = &sb;
-        sc.scrollbarLevelSelect = &sb;
+        const ScrollGrid g = Grid(card, kCell, -104, 660);
+        sc.contentTransform = &g.content->transform();
+        sc.scrollbarLevelSelect = g.bar;
 
         auto& close = kit.TextButton(card, "ButtonClose", Vec2(0.5f, 0), Vec2(0, 54), Vec2(220, 70), HudKit::kCoral,
                                      T("BACK", "もどる"), 30);
@@ -296,6 +454,8 @@ void TitleScene::Build(engine::World& w, const std::string& version) {
     canvas.AddComponent<SetCanvasBounds>().panel = safe.GetComponent<engine::RectTransform>();
     b.Decoration(safe, tc);
     b.LevelSelect(safe, tc);
+    b.BallSelect(safe, tc);
+    b.Settings(safe, tc);
     // The grid is filled when the dialog first opens; its buttons come from here, so the
     // kit and pictures live as long as the controller's maker does.
     auto shared = std::make_shared<Builder>(std::move(b));
@@ -303,6 +463,10 @@ void TitleScene::Build(engine::World& w, const std::string& version) {
         LevelSelectButtonScript& button = shared->LevelButton(content);
         return button;
     };
+    tc.ballButtonTemplate = [shared](GameObject& content) -> BallSelectButtoScript& {
+        return shared->BallButton(content);
+    };
+    tc.ballSprites = [](int n) { return HudArt::BallPicture(n); };
 }
 
 }  // namespace game

@@ -1,5 +1,5 @@
 // End to end under Xvfb: a real window from "Base" to the title, then the level
-// select, on Mesa's software renderer. Each picture is checked for content (many
+// select, the ball collection and the settings, on Mesa's software renderer. Each picture is checked for content (many
 // distinct colours, not one flat fill) and where its own parts are drawn: the Play
 // button's green, the course buttons' cream and the locked covers' slate. Without
 // KELVARIN_TEST_DISPLAY (scripts/test sets it) the test skips; with
@@ -20,6 +20,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/player/Data.h"
 #include "game/shell/AppManager.h"
@@ -96,6 +97,16 @@ size_t DistinctColours(const engine::Bitmap& b) {
 bool Green(Vec4 c) { return c.g > 0.6f && c.r < 0.4f && c.b < 0.5f; }
 bool Cream(Vec4 c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.85f; }
 bool Slate(Vec4 c) { return c.b > c.r + 0.05f && c.r < 0.6f && c.r > 0.15f; }
+bool Gold(Vec4 c) { return c.r > 0.85f && c.g > 0.6f && c.b < 0.4f; }
+
+bool StartWindowTest() {
+    const char* display = std::getenv("KELVARIN_TEST_DISPLAY");
+    if (!display || !*display) return false;
+    setenv("DISPLAY", display, 1);
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    return true;
+}
 
 TEST(TitleWindow, TheTitleAndTheLevelSelectAreDrawn) {
     const char* display = std::getenv("KELVARIN_TEST_DISPLAY");
@@ -136,6 +147,48 @@ TEST(TitleWindow, TheTitleAndTheLevelSelectAreDrawn) {
     };
     EXPECT_TRUE(Cream(corner(0)));
     EXPECT_TRUE(Slate(corner(2)));
+}
+
+TEST(TitleWindow, TheBallCollectionAndTheSettingsAreDrawn) {
+    if (!StartWindowTest()) GTEST_SKIP() << "KELVARIN_TEST_DISPLAY is not set (scripts/test starts Xvfb)";
+    Window win;
+    ASSERT_TRUE(win.Open());
+    win.data().SetItemUnlock(2);
+    win.data().SetBallSelectNum(2);
+    ASSERT_TRUE(win.world.LoadSceneImmediate("Base"));
+    win.Frames(90);
+    game::TitleController* tc = win.world.FindObjectOfType<game::TitleController>();
+    ASSERT_NE(tc, nullptr);
+
+    tc->OnClickBallCollection();
+    win.Frames(10);
+    const auto balls = win.Capture("ball_collection.png");
+    ASSERT_TRUE(balls);
+    EXPECT_GT(DistinctColours(*balls), 30u);
+    const char* grid = "TitleUI/SafeArea/DialogBallSelect/Card/ScrollView/Content";
+    engine::GameObject* content = win.world.Find(grid);
+    ASSERT_NE(content, nullptr);
+    ASSERT_EQ(content->transform().childCount(), 36);
+    const auto at = [&](int i, float fx, float fy) {
+        const auto c =
+            content->transform().GetChild(i)->gameObject().GetComponent<engine::RectTransform>()->GetScreenCorners();
+        const engine::Vec2 p = c[0] + (c[2] - c[0]) * engine::Vec2(fx, fy);
+        return balls->At(int(p.x), balls->height - 1 - int(p.y));
+    };
+    // Ball 0 owned (cream card), ball 1 locked (slate cover), ball 2 chosen (gold frame at its edge).
+    EXPECT_TRUE(Cream(at(0, 0.12f, 0.5f)));
+    EXPECT_TRUE(Slate(at(1, 0.12f, 0.5f)));
+    EXPECT_TRUE(Gold(at(2, 0.02f, 0.5f)));
+    EXPECT_FALSE(Gold(at(0, 0.02f, 0.5f)));
+
+    win.world.Find("TitleUI/SafeArea/DialogBallSelect/Card/ButtonClose")->GetComponent<engine::Button>()->Press();
+    tc->OnClickSettings();
+    win.Frames(10);
+    const auto settings = win.Capture("settings.png");
+    ASSERT_TRUE(settings);
+    EXPECT_GT(DistinctColours(*settings), 20u);
+    EXPECT_TRUE(Green(win.ColourAt(*settings, "TitleUI/SafeArea/DialogSettings/Card/BGMSetting/ImageOn", 0.1f, 0.5f)));
+    EXPECT_TRUE(Gold(win.ColourAt(*settings, "TitleUI/SafeArea/DialogSettings/Card/BGMSetting/Slider/Fill", 0.2f, 0.5f)));
 }
 
 }  // namespace
