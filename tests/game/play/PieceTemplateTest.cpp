@@ -140,14 +140,14 @@ TEST_F(PieceTemplates, ABallRolledAtTheCupDropsInAndSetsInHole) {
 }
 
 // The door starts low and rises: a ball rolled at it straight away bounces back, one that
-// arrives once the panel has lifted well clear of it (about a second and a half in) rolls
+// arrives once the panel has lifted well clear of it (about three quarters of a second in) rolls
 // beneath. A door that rose too little would let the ball through only at the very top.
 TEST_F(PieceTemplates, TheRisingDoorBlocksWhileLowAndLetsTheBallBeneathOnceRisen) {
     struct Case {
         double waitBefore;
         bool passes;
     };
-    for (const Case c : {Case{0.0, false}, Case{1.1, true}}) {
+    for (const Case c : {Case{0.0, false}, Case{0.4, true}}) {
         PieceScene s;
         s.Place(PiecePath("Floor"), Vec3(0, 0, -2));
         s.Place(PiecePath("AutoDoor"));
