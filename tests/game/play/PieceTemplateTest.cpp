@@ -1,6 +1,7 @@
 // The shipped piece and backdrop templates: they build, they look right to the
-// occlusion fade, a ball rests on every floor and drops into the cup, and every
-// placeholder course is a closed lane whose cup a straight putt reaches.
+// occlusion fade, a ball rests on every floor and drops into the cup, the door lets it
+// beneath once risen, and every placeholder course is a closed lane whose cup a straight
+// putt reaches.
 #include <algorithm>
 #include <filesystem>
 #include <limits>
@@ -138,6 +139,31 @@ TEST_F(PieceTemplates, ABallRolledAtTheCupDropsInAndSetsInHole) {
     EXPECT_NEAR(ball.position().z, 4, 0.3f);
 }
 
+// The door starts low and rises: a ball rolled at it straight away bounces back, one that
+// arrives once the panel has lifted well clear of it (about three quarters of a second in) rolls
+// beneath. A door that rose too little would let the ball through only at the very top.
+TEST_F(PieceTemplates, TheRisingDoorBlocksWhileLowAndLetsTheBallBeneathOnceRisen) {
+    struct Case {
+        double waitBefore;
+        bool passes;
+    };
+    for (const Case c : {Case{0.0, false}, Case{0.4, true}}) {
+        PieceScene s;
+        s.Place(PiecePath("Floor"), Vec3(0, 0, -2));
+        s.Place(PiecePath("AutoDoor"));
+        s.Place(PiecePath("Floor"), Vec3(0, 0, 2));
+        s.RunFor(c.waitBefore);
+        engine::Rigidbody& ball = s.Ball(Vec3(0, 0.15f, -1.5f));
+        ball.SetVelocity(Vec3(0, 0, 5.0f));
+        float furthest = -2;
+        for (int f = 0; f < 90; ++f) {
+            s.world.Tick(1.0 / 60.0);
+            furthest = std::max(furthest, ball.position().z);
+        }
+        EXPECT_EQ(furthest > 0.3f, c.passes) << "sent after " << c.waitBefore << " s, furthest z " << furthest;
+    }
+}
+
 // The flag shows the chosen course's number, 1 to 100, and whatever SetHoleNumber writes.
 TEST_F(PieceTemplates, FlagShowsTheCourseNumber) {
     const int saved = game::AppManager::currentSelectLevel;
@@ -240,11 +266,11 @@ TEST_F(PieceTemplates, Ground0ChangerFollowsTheLiteFlagOnlyInPlay) {
     game::AppManager::currentGamePhase = saved;
 }
 
-// Every course still a placeholder (slot 20 on; the designed ones before it are proven by
+// Every course still a placeholder (slot 30 on; the designed ones before it are proven by
 // the replay of their stored solutions) is closed (the ball never leaves the lane) and a
 // straight putt from the tee of a suitable strength drops into the cup.
 TEST(PlaceholderCourses, EveryLaneIsClosedAndItsCupReachableInOnePutt) {
-    constexpr int kFirstPlaceholder = 20;
+    constexpr int kFirstPlaceholder = 30;
     for (int course = kFirstPlaceholder; course < CourseMakeController::courseCount; ++course) {
         bool holed = false;
         for (float speed : {7.0f, 10.0f, 13.0f, 16.0f, 19.0f}) {
