@@ -1,43 +1,14 @@
 #include "game/title/SESettingButton.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Slider.h"
 #include "game/player/Data.h"
-#include "game/shell/AppManager.h"
 #include "game/sound/SoundManager.h"
 
 namespace game {
 
-namespace {
-Data* PlayerData() {
-    AppManager* app = AppManager::Instance();
-    return app != nullptr ? app->Data : nullptr;
-}
-}  // namespace
+float SESettingButton::Stored(const Data& d) const { return d.seVol(); }
 
-// The slider is set without reporting, so showing the stored value saves nothing.
-void SESettingButton::Start() {
-    Data* d = PlayerData();
-    if (d == nullptr) return;
-    const float v = d->seVol();
-    ShowState(v);
-    if (slider) slider->SetValueWithoutNotify(v);
-    if (SoundManager* sm = SoundManager::Instance(world())) sm->ChangeSettingSEVolume(v);
-}
+void SESettingButton::Store(Data& d, float v) const { d.SetSEVol(v); }
 
-void SESettingButton::OnValueChanged() {
-    Data* d = PlayerData();
-    if (slider == nullptr || d == nullptr) return;
-    const float v = slider->value();
-    if (SoundManager* sm = SoundManager::Instance(world())) sm->ChangeSettingSEVolume(v);
-    d->SetSEVol(v);
-    ShowState(v);
-}
-
-void SESettingButton::ShowState(float v) {
-    if (imageOn) imageOn->gameObject().SetActive(v > 0);
-    if (imageOff) imageOff->gameObject().SetActive(!(v > 0));
-}
+void SESettingButton::Apply(SoundManager& sm, float v, bool /*byPlayer*/) const { sm.ChangeSettingSEVolume(v); }
 
 }  // namespace game
