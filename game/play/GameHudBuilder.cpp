@@ -15,6 +15,7 @@
 #include "engine/ui/UiBuild.h"
 #include "game/play/GameController.h"
 #include "game/play/HudArt.h"
+#include "game/play/HudKit.h"
 #include "game/play/ItemImageSetScript.h"
 #include "game/player/Data.h"
 #include "game/shell/AppManager.h"
@@ -130,35 +131,12 @@ struct Builder {
 
     engine::Text& Label(GameObject& parent, const char* name, const std::string& text, int size, Vec4 color,
                         Anchor align = Anchor::MiddleCenter, bool outline = false) {
-        GameObject& go = engine::CreateStretchedUiObject(w, name, parent);
-        auto& t = go.AddComponent<engine::Text>();
-        t.text = text;
-        t.fontSize = size;
-        t.color = color;
-        t.alignment = align;
-        t.wrap = false;
-        if (outline) {
-            t.effect = engine::TextStyle::Effect::Outline;
-            t.effectColor = kOutline;
-            t.effectDistance = Vec2(2, -2);
-        }
-        return t;
+        return HudKit::TextOn(engine::CreateStretchedUiObject(w, name, parent), text, size, color, align, outline);
     }
 
     // A text on an element of its own (one element fewer than a stretched label child).
     engine::Text& TextOn(GameObject& go, const std::string& text, int size, Vec4 color, bool outline = false) {
-        auto& t = go.AddComponent<engine::Text>();
-        t.text = text;
-        t.fontSize = size;
-        t.color = color;
-        t.alignment = Anchor::MiddleCenter;
-        t.wrap = false;
-        if (outline) {
-            t.effect = engine::TextStyle::Effect::Outline;
-            t.effectColor = kOutline;
-            t.effectDistance = Vec2(2, -2);
-        }
-        return t;
+        return HudKit::TextOn(go, text, size, color, Anchor::MiddleCenter, outline);
     }
 
     // A rounded button with a label; `icon` (optional) sits left of the label.

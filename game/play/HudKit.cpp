@@ -33,21 +33,26 @@ engine::Image& HudKit::Panel(engine::GameObject& go, engine::Vec4 color) {
     return img;
 }
 
-engine::Text& HudKit::Label(engine::GameObject& parent, const char* name, const std::string& text, int size,
-                            engine::Vec4 color, engine::TextAnchor align, bool outline) {
-    engine::GameObject& go = engine::CreateStretchedUiObject(w_, name, parent);
+engine::Text& HudKit::TextOn(engine::GameObject& go, const std::string& text, int size, engine::Vec4 color,
+                             engine::TextAnchor align, bool outline) {
     auto& t = go.AddComponent<engine::Text>();
     t.text = text;
     t.fontSize = size;
     t.color = color;
     t.alignment = align;
     t.wrap = false;
-    t.raycastTarget = false;
     if (outline) {
         t.effect = engine::TextStyle::Effect::Outline;
         t.effectColor = kOutline;
         t.effectDistance = engine::Vec2(2, -2);
     }
+    return t;
+}
+
+engine::Text& HudKit::Label(engine::GameObject& parent, const char* name, const std::string& text, int size,
+                            engine::Vec4 color, engine::TextAnchor align, bool outline) {
+    auto& t = TextOn(engine::CreateStretchedUiObject(w_, name, parent), text, size, color, align, outline);
+    t.raycastTarget = false;
     return t;
 }
 

@@ -50,7 +50,11 @@ public:
                            engine::Vec2 size, engine::Vec2 pivot = engine::Vec2(0.5f));
     /// A sliced rounded frame in `color` on `go`.
     engine::Image& Panel(engine::GameObject& go, engine::Vec4 color);
-    /// A label stretched over `parent`; outlined like the play bar's numbers when asked.
+    /// A text added to `go` itself in the HUD's type: no wrapping, outlined like the play
+    /// bar's numbers when asked.
+    static engine::Text& TextOn(engine::GameObject& go, const std::string& text, int size, engine::Vec4 color,
+                                engine::TextAnchor align = engine::TextAnchor::MiddleCenter, bool outline = false);
+    /// A label stretched over `parent` (as TextOn) that lets the pointer through.
     engine::Text& Label(engine::GameObject& parent, const char* name, const std::string& text, int size,
                         engine::Vec4 color, engine::TextAnchor align = engine::TextAnchor::MiddleCenter,
                         bool outline = false);
