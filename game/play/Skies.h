@@ -8,8 +8,9 @@ namespace game {
 
 /// Blue daytime gradient.
 engine::SkySettings NormalSky();
-/// Deep night-blue sky; with `withStarfield` its starfield cube map is made too (only the
-/// scenes that show it should pay for it), else it shows as its gradient.
-engine::SkySettings EarthSky(bool withStarfield);
+/// Space over a planet: stars above, the planet's day side below the course, a glowing rim of
+/// air at its limb. With `withPlanet` false only its night-blue gradient (the cube map is
+/// painted once per run, on first use, and only the scenes that show it should pay for it).
+engine::SkySettings EarthSky(bool withPlanet);
 
 }  // namespace game

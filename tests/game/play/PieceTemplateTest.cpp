@@ -16,6 +16,7 @@
 #include "game/courses/CoursePieces.h"
 #include "game/play/FlagText.h"
 #include "game/play/Pole.h"
+#include "game/play/Skies.h"
 #include "game/play/StartPiece.h"
 #include "game/player/Data.h"
 #include "game/shell/AppManager.h"
@@ -300,3 +301,28 @@ TEST(PlaceholderCourses, EveryLaneIsClosedAndItsCupReachableInOnePutt) {
 }
 
 }  // namespace
+
+// Courses 81 to 100 float in space: the planet must lie below the course and open sky above,
+// whichever way the faces of the cube map are laid out.
+TEST(Skies, EarthSkyShowsThePlanetBelowAndSpaceAbove) {
+    const engine::SkySettings sky = game::EarthSky(true);
+    ASSERT_EQ(sky.kind, engine::SkyKind::CubeMap);
+    ASSERT_TRUE(sky.cubeMap);
+    EXPECT_EQ(game::EarthSky(true).cubeMap, sky.cubeMap) << "painted again for a second course";
+    EXPECT_FALSE(game::EarthSky(false).cubeMap);
+    auto centre = [&](int face) {
+        const engine::Bitmap& b = sky.cubeMap->faces[size_t(face)];
+        return b.At(b.width / 2, b.height / 2);
+    };
+    auto brightness = [](engine::Vec4 c) { return (c.r + c.g + c.b) / 3; };
+    // Straight up (+y) and a little above the horizon ahead (+z face, upper quarter): space.
+    EXPECT_LT(brightness(centre(2)), 0.12f);
+    const engine::Bitmap& ahead = sky.cubeMap->faces[4];
+    EXPECT_LT(brightness(ahead.At(ahead.width / 2 + 3, ahead.height / 4)), 0.2f);
+    // Straight down (-y): the lit planet, bluer or greener than it is red.
+    const engine::Vec4 below = centre(3);
+    EXPECT_GT(brightness(below), 0.15f);
+    EXPECT_GT(std::max(below.g, below.b), below.r);
+    // Well below the horizon ahead (45 degrees down, the bottom edge of the +z face): planet too.
+    EXPECT_GT(brightness(ahead.At(ahead.width / 2, ahead.height - 1)), 0.15f);
+}
