@@ -50,7 +50,7 @@ void AppManager::Awake() {
     WebConf = gameObject().GetComponent<RemoteConfigLoader>();
     userIdentity = gameObject().GetComponent<UserIdentity>();
     UmpMng = gameObject().GetComponent<ConsentGate>();
-    if (UmpMng) UmpMng->SetCallbackConsentFormEnd([this] { CallbackConsentFormEnd(); });
+    ReclaimConsentCallback();
     BuildFadeCanvas();
     BuildCommonMessageDialog();
     if (Data) {
@@ -125,14 +125,15 @@ void AppManager::CallbackCreateUserID(const WebRequestData* webdata) {
 void AppManager::SendLoginLog() {
     if (isLoginLogSent || !Data) return;
     isLoginLogSent = true;
-    std::string uid = Data->userID();
-    if (uid.empty()) {
-        engine::Log::Line(kLog, "userID IsNullOrEmpty");
-        uid = "0";
-    }
+    if (Data->userID().empty()) engine::Log::Line(kLog, "userID IsNullOrEmpty");
+    const std::string uid = Data->userID().empty() ? std::string(1, '0') : Data->userID();
     if (!userIdentity) return;
     userIdentity->SendLoginLog(uid, Data->playCount(), Data->ticketCount(), Data->UnlockCourseMax(),
                                Data->GetStarCountAll());
+}
+
+void AppManager::ReclaimConsentCallback() {
+    if (UmpMng) UmpMng->SetCallbackConsentFormEnd([this] { CallbackConsentFormEnd(); });
 }
 
 void AppManager::CallbackConsentFormEnd() {

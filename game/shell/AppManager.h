@@ -97,6 +97,8 @@ public:
     void SendLoginLog();
     /// The consent flow ended without error: starts the ad networks when ads may be requested.
     void CallbackConsentFormEnd();
+    /// Puts CallbackConsentFormEnd back into the consent slot (a scene that borrowed it is going).
+    void ReclaimConsentCallback();
     /// Target frame rate 30.
     void SetTargetFrameRateLow();
     /// Target frame rate 15.
