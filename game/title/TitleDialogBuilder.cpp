@@ -57,7 +57,7 @@ void TitleDialogBuilder::Help(GameObject& parent, TitleController& tc) {
     auto& dialog = panel.AddComponent<DialogScript>();
     tc.dialogHelp = &dialog;
 
-    GameObject& body = kit_.Ui("Body", card, Vec2(0.5f, 1), Vec2(0, -84), Vec2(464, 330), Vec2(0.5f, 1));
+    GameObject& body = kit_.Ui("Body", card, Vec2(0.5f, 1), Vec2(0, -84), Vec2(464, 250), Vec2(0.5f, 1));
     engine::Text& text = kit_.Label(
         body, "TextHelp",
         T("Turn the camera with the arrow buttons to aim.\n"
@@ -72,9 +72,9 @@ void TitleDialogBuilder::Help(GameObject& parent, TitleController& tc) {
     text.wrap = true;
     text.lineSpacing = 1.15f;
 
-    GameObject& keysHead = kit_.Ui("KeysHeader", card, Vec2(0.5f, 1), Vec2(0, -428), Vec2(464, 40), Vec2(0.5f, 1));
+    GameObject& keysHead = kit_.Ui("KeysHeader", card, Vec2(0.5f, 1), Vec2(0, -352), Vec2(464, 40), Vec2(0.5f, 1));
     kit_.Label(keysHead, "Text", T("KEYS", "キー操作"), 26, HudKit::kGold, Anchor::MiddleLeft, true);
-    GameObject& keys = kit_.Ui("Keys", card, Vec2(0.5f, 1), Vec2(0, -476), Vec2(464, 290), Vec2(0.5f, 1));
+    GameObject& keys = kit_.Ui("Keys", card, Vec2(0.5f, 1), Vec2(0, -402), Vec2(464, 290), Vec2(0.5f, 1));
     float y = 0;
     for (const KeyRow& k : kKeys) {
         GameObject& row = kit_.Ui("KeyRow", keys, Vec2(0.5f, 1), Vec2(0, y), Vec2(464, 50), Vec2(0.5f, 1));
