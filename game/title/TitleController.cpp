@@ -57,6 +57,13 @@ void TitleController::Start() {
     SetAdsConfirmButton();
     ShowKelvarinPlusBanner();
     if (buttonAdsRewardSetting != nullptr) {
+        // Switching rewarded videos on may be the first moment the ad networks are wanted.
+        if (!buttonAdsRewardSetting->initializeAdSDKs) {
+            buttonAdsRewardSetting->initializeAdSDKs = [] {
+                AppManager* app = AppManager::Instance();
+                if (app != nullptr && app->initializeAdSDKs) app->initializeAdSDKs();
+            };
+        }
         buttonAdsRewardSetting->callbackStateChanged = [this](bool on) {
             if (objRewardTicketButton != nullptr) objRewardTicketButton->SetActive(on);
         };
