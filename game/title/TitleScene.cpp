@@ -42,6 +42,7 @@
 #include "game/title/RedoButtonSettingButton.h"
 #include "game/title/SESettingButton.h"
 #include "game/title/SelectController.h"
+#include "game/title/TitleBackKey.h"
 #include "game/title/TitleController.h"
 #include "game/title/TitleDialogBuilder.h"
 
@@ -487,6 +488,14 @@ void TitleScene::Build(engine::World& w, const std::string& version) {
     dialogs.Help(safe, tc);
     dialogs.LeaderBoard(safe, tc);
     dialogs.CannotPlay(safe, tc);
+    auto& back = root.AddComponent<TitleBackKey>();
+    for (const char* name : {"DialogLevelSelect", "DialogBallSelect", "DialogSettings", "DialogHelp",
+                             "DialogLeaderBoard", "DialogCannotPlay"}) {
+        for (int i = 0; i < safe.transform().childCount(); ++i) {
+            GameObject& child = safe.transform().GetChild(i)->gameObject();
+            if (child.name() == name) back.dialogs.push_back(&child);
+        }
+    }
     // The grid is filled when the dialog first opens; its buttons come from here, so the
     // kit and pictures live as long as the controller's maker does.
     auto shared = std::make_shared<Builder>(std::move(b));

@@ -13,6 +13,7 @@
 #include "app/SaveCommands.h"
 #include "app/Scenes.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Platform.h"
@@ -163,6 +164,34 @@ TEST(TitleHelp, TheHelpOpensFromItsButtonWithTheKeysInBothLanguages) {
         EXPECT_TRUE(Shown(run.Find("TitleDecoration")));
         EXPECT_EQ(AppManager::currentGamePhase, GamePhase::Title);
     }
+}
+
+TEST(TitleBackKey, EscapeClosesTheTopmostOpenDialogAndNothingElse) {
+    TitleLaunch run;
+    run.ToTitle();
+    run.Settle();
+    engine::Input& input = *run.world.GetSystem<engine::Input>();
+    const auto escape = [&] {
+        input.QueueKey(engine::Key::Escape, true);
+        run.Frames(1);
+        input.QueueKey(engine::Key::Escape, false);
+        run.Frames(2);
+    };
+    game::TitleController& tc = *run.title();
+    tc.OnClickPlayButton();
+    run.Frames(2);
+    tc.OnClickHelpButton();
+    run.Frames(2);
+    escape();
+    EXPECT_FALSE(Shown(&tc.dialogHelp->gameObject()));
+    EXPECT_TRUE(Shown(run.Find("DialogLevelSelect"))) << "only the topmost dialog closes";
+    escape();
+    EXPECT_FALSE(Shown(&tc.dialogLevelSelect->gameObject()));
+    EXPECT_EQ(AppManager::currentGamePhase, GamePhase::Title);
+    EXPECT_TRUE(Shown(run.Find("TitleDecoration")));
+    escape();
+    EXPECT_EQ(AppManager::currentGamePhase, GamePhase::Title);
+    EXPECT_EQ(run.world.activeSceneName(), "Title");
 }
 
 TEST(TitleLeaderBoard, WithoutAUserIdTheButtonIsDimmedAndInert) {
