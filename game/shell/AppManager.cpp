@@ -1,6 +1,7 @@
 #include "game/shell/AppManager.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <system_error>
 
 #include "engine/core/GameObject.h"
@@ -14,11 +15,14 @@
 #include "engine/ui/UiBuild.h"
 #include "game/online/MyWebRequest.h"
 #include "game/player/Data.h"
+#include "game/player/WebRequestData.h"
+#include "game/shell/ConsentGate.h"
 #include "game/shell/DeviceInfo.h"
 #include "game/shell/DialogBuilder.h"
 #include "game/shell/DialogScript.h"
 #include "game/shell/RemoteConfigLoader.h"
 #include "game/shell/TicketButton.h"
+#include "game/shell/UserIdentity.h"
 
 namespace game {
 
@@ -44,6 +48,9 @@ void AppManager::Awake() {
     Data = gameObject().GetComponent<game::Data>();
     WebRequest = gameObject().GetComponent<MyWebRequest>();
     WebConf = gameObject().GetComponent<RemoteConfigLoader>();
+    userIdentity = gameObject().GetComponent<UserIdentity>();
+    UmpMng = gameObject().GetComponent<ConsentGate>();
+    ReclaimConsentCallback();
     BuildFadeCanvas();
     BuildCommonMessageDialog();
     if (Data) {
@@ -57,6 +64,7 @@ void AppManager::Awake() {
 void AppManager::OnDestroy() {
     if (instance_ != this) return;
     if (Data) Data->SetDrawTicketsHook(nullptr);
+    if (UmpMng) UmpMng->SetCallbackConsentFormEnd(nullptr);
     instance_ = nullptr;
 }
 
@@ -87,6 +95,54 @@ void AppManager::StartBaseScene() {
     LoadWebConfig();
     DoLoadScene();
     SetTargetFrameRateHigh();
+    CreateUserIDorSendLoginLog();
+}
+
+void AppManager::CreateUserIDorSendLoginLog() {
+    if (!Data) return;
+    if (!Data->userID().empty()) {
+        SendLoginLog();
+        return;
+    }
+    if (!userIdentity) return;
+    userIdentity->GetNewUserID([this](const WebRequestData* webdata) { CallbackCreateUserID(webdata); });
+}
+
+// The four-digit code stays in the player data and is sent nowhere. No login log goes
+// out in the launch that made the id; the first one follows on the next launch.
+void AppManager::CallbackCreateUserID(const WebRequestData* webdata) {
+    if (!Data || webdata == nullptr) return;
+    const std::string userid = webdata->userid.value_or("");
+    engine::Log::Line(kLog, "errcd:", webdata->errcd, " userid:", userid);
+    if (webdata->errcd != 0) return;
+    // A success without an id would store an empty one, which reads as "no id yet" anyway.
+    if (userid.empty()) return;
+    char pw[8];
+    std::snprintf(pw, sizeof pw, "%04d", world().random().Range(0, 10000));
+    Data->SetUserIDPW(userid, pw);
+}
+
+void AppManager::SendLoginLog() {
+    if (isLoginLogSent || !Data) return;
+    isLoginLogSent = true;
+    if (Data->userID().empty()) engine::Log::Line(kLog, "userID IsNullOrEmpty");
+    const std::string uid = Data->userID().empty() ? std::string(1, '0') : Data->userID();
+    if (!userIdentity) return;
+    userIdentity->SendLoginLog(uid, Data->playCount(), Data->ticketCount(), Data->UnlockCourseMax(),
+                               Data->GetStarCountAll());
+}
+
+void AppManager::ReclaimConsentCallback() {
+    if (UmpMng) UmpMng->SetCallbackConsentFormEnd([this] { CallbackConsentFormEnd(); });
+}
+
+void AppManager::CallbackConsentFormEnd() {
+    engine::Log::Line(kLog, "UmpManager  callback AppManager.CallbackConsentFormEnd()");
+    if (!UmpMng || !UmpMng->CanRequestAds()) {
+        engine::Log::Line(kLog, "UmpMng.CanRequestAds() is FALSE");
+        return;
+    }
+    if (initializeAdSDKs) initializeAdSDKs();
 }
 
 void AppManager::LoadWebConfig() {

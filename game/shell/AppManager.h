@@ -3,15 +3,17 @@
 // behind a fade, the common message dialog, ticket counter refresh, share texts
 // and the screenshot share.
 //
-// It sits on a persistent object with its sibling components (Data, and
-// MyWebRequest and the remote configuration loader when present); it owns the fade overlay and the common message
-// dialog as children of that object, so both survive scene changes. A second
-// manager destroys itself at creation. When it wakes it loads the player data and
-// binds the data's ticket redraw to DrawTickets.
+// It sits on a persistent object with its sibling components (Data, and when
+// present MyWebRequest, the remote configuration loader, the user-id slot and the
+// consent slot); it owns the fade overlay and the common message dialog as children
+// of that object, so both survive scene changes. A second manager destroys itself
+// at creation. When it wakes it hands the consent slot its end-of-form callback,
+// loads the player data and binds the data's ticket redraw to DrawTickets.
 //
 // When the base scene "Base" starts (StartBaseScene), it starts the remote
-// configuration load, waits a bounded time for it and loads "Title", and sets the
-// target frame rate.
+// configuration load, waits a bounded time for it and loads "Title", sets the
+// target frame rate, and asks for a server user id (first launch) or sends the
+// login log (later launches). An empty slot acts as its null form.
 //
 // A scene change drops the engine's cached templates (its memory clean-up) at the
 // fully covered point, so nothing that outlives a scene may keep a Prefab pointer.
@@ -32,10 +34,13 @@ class Text;
 
 namespace game {
 
+class ConsentGate;
 class Data;
 class DialogScript;
 class MyWebRequest;
 class RemoteConfigLoader;
+class UserIdentity;
+struct WebRequestData;
 
 class AppManager : public engine::Component {
 public:
@@ -59,14 +64,19 @@ public:
     game::Data* Data = nullptr;  ///< sibling component; valid after creation
     MyWebRequest* WebRequest = nullptr;              ///< sibling component; nullptr when absent
     RemoteConfigLoader* WebConf = nullptr;           ///< sibling component; nullptr when absent
+    UserIdentity* userIdentity = nullptr;            ///< sibling component; nullptr when absent
+    ConsentGate* UmpMng = nullptr;                   ///< sibling component; nullptr when absent
+    /// Starts the ad networks once consent allows ads; empty until they are connected.
+    std::function<void()> initializeAdSDKs;
     engine::CanvasGroup* fadeCanvas = nullptr;       ///< full-screen fade; active while a change runs
     DialogScript* dialogCommonMessage = nullptr;
     engine::Text* textDialogMessage = nullptr;
     int cntWaitingWebConfigLoaded = 0;    ///< checks for the configuration spent before the title
     float retryWebConfigDelaySec = 3;     ///< seconds before the next configuration retry
+    bool isLoginLogSent = false;          ///< the login log went out during this run
 
-    /// The base scene's start: log, LoadWebConfig, DoLoadScene, SetTargetFrameRateHigh.
-    /// Called once by the "Base" scene after its objects exist.
+    /// The base scene's start: log, LoadWebConfig, DoLoadScene, SetTargetFrameRateHigh,
+    /// CreateUserIDorSendLoginLog. Called once by the "Base" scene after its objects exist.
     void StartBaseScene();
     /// Loads the remote configuration (at once when it has loaded already); a failure retries
     /// after retryWebConfigDelaySec, which doubles up to kWebConfigRetryMaxSec. No loader: nothing.
@@ -78,6 +88,17 @@ public:
     void LoadTitleScene();
     /// Target frame rate 60.
     void SetTargetFrameRateHigh();
+    /// Without a user id asks the user-id slot for one; with one sends the login log.
+    void CreateUserIDorSendLoginLog();
+    /// A new user id's answer: stores it with a four-digit code unless the answer is missing,
+    /// has a non-zero errcd or no id (then nothing is stored and the next launch asks again).
+    void CallbackCreateUserID(const WebRequestData* webdata);
+    /// Sends the login log once per run: user id (or "0"), play count, tickets, unlocked courses, stars.
+    void SendLoginLog();
+    /// The consent flow ended without error: starts the ad networks when ads may be requested.
+    void CallbackConsentFormEnd();
+    /// Puts CallbackConsentFormEnd back into the consent slot (a scene that borrowed it is going).
+    void ReclaimConsentCallback();
     /// Target frame rate 30.
     void SetTargetFrameRateLow();
     /// Target frame rate 15.

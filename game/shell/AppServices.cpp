@@ -8,6 +8,8 @@
 #include "game/online/MyWebRequest.h"
 #include "game/player/Data.h"
 #include "game/shell/AppManager.h"
+#include "game/shell/NullConsentGate.h"
+#include "game/shell/NullUserIdentity.h"
 #include "game/sound/SoundManager.h"
 #include "game/sound/SoundSettings.h"
 
@@ -22,6 +24,9 @@ AppServices CreateAppServices(engine::World& world, engine::PlayerPrefs& prefs, 
     engine::GameObject& go = world.CreateGameObject("AppManager");
     go.AddComponent<Data>(prefs);
     go.AddComponent<MyWebRequest>().SetSettings(WebRequestSettings::Load(world.resources()));
+    // The server's user id and the consent flow come later; their slots hold the null forms.
+    go.AddComponent<NullUserIdentity>();
+    go.AddComponent<NullConsentGate>();
     AppManager& app = go.AddComponent<AppManager>();
     app.SetTemporaryCachePath(platform.temporaryCachePath());
 

@@ -17,18 +17,27 @@
 #include "game/play/CameraController.h"
 #include "game/play/Pole.h"
 #include "game/player/Data.h"
+#include "game/play/PlaySession.h"
 #include "game/shell/AppManager.h"
+#include "game/shell/ConsentGate.h"
 #include "game/shell/DialogScript.h"
 #include "game/sound/SEID.h"
 #include "game/sound/SoundManager.h"
 #include "game/title/AdsRewardSettingButton.h"
 #include "game/title/BallSelectButtoScript.h"
+#include "game/title/DialogCannotPlayController.h"
+#include "game/title/LeaderBoardDialog.h"
 #include "game/title/SelectController.h"
 
 namespace game {
 
 namespace {
 constexpr const char* kLog = "TitleController";
+
+ConsentGate* Consent() {
+    AppManager* app = AppManager::Instance();
+    return app != nullptr ? app->UmpMng : nullptr;
+}
 }
 
 Data* TitleController::data() const {
@@ -41,15 +50,25 @@ void TitleController::Start() {
     world().time().SetFixedDeltaTime(kTitleFixedStep);
     MakeBackGround();
     MakeBallSelectButton();
+    StartCoroutine(PlayTitleMusicLater());
+    if (textVersion != nullptr) textVersion->text = "ver. " + version;
+    SetRankText();
+    GetRank();
+    SetAdsConfirmButton();
+    ShowKelvarinPlusBanner();
     if (buttonAdsRewardSetting != nullptr) {
+        // Switching rewarded videos on may be the first moment the ad networks are wanted.
+        if (!buttonAdsRewardSetting->initializeAdSDKs) {
+            buttonAdsRewardSetting->initializeAdSDKs = [] {
+                AppManager* app = AppManager::Instance();
+                if (app != nullptr && app->initializeAdSDKs) app->initializeAdSDKs();
+            };
+        }
         buttonAdsRewardSetting->callbackStateChanged = [this](bool on) {
             if (objRewardTicketButton != nullptr) objRewardTicketButton->SetActive(on);
         };
     }
     if (objRewardTicketButton != nullptr) objRewardTicketButton->SetActive(data() != nullptr && data()->RewardAdsOn());
-    StartCoroutine(PlayTitleMusicLater());
-    if (textVersion != nullptr) textVersion->text = "ver. " + version;
-    SetRankText();
     if (auto* ads = Oskerby::AdsManager::Instance()) {
         ads->LoadOpenAd();
         ads->LoadReward();
@@ -61,16 +80,115 @@ engine::Coroutine TitleController::PlayTitleMusicLater() {
     if (SoundManager* sm = SoundManager::Instance(world())) sm->PlayBGM(kTitleBGM);
 }
 
-// The rank itself comes from the leaderboard; until a server user id exists the
-// leaderboard button is dimmed and the line keeps its placeholder.
+// A consent form still open when the title goes must not call back into it.
+void TitleController::OnDestroy() {
+    if (!isClickedAdsConsentButton) return;
+    if (AppManager* app = AppManager::Instance()) app->ReclaimConsentCallback();
+}
+
 void TitleController::SetRankText() {
+    if (textRank == nullptr) return;
     const AppManager* app = AppManager::Instance();
     const bool jp = app != nullptr && app->IsJP();
-    if (textRank != nullptr) textRank->text = jp ? "---- 位" : "Rank: ----";
+    const int rank = data() != nullptr ? data()->currentRank : 0;
+    if (rank > 0) {
+        textRank->text = jp ? std::to_string(rank) + " 位" : "Rank: " + std::to_string(rank);
+    } else {
+        textRank->text = jp ? "---- 位" : "Rank: ----";
+    }
+}
+
+// The rank request belongs to the leaderboard, which needs the game server; until a
+// server user id exists the leaderboard button is dimmed and inert.
+void TitleController::GetRank() {
     if (canvGpLBButton != nullptr && (data() == nullptr || data()->userID().empty())) {
         canvGpLBButton->alpha = 0.5f;
         canvGpLBButton->interactable = false;
     }
+}
+
+void TitleController::SetAdsConfirmButton() {
+    if (objAdsConfirmButton == nullptr) return;
+    const ConsentGate* consent = Consent();
+    objAdsConfirmButton->SetActive(consent != nullptr && consent->IsDisplayConsentButton());
+}
+
+void TitleController::ShowKelvarinPlusBanner() {
+    if (canvGpKelvarinPlus == nullptr) return;
+    canvGpKelvarinPlus->gameObject().SetActive(false);
+    if (data() == nullptr || data()->GetStarCountAll() < kKelvarinPlusStars) return;
+    canvGpKelvarinPlus->alpha = 0;
+    canvGpKelvarinPlus->gameObject().SetActive(true);
+    StartCoroutine(FadeInBanner());
+}
+
+// A timed sequence rather than a tween: it ends with the title, so nothing outlives the banner.
+engine::Coroutine TitleController::FadeInBanner() {
+    co_await engine::WaitForSeconds(kBannerDelay);
+    while (canvGpKelvarinPlus->alpha < 1) {
+        co_await engine::NextFrame();
+        canvGpKelvarinPlus->alpha =
+            std::min(1.0f, canvGpKelvarinPlus->alpha + static_cast<float>(world().time().deltaTime()) / kBannerFade);
+    }
+}
+
+void TitleController::OnClickKelvarinPlusBanner() {
+    if (SoundManager* sm = SoundManager::Instance(world())) sm->PlaySE(SEID::ButtonOn);
+    PlaySession& session = PlaySession::Of(world());
+    session.Open(session.siblingGameURL);
+}
+
+void TitleController::OnClickHelpButton() {
+    if (SoundManager* sm = SoundManager::Instance(world())) sm->PlaySE(SEID::ButtonOn);
+    if (dialogHelp != nullptr) dialogHelp->OpenDialog();
+    HideDecoration();
+}
+
+void TitleController::OnClickLeaderBoard() {
+    if (canvGpLBButton != nullptr && !canvGpLBButton->interactable) return;
+    if (SoundManager* sm = SoundManager::Instance(world())) sm->PlaySE(SEID::ButtonOn);
+    if (lbDialog != nullptr) lbDialog->ShowDialog(*this);
+    HideDecoration();
+}
+
+void TitleController::OnClickShowAdsConfirm() {
+    ConsentGate* consent = Consent();
+    if (isClickedAdsConsentButton || consent == nullptr) return;
+    isClickedAdsConsentButton = true;
+    if (SoundManager* sm = SoundManager::Instance(world())) sm->PlaySE(SEID::ButtonOn);
+    consent->SetCallbackConsentFormEnd([this] { CallbackConsentFormEnd(); });
+    consent->ShowForm();
+}
+
+void TitleController::CallbackConsentFormEnd() {
+    isClickedAdsConsentButton = false;
+    ConsentGate* consent = Consent();
+    if (consent == nullptr || !consent->CanRequestAds()) {
+        engine::Log::Line(kLog, "UmpMng.CanRequestAds() is FALSE");
+        return;
+    }
+    AppManager* app = AppManager::Instance();
+    if (app != nullptr && app->initializeAdSDKs) app->initializeAdSDKs();
+    const bool refused = consent->IsGDPR() && !consent->CanShowAds();
+    if (auto* ads = Oskerby::AdsManager::Instance()) {
+        ads->SetIsConsent(!refused);
+        if (refused) ads->HideBanner();
+    }
+    engine::Log::Line(kLog, "CallbackConsentFormEnd isGDPR:", consent->IsGDPR(), "  canShowAds:", consent->CanShowAds());
+}
+
+bool TitleController::CanPlayGame() const {
+    const ConsentGate* consent = Consent();
+    const bool adsFree = data() != nullptr && data()->CheckAdsFreeFlag();
+    const bool gdpr = consent != nullptr && consent->IsGDPR();
+    const bool canShowAds = consent != nullptr && consent->CanShowAds();
+    engine::Log::Line(kLog, "TitleController CanPlayGame() isAdsOn:", !adsFree, "  isGDPR:", gdpr,
+                      "  canShowAds:", canShowAds);
+    return adsFree || !gdpr || canShowAds;
+}
+
+void TitleController::HideDecoration() {
+    if (objHideObjectAtDialogShown != nullptr) objHideObjectAtDialogShown->SetActive(false);
 }
 
 void TitleController::MakeBackGround() {
@@ -145,6 +263,13 @@ void TitleController::SetGround(int num) {
 
 void TitleController::OnClickPlayButton() {
     if (SoundManager* sm = SoundManager::Instance(world())) sm->PlaySE(SEID::ButtonOn);
+    SetAdsConfirmButton();
+    if (!CanPlayGame()) {
+        if (SoundManager* sm = SoundManager::Instance(world())) sm->PlaySE(SEID::GameOver);
+        AppManager::currentGamePhase = GamePhase::CannotPlay;
+        if (dialogCannotPlay != nullptr) dialogCannotPlay->ShowDialog();
+        return;
+    }
     ShowLevelSelectDialog();
     if (auto* ads = Oskerby::AdsManager::Instance()) ads->LoadRect();
 }

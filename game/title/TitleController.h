@@ -1,9 +1,12 @@
 // The title scene's controller: the slowly circling backdrop of a random unlocked
 // course, the version line, the ball collection (36 ball buttons, locked ones showing
-// how to win them) with its completion rate, the settings, the rank line's
-// placeholder, the leaderboard button (dimmed until the player has a server user id)
-// and the Play button that opens the level select. The references below are set by
-// the scene builder and belong to the title scene; none is owned here.
+// how to win them) with its completion rate, the settings, the help, the rank line,
+// the leaderboard button (dimmed until the player has a server user id), the
+// consent-form button (only when the consent slot asks for it), the sibling-game
+// banner (from 100 stars), the reward-ticket button (while rewarded videos are on)
+// and the Play button, which opens the level select unless the consent slot refuses
+// play. The references below are set by the scene builder and belong to the title
+// scene; none is owned here.
 #pragma once
 
 #include <functional>
@@ -31,7 +34,9 @@ class AdsRewardSettingButton;
 class BallSelectButtoScript;
 class CameraController;
 class Data;
+class DialogCannotPlayController;
 class DialogScript;
+class LeaderBoardDialog;
 class SelectController;
 
 class TitleController : public engine::Component {
@@ -46,6 +51,11 @@ public:
     static constexpr float kBackdropRotateSpeed = 3;
     /// Music track of the title.
     static constexpr int kTitleBGM = 5;
+    /// Star total from which the sibling-game banner is shown.
+    static constexpr int kKelvarinPlusStars = 100;
+    /// The banner's fade-in: delay and duration, seconds.
+    static constexpr float kBannerDelay = 0.2f;
+    static constexpr float kBannerFade = 1.0f;
     /// Makes one ball button under `content`; set by the scene builder.
     using BallButtonMaker = std::function<BallSelectButtoScript&(engine::GameObject& content)>;
 
@@ -70,14 +80,39 @@ public:
     DialogScript* dialogSettings = nullptr;                      ///< the settings dialog
     AdsRewardSettingButton* buttonAdsRewardSetting = nullptr;    ///< the rewarded-ads switch in it
     engine::GameObject* objRewardTicketButton = nullptr;  ///< shown only while rewarded ads are on; may be absent
+    DialogScript* dialogHelp = nullptr;                          ///< the help dialog
+    LeaderBoardDialog* lbDialog = nullptr;                       ///< the leaderboard dialog
+    engine::CanvasGroup* canvGpKelvarinPlus = nullptr;           ///< the sibling-game banner
+    engine::GameObject* objAdsConfirmButton = nullptr;           ///< reopens the consent form; may be absent
+    DialogCannotPlayController* dialogCannotPlay = nullptr;      ///< shown when play is refused
+    bool isClickedAdsConsentButton = false;                      ///< the consent form runs from the title
 
     /// The course index shown behind the title; -1 until the backdrop is built.
     int backgroundCourse() const { return backgroundCourse_; }
     /// The ball buttons made at start, by ball number.
     const std::vector<BallSelectButtoScript*>& bsbsList() const { return bsbsList_; }
 
-    /// Play: the level select (play is never refused until consent exists).
+    /// Play: the level select, or the cannot-play dialog (phase CannotPlay) when CanPlayGame is false.
     void OnClickPlayButton();
+    /// False exactly when the player is not ads-free, the consent regulation applies and ads may
+    /// not be shown; true without a consent slot.
+    bool CanPlayGame() const;
+    /// Opens the help dialog.
+    void OnClickHelpButton();
+    /// Opens the leaderboard dialog (its button is inert while there is no user id).
+    void OnClickLeaderBoard();
+    /// Opens the sibling game's store page.
+    void OnClickKelvarinPlusBanner();
+    /// Reopens the consent form; a second tap while it runs does nothing.
+    void OnClickShowAdsConfirm();
+    /// The consent form reopened from the title ended without error.
+    void CallbackConsentFormEnd();
+    /// Shows the consent button exactly when the consent slot asks for it.
+    void SetAdsConfirmButton();
+    /// Fades the sibling-game banner in once the star total reaches kKelvarinPlusStars.
+    void ShowKelvarinPlusBanner();
+    /// The rank line: the last known rank, or the placeholder while none is known.
+    void SetRankText();
     /// Opens the level select at the remembered (or first-time) scroll position; phase LevelSelect.
     void ShowLevelSelectDialog();
     /// Opens the ball collection scrolled to the row of the chosen ball; phase unchanged.
@@ -97,12 +132,15 @@ public:
 
 protected:
     void Start() override;
+    void OnDestroy() override;
 
 private:
     void MakeBackGround();
     void MakeBallSelectButton();
     void CloseDialog(DialogScript* dialog);
-    void SetRankText();
+    void GetRank();
+    void HideDecoration();
+    engine::Coroutine FadeInBanner();
     engine::Coroutine WriteHoleNumberAfterFrame(int holeNumber);
     engine::Coroutine PlayTitleMusicLater();
     engine::Coroutine ScrollLevelSelectTo(float value);

@@ -32,6 +32,7 @@
 #include "game/shell/CanvasScreenAutoFix.h"
 #include "game/shell/DeviceInfo.h"
 #include "game/shell/DialogScript.h"
+#include "game/shell/RewardTicketButton.h"
 #include "game/shell/SetCanvasBounds.h"
 #include "game/play/Skies.h"
 #include "game/title/AdsRewardSettingButton.h"
@@ -41,7 +42,9 @@
 #include "game/title/RedoButtonSettingButton.h"
 #include "game/title/SESettingButton.h"
 #include "game/title/SelectController.h"
+#include "game/title/TitleBackKey.h"
 #include "game/title/TitleController.h"
+#include "game/title/TitleDialogBuilder.h"
 
 namespace game {
 
@@ -213,14 +216,9 @@ struct Builder {
         return script;
     }
 
+    TitleDialogBuilder Dialogs() { return TitleDialogBuilder(w, kit, jp); }
     GameObject& DialogCard(GameObject& canvas, const char* name, Vec2 size, const char* title) {
-        GameObject& panel = engine::CreateStretchedUiObject(w, name, canvas);
-        panel.AddComponent<engine::Image>().color = HudKit::kDim;
-        GameObject& card = kit.Ui("Card", panel, Vec2(0.5f), Vec2(0, 0), size);
-        kit.Panel(card, Vec4(0.10f, 0.15f, 0.28f, 0.96f));
-        GameObject& head = kit.Ui("Header", card, Vec2(0.5f, 1), Vec2(0, -14), Vec2(size.x - 32, 56), Vec2(0.5f, 1));
-        kit.Label(head, "Title", title, 32, HudKit::kGold, Anchor::MiddleLeft, true);
-        return card;
+        return Dialogs().DialogCard(canvas, name, size, title);
     }
 
     void BallSelect(GameObject& canvas, TitleController& tc) {
@@ -351,6 +349,23 @@ struct Builder {
         auto& lb = kit.TextButton(deco, "ButtonLeaderBoard", Vec2(0.5f, 0), Vec2(120, 200), Vec2(140, 80),
                                   HudKit::kBlue, T("RANKING", "ランキング"), 22);
         tc.canvGpLBButton = &kit.Group(lb.gameObject(), 1);
+        lb.onClick.AddListener([t = &tc] { t->OnClickLeaderBoard(); });
+
+        auto& help = kit.TextButton(deco, "ButtonHelp", Vec2(1, 1), Vec2(-56, -44), Vec2(92, 56), HudKit::kBlue,
+                                    T("HELP", "ヘルプ"), 22);
+        help.onClick.AddListener([t = &tc] { t->OnClickHelpButton(); });
+        auto& consent = kit.TextButton(deco, "ButtonAdsConsent", Vec2(0, 1), Vec2(64, -44), Vec2(108, 56),
+                                       HudKit::kGrey, T("PRIVACY", "同意設定"), 20);
+        consent.onClick.AddListener([t = &tc] { t->OnClickShowAdsConfirm(); });
+        tc.objAdsConfirmButton = &consent.gameObject();
+        consent.gameObject().SetActive(false);
+
+        Banner(deco, tc);
+        RewardTicketButton::Style style;
+        style.frame = kit.frame();
+        style.framePixelsPerUnit = HudKit::kFramePixelsPerUnit;
+        tc.objRewardTicketButton =
+            &RewardTicketButton::Create(w, deco, Vec2(0.5f, 0), Vec2(0, 470), Vec2(260, 84), jp, style).gameObject();
 
         auto& settings = kit.TextButton(deco, "ButtonSettings", Vec2(0.5f, 0), Vec2(0, 100), Vec2(220, 64),
                                         HudKit::kBlue, T("SETTINGS", "設定"), 24);
@@ -359,6 +374,19 @@ struct Builder {
         GameObject& ver = kit.Ui("Version", deco, Vec2(0.5f, 0), Vec2(0, 20), Vec2(140, 30), Vec2(0.5f, 0));
         kit.Panel(ver, HudKit::kGlass);
         tc.textVersion = &kit.Label(ver, "TextVersion", "ver.", 17, HudKit::kSoftInk);
+    }
+
+    // The sibling game's banner: hidden until the star total earns it.
+    void Banner(GameObject& deco, TitleController& tc) {
+        GameObject& banner = kit.Ui("BannerKelvarinPlus", deco, Vec2(0.5f, 0), Vec2(0, 572), Vec2(420, 76));
+        kit.Panel(banner, HudKit::kOrange);
+        banner.AddComponent<engine::Button>().onClick.AddListener([t = &tc] { t->OnClickKelvarinPlusBanner(); });
+        GameObject& name = kit.Ui("Name", banner, Vec2(0.5f, 1), Vec2(0, -4), Vec2(400, 40), Vec2(0.5f, 1));
+        kit.Label(name, "Text", "KelvarinPlus", 30, HudKit::kWhite, Anchor::MiddleCenter, true);
+        GameObject& line = kit.Ui("Line", banner, Vec2(0.5f, 0), Vec2(0, 4), Vec2(400, 28), Vec2(0.5f, 0));
+        kit.Label(line, "Text", T("More courses in our new game", "新作で もっと遊ぼう"), 18, HudKit::kInk);
+        tc.canvGpKelvarinPlus = &kit.Group(banner, 0);
+        banner.SetActive(false);
     }
 
     void LevelSelect(GameObject& canvas, TitleController& tc) {
@@ -456,6 +484,18 @@ void TitleScene::Build(engine::World& w, const std::string& version) {
     b.LevelSelect(safe, tc);
     b.BallSelect(safe, tc);
     b.Settings(safe, tc);
+    TitleDialogBuilder dialogs = b.Dialogs();
+    dialogs.Help(safe, tc);
+    dialogs.LeaderBoard(safe, tc);
+    dialogs.CannotPlay(safe, tc);
+    auto& back = root.AddComponent<TitleBackKey>();
+    for (const char* name : {"DialogLevelSelect", "DialogBallSelect", "DialogSettings", "DialogHelp",
+                             "DialogLeaderBoard", "DialogCannotPlay"}) {
+        for (int i = 0; i < safe.transform().childCount(); ++i) {
+            GameObject& child = safe.transform().GetChild(i)->gameObject();
+            if (child.name() == name) back.dialogs.push_back(&child);
+        }
+    }
     // The grid is filled when the dialog first opens; its buttons come from here, so the
     // kit and pictures live as long as the controller's maker does.
     auto shared = std::make_shared<Builder>(std::move(b));

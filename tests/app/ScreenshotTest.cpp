@@ -1,7 +1,8 @@
 // End to end under Xvfb: the game binary opens its window on Mesa's software
 // renderer, shows the showcase and saves a frame. The picture must not be blank,
 // a known button must have its colour, and a Japanese label must be drawn with
-// real glyphs (strokes inside the characters), not stand-in boxes. Without
+// real glyphs (strokes inside the characters), not stand-in boxes. The same for the
+// title reached from a normal start with --lang en and --lang ja. Without
 // KELVARIN_TEST_DISPLAY (scripts/test sets it) the windowed tests skip.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -10,9 +11,11 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <string>
 
+#include "GlyphInk.h"
 #include "engine/render/Bitmap.h"
 
 namespace {
@@ -115,6 +118,55 @@ TEST_F(Temp, ShowcaseScreenshotShowsTheSceneTheButtonAndJapaneseGlyphs) {
     const float share = static_cast<float>(ink) / total;
     EXPECT_GT(share, 0.05f);
     EXPECT_LT(share, 0.6f);
+}
+
+// From a normal start to the title in each language: the Play button's label is drawn in
+// the glyphs of "PLAY" or "プレイ", and the two runs differ where it is.
+TEST_F(Temp, TheTitleFromANormalStartIsDrawnInTheLanguageOfLang) {
+    const char* display = std::getenv("KELVARIN_TEST_DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "KELVARIN_TEST_DISPLAY is not set (scripts/test starts Xvfb)";
+    struct Run {
+        const char* lang;
+        const char* label;
+        std::optional<engine::Bitmap> shot;
+        glyphtest::Region region;
+    };
+    Run runs[] = {{"en", "PLAY", {}, {}}, {"ja", "プレイ", {}, {}}};
+    const char* path = "TitleUI/SafeArea/TitleDecoration/ButtonPlay/Label";
+    for (Run& run : runs) {
+        SCOPED_TRACE(run.lang);
+        const fs::path png = dir / (std::string("title_") + run.lang + ".png");
+        const fs::path json = dir / (std::string("title_") + run.lang + ".json");
+        fs::create_directories(dir / run.lang);  // each run starts on its own fresh data
+        const GameRun r = RunGame(std::string("DISPLAY=") + display + " LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy",
+                                  std::string("--lang ") + run.lang + " --screen 540x960 --frames 112 --screenshot-at 110 '" +
+                                      png.string() + "' --dump-scene-at 110 '" + json.string() + "'",
+                                  dir / run.lang);
+        ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+        run.shot = engine::LoadBitmapFile(png);
+        ASSERT_TRUE(run.shot);
+        ASSERT_EQ(run.shot->height, 960);
+        nlohmann::json dump;
+        std::ifstream(json) >> dump;
+        const auto rect = ScreenRect(dump, path);
+        run.region = {int(rect[0]), run.shot->height - int(rect[1] + rect[3]), int(rect[2]), int(rect[3])};
+
+        std::set<uint32_t> colours;
+        for (int y = 0; y < run.shot->height; y += 4) {
+            for (int x = 0; x < run.shot->width; x += 4) {
+                const Vec4 c = run.shot->At(x, y);
+                colours.insert((uint32_t(c.r * 31) << 10) | (uint32_t(c.g * 31) << 5) | uint32_t(c.b * 31));
+            }
+        }
+        EXPECT_GT(colours.size(), 100u);
+        // The label is white at 46 units on a 540-unit-wide canvas, so 46 pixels here.
+        const auto white = [](Vec4 c) { return c.r > 0.8f && c.g > 0.8f && c.b > 0.8f; };
+        const glyphtest::GlyphScore score = glyphtest::MatchGlyphs(*run.shot, run.region, run.label, 46, white);
+        EXPECT_GT(score.text, 0.6f) << "the label does not show the glyphs of " << run.label;
+        EXPECT_GT(score.text, score.boxes + 0.15f);
+    }
+    ASSERT_TRUE(runs[0].shot && runs[1].shot);
+    EXPECT_GT(glyphtest::RegionDifference(*runs[0].shot, *runs[1].shot, runs[1].region), 0.02f);
 }
 
 TEST_F(Temp, NoGlContextGivesOneClearMessageAndExitCodeOne) {

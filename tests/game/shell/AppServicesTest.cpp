@@ -10,6 +10,8 @@
 #include "game/player/Data.h"
 #include "game/shell/AppManager.h"
 #include "game/shell/AppServices.h"
+#include "game/shell/NullConsentGate.h"
+#include "game/shell/NullUserIdentity.h"
 #include "game/shell/TicketButton.h"
 #include "engine/ui/Text.h"
 #include "game/sound/SoundManager.h"
@@ -41,6 +43,8 @@ TEST(AppServices, CreatesTheManagerWithItsSiblingsTheSoundAndTheAdsAllPersistent
     EXPECT_EQ(&app.gameObject(), &app.Data->gameObject());
     ASSERT_NE(app.WebRequest, nullptr);
     EXPECT_EQ(&app.WebRequest->gameObject(), &app.gameObject());
+    EXPECT_NE(dynamic_cast<NullUserIdentity*>(app.userIdentity), nullptr);
+    EXPECT_NE(dynamic_cast<NullConsentGate*>(app.UmpMng), nullptr);
     EXPECT_EQ(app.GetPathForSaveShareImage(), (platform.temporaryCachePath() / "Kelvarin_Screenshot.jpg").string());
 
     ASSERT_NE(services.sound, nullptr);

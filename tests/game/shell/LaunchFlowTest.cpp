@@ -1,8 +1,10 @@
 // The launch flow of the base scene: the start order, the bounded wait for the remote
-// configuration before the title, and the configuration retries, with test doubles
-// in the loader's slot beside the manager.
+// configuration before the title, the configuration retries, the user id or login log
+// and the consent callback, with test doubles (or the null forms) in the slots beside
+// the manager.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -10,7 +12,11 @@
 #include "game/player/Data.h"
 #include "game/shell/AppManager.h"
 #include "game/shell/BaseScene.h"
+#include "game/shell/ConsentGate.h"
+#include "game/shell/NullConsentGate.h"
+#include "game/shell/NullUserIdentity.h"
 #include "game/shell/RemoteConfigLoader.h"
+#include "game/shell/UserIdentity.h"
 
 namespace {
 
@@ -28,10 +34,13 @@ public:
     bool loaded = false;
     bool error = false;
 
+    std::vector<std::string>* events = nullptr;
+
     bool Loaded() const override { return loaded; }
     bool Error() const override { return error; }
     engine::Coroutine ConnectConfigFile(std::function<void()> callback) override {
         attempts.push_back(world().time().time());
+        if (events) events->push_back("config");
         if (outcome == Outcome::Never) {
             co_await engine::WaitUntil([] { return false; });
         }
@@ -42,6 +51,43 @@ public:
     }
 };
 
+// A user-id slot that keeps the request's callback for the test to answer and records
+// every login log, with the target frame rate in force when it was asked.
+class IdentityDouble : public game::UserIdentity {
+public:
+    std::vector<std::string>* events = nullptr;
+    NewUserCallback pending;
+    std::vector<std::string> loginLogs;
+
+    void GetNewUserID(NewUserCallback callback) override {
+        events->push_back("newuid fps=" + std::to_string(world().time().targetFrameRate()));
+        pending = std::move(callback);
+    }
+    void SendLoginLog(const std::string& uid, int playCnt, int tickets, int lvClear, int stars) override {
+        events->push_back("loginlog fps=" + std::to_string(world().time().targetFrameRate()));
+        loginLogs.push_back(uid + " " + std::to_string(playCnt) + " " + std::to_string(tickets) + " " +
+                            std::to_string(lvClear) + " " + std::to_string(stars));
+    }
+};
+
+class ConsentDouble : public game::ConsentGate {
+public:
+    bool canRequestAds = false;
+    bool IsGDPR() const override { return true; }
+    bool CanShowAds() const override { return canRequestAds; }
+    bool CanRequestAds() const override { return canRequestAds; }
+    bool IsDisplayConsentButton() const override { return true; }
+    void ShowForm() override {}
+};
+
+void WebRequestDataAnswer(IdentityDouble& identity, int errcd, const std::string& userid) {
+    game::WebRequestData answer;
+    answer.errcd = errcd;
+    answer.userid = userid;
+    auto callback = std::move(identity.pending);
+    callback(&answer);
+}
+
 struct LaunchFlow : ::testing::Test {
     engine::PlayerPrefs prefs;
     engine::World world;
@@ -50,6 +96,9 @@ struct LaunchFlow : ::testing::Test {
     std::vector<GamePhase> phases;
     double titleBuiltAt = -1;
     double beforeTitleAt = -1;
+    std::vector<std::string> events;
+    // Put on the manager's object before the manager, as the start-up does.
+    std::function<void(engine::GameObject&)> addSlots;
 
     void Launch(bool withLoader, ConfigLoaderDouble::Outcome outcome = ConfigLoaderDouble::Outcome::Never,
                 double attemptSeconds = 0) {
@@ -65,7 +114,9 @@ struct LaunchFlow : ::testing::Test {
             loader = &go.AddComponent<ConfigLoaderDouble>();
             loader->outcome = outcome;
             loader->attemptSeconds = attemptSeconds;
+            loader->events = &events;
         }
+        if (addSlots) addSlots(go);
         app = &go.AddComponent<AppManager>();
         phases.push_back(AppManager::currentGamePhase);
         ASSERT_TRUE(world.LoadSceneImmediate("Base"));
@@ -143,6 +194,102 @@ TEST_F(LaunchFlow, AFailingConfigurationIsRetriedWithADoublingDelayCappedAtFiveM
     ASSERT_GE(gaps.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(gaps[i], expected[i], 0.11) << "retry " << i + 1;
     EXPECT_FLOAT_EQ(app->retryWebConfigDelaySec, 300);
+}
+
+TEST_F(LaunchFlow, TheNullSlotsStoreNoUserIdSendNothingAndChangeNoPhase) {
+    addSlots = [](engine::GameObject& go) {
+        go.AddComponent<game::NullUserIdentity>();
+        go.AddComponent<game::NullConsentGate>();
+    };
+    Launch(false);
+    ASSERT_NE(app->userIdentity, nullptr);
+    ASSERT_NE(app->UmpMng, nullptr);
+    EXPECT_TRUE(app->UmpMng->callbackConsentFormEnd) << "the manager's callback goes into the consent slot";
+    RunFor(2);
+    EXPECT_TRUE(app->Data->userID().empty());
+    EXPECT_TRUE(app->Data->userPW().empty());
+    EXPECT_FALSE(app->isLoginLogSent);
+    EXPECT_NE(world.Find("TitleMarker"), nullptr);
+    EXPECT_EQ(phases, (std::vector<GamePhase>{GamePhase::Launch, GamePhase::BeforeTitle}));
+}
+
+TEST_F(LaunchFlow, AFirstLaunchAsksForAUserIdAfterTheConfigurationAndTheFrameRateAndSendsNoLoginLog) {
+    IdentityDouble* identity = nullptr;
+    addSlots = [&](engine::GameObject& go) {
+        identity = &go.AddComponent<IdentityDouble>();
+        identity->events = &events;
+    };
+    Launch(true, ConfigLoaderDouble::Outcome::Loads, 0.1);
+    EXPECT_EQ(events, (std::vector<std::string>{"config", "newuid fps=60"}));
+    ASSERT_TRUE(identity->pending);
+    WebRequestDataAnswer(*identity, 0, "12345");
+    EXPECT_EQ(app->Data->userID(), "12345");
+    ASSERT_EQ(app->Data->userPW().size(), 4u);
+    EXPECT_EQ(app->Data->userPW().find_first_not_of("0123456789"), std::string::npos);
+    RunFor(2);
+    EXPECT_TRUE(identity->loginLogs.empty());
+    EXPECT_EQ(phases, (std::vector<GamePhase>{GamePhase::Launch, GamePhase::BeforeTitle}));
+}
+
+TEST_F(LaunchFlow, AFailedUserIdAnswerStoresNothing) {
+    IdentityDouble* identity = nullptr;
+    addSlots = [&](engine::GameObject& go) {
+        identity = &go.AddComponent<IdentityDouble>();
+        identity->events = &events;
+    };
+    Launch(false);
+    ASSERT_TRUE(identity->pending);
+    game::WebRequestData refused;
+    refused.errcd = 3;
+    refused.userid = "777";
+    game::WebRequestData noId;
+    const struct {
+        const char* name;
+        const game::WebRequestData* answer;
+    } cases[] = {{"no record", nullptr}, {"server error", &refused}, {"success without an id", &noId}};
+    for (const auto& c : cases) {
+        identity->pending(c.answer);
+        EXPECT_TRUE(app->Data->userID().empty()) << c.name;
+        game::Data stored(prefs);
+        stored.LoadData();
+        EXPECT_TRUE(stored.userID().empty()) << c.name;
+        EXPECT_TRUE(stored.userPW().empty()) << c.name;
+    }
+}
+
+TEST_F(LaunchFlow, ALaterLaunchSendsOneLoginLogWithTheProgressAndAsksForNoId) {
+    {
+        game::Data saved(prefs);
+        saved.LoadData();
+        saved.SetUserIDPW("4242", "0007");
+        saved.SetCourseUnlock(1);
+        saved.SetCourseStarData(0, 3);
+    }
+    IdentityDouble* identity = nullptr;
+    addSlots = [&](engine::GameObject& go) {
+        identity = &go.AddComponent<IdentityDouble>();
+        identity->events = &events;
+    };
+    Launch(false);
+    EXPECT_EQ(events, (std::vector<std::string>{"loginlog fps=60"}));
+    app->SendLoginLog();
+    RunFor(2);
+    // Two leading unlocked courses and three stars; a new player's three tickets.
+    EXPECT_EQ(identity->loginLogs, (std::vector<std::string>{"4242 0 3 2 3"}));
+}
+
+TEST_F(LaunchFlow, TheConsentCallbackStartsTheAdNetworksOnlyWhenAdsMayBeRequested) {
+    ConsentDouble* consent = nullptr;
+    addSlots = [&](engine::GameObject& go) { consent = &go.AddComponent<ConsentDouble>(); };
+    Launch(false);
+    int inits = 0;
+    app->initializeAdSDKs = [&inits] { ++inits; };
+    ASSERT_TRUE(consent->callbackConsentFormEnd);
+    consent->callbackConsentFormEnd();
+    EXPECT_EQ(inits, 0);
+    consent->canRequestAds = true;
+    consent->callbackConsentFormEnd();
+    EXPECT_EQ(inits, 1);
 }
 
 }  // namespace

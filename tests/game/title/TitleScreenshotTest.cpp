@@ -1,13 +1,17 @@
 // End to end under Xvfb: a real window from "Base" to the title, then the level
-// select, the ball collection and the settings, on Mesa's software renderer. Each picture is checked for content (many
-// distinct colours, not one flat fill) and where its own parts are drawn: the Play
-// button's green, the course buttons' cream and the locked covers' slate. Without
+// select, the ball collection, the settings and the help, on Mesa's software renderer,
+// in English and in Japanese. Each picture is checked for content (many distinct
+// colours, not one flat fill) and where its own parts are drawn: the Play button's
+// green, the course buttons' cream and the locked covers' slate; in Japanese a label
+// of each screen must be drawn in the glyphs of its text, not in boxes. Without
 // KELVARIN_TEST_DISPLAY (scripts/test sets it) the test skips; with
 // KELVARIN_KEEP_SCREENSHOTS the pictures are kept in that folder.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -26,6 +30,8 @@
 #include "game/shell/AppManager.h"
 #include "game/shell/AppServices.h"
 #include "game/title/TitleController.h"
+#include "engine/ui/Text.h"
+#include "tests/app/GlyphInk.h"
 #include "tests/game/play/GameSceneFixture.h"
 
 namespace {
@@ -35,13 +41,19 @@ using engine::Vec4;
 
 struct Window {
     playtest::TempDir dir;
-    engine::Platform platform{playtest::DataIn(dir.path() / "data")};
+    engine::Platform platform;
     std::unique_ptr<engine::PlayerPrefs> prefs;
     engine::World world;
     std::unique_ptr<app::Presentation> presentation;
     engine::RenderSystem* render = nullptr;
     int64_t frame = 0;
 
+    explicit Window(const char* lang = "en") : platform(WithLang(dir.path() / "data", lang)) {}
+    static engine::PlatformOptions WithLang(const fs::path& data, const char* lang) {
+        engine::PlatformOptions o = playtest::DataIn(data);
+        o.lang = lang;
+        return o;
+    }
     bool Open() {
         std::string error;
         if (!app::StartApp(world, platform, app::PresentationOptions{}, KELVARIN_CONTENT_BUILD_DIR, prefs,
@@ -79,6 +91,16 @@ struct Window {
         const auto corners = go->GetComponent<engine::RectTransform>()->GetScreenCorners();
         const engine::Vec2 p = corners[0] + (corners[2] - corners[0]) * engine::Vec2(fx, fy);
         return b.At(int(p.x), b.height - 1 - int(p.y));
+    }
+    // The pixel rectangle of a UI element, its top left counted from the bitmap's top row.
+    glyphtest::Region RegionOf(const engine::Bitmap& b, const char* path) {
+        engine::GameObject* go = world.Find(path);
+        if (go == nullptr) {
+            ADD_FAILURE() << "no " << path;
+            return {};
+        }
+        const auto c = go->GetComponent<engine::RectTransform>()->GetScreenCorners();
+        return {int(c[0].x), b.height - int(c[2].y), int(c[2].x - c[0].x), int(c[2].y - c[0].y)};
     }
 };
 
@@ -189,6 +211,101 @@ TEST(TitleWindow, TheBallCollectionAndTheSettingsAreDrawn) {
     EXPECT_GT(DistinctColours(*settings), 20u);
     EXPECT_TRUE(Green(win.ColourAt(*settings, "TitleUI/SafeArea/DialogSettings/Card/BGMSetting/ImageOn", 0.1f, 0.5f)));
     EXPECT_TRUE(Gold(win.ColourAt(*settings, "TitleUI/SafeArea/DialogSettings/Card/BGMSetting/Slider/Fill", 0.2f, 0.5f)));
+}
+
+bool NearColour(Vec4 c, Vec4 want) {
+    return std::abs(c.r - want.r) < 0.2f && std::abs(c.g - want.g) < 0.2f && std::abs(c.b - want.b) < 0.2f;
+}
+
+// The three screens a player meets first, each with a label whose text depends on the
+// language: the label's path, its English and Japanese text and its colour.
+struct Screen {
+    const char* name;
+    std::function<void(Window&, game::TitleController&)> open;
+    const char* label;
+    const char* en;
+    const char* ja;
+    Vec4 ink;
+};
+
+const Screen kScreens[] = {
+    {"title", [](Window&, game::TitleController&) {}, "TitleUI/SafeArea/TitleDecoration/ButtonPlay/Label", "PLAY",
+     "プレイ", Vec4(1)},
+    {"level_select", [](Window&, game::TitleController& tc) { tc.OnClickPlayButton(); },
+     "TitleUI/SafeArea/DialogLevelSelect/Card/Header/Title", "SELECT COURSE", "コースを選ぶ",
+     Vec4(1.00f, 0.80f, 0.22f, 1)},
+    {"ball_collection",
+     [](Window& win, game::TitleController& tc) {
+         win.world.Find("TitleUI/SafeArea/DialogLevelSelect/Card/ButtonClose")->GetComponent<engine::Button>()->Press();
+         tc.OnClickBallCollection();
+     },
+     "TitleUI/SafeArea/DialogBallSelect/Card/Header/Title", "BALLS", "ボール", Vec4(1.00f, 0.80f, 0.22f, 1)},
+    {"help",
+     [](Window& win, game::TitleController& tc) {
+         win.world.Find("TitleUI/SafeArea/DialogBallSelect/Card/ButtonClose")->GetComponent<engine::Button>()->Press();
+         tc.OnClickHelpButton();
+     },
+     "TitleUI/SafeArea/DialogHelp/Card/KeysHeader/Text", "KEYS", "キー操作", Vec4(1.00f, 0.80f, 0.22f, 1)},
+};
+
+struct Shot {
+    engine::Bitmap image;
+    glyphtest::Region label;
+    int sizePx = 0;
+};
+
+// One launch in `lang`: every screen in turn, with its picture and its label's place and size.
+std::vector<Shot> ShootScreens(const char* lang) {
+    std::vector<Shot> shots;
+    Window win(lang);
+    if (!win.Open()) {
+        ADD_FAILURE() << "no window";
+        return shots;
+    }
+    win.world.LoadSceneImmediate("Base");
+    win.Frames(90);
+    game::TitleController* tc = win.world.FindObjectOfType<game::TitleController>();
+    if (tc == nullptr) {
+        ADD_FAILURE() << "no title";
+        return shots;
+    }
+    for (const Screen& s : kScreens) {
+        s.open(win, *tc);
+        win.Frames(10);
+        auto image = win.Capture((std::string(s.name) + "_" + lang + ".png").c_str());
+        if (!image) {
+            ADD_FAILURE() << "no capture of " << s.name;
+            return shots;
+        }
+        const engine::Text* text = win.world.Find(s.label)->GetComponent<engine::Text>();
+        shots.push_back({*image, win.RegionOf(*image, s.label), text->displayedFontSize()});
+    }
+    return shots;
+}
+
+TEST(TitleWindow, TheTitleTheListsAndTheHelpAreDrawnInEnglishAndInJapaneseGlyphs) {
+    if (!StartWindowTest()) GTEST_SKIP() << "KELVARIN_TEST_DISPLAY is not set (scripts/test starts Xvfb)";
+    const std::vector<Shot> en = ShootScreens("en");
+    const std::vector<Shot> ja = ShootScreens("ja");
+    ASSERT_EQ(en.size(), std::size(kScreens));
+    ASSERT_EQ(ja.size(), std::size(kScreens));
+    for (size_t i = 0; i < std::size(kScreens); ++i) {
+        const Screen& s = kScreens[i];
+        SCOPED_TRACE(s.name);
+        EXPECT_GT(DistinctColours(en[i].image), 20u);
+        EXPECT_GT(DistinctColours(ja[i].image), 20u);
+        const auto isInk = [&s](Vec4 c) { return NearColour(c, s.ink); };
+        // The label's place holds other pixels in the other language...
+        EXPECT_GT(glyphtest::RegionDifference(en[i].image, ja[i].image, ja[i].label), 0.02f);
+        // ...and in each language the letters of its own text, far better than boxes would.
+        const glyphtest::GlyphScore jaScore = glyphtest::MatchGlyphs(ja[i].image, ja[i].label, s.ja, ja[i].sizePx, isInk);
+        EXPECT_GT(jaScore.text, 0.6f) << "the Japanese label does not show its glyphs";
+        EXPECT_GT(jaScore.text, jaScore.boxes + 0.15f) << "the Japanese label looks like boxes";
+        const glyphtest::GlyphScore enScore = glyphtest::MatchGlyphs(en[i].image, en[i].label, s.en, en[i].sizePx, isInk);
+        EXPECT_GT(enScore.text, 0.6f);
+        std::printf("%s: ja %.2f (boxes %.2f), en %.2f (boxes %.2f)\n", s.name, jaScore.text, jaScore.boxes,
+                    enScore.text, enScore.boxes);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,79 @@
+#include "game/title/DialogCannotPlayController.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/shell/AppManager.h"
+#include "game/shell/ConsentGate.h"
+#include "game/ads/AdsManager.h"
+#include "game/sound/SEID.h"
+#include "game/sound/SoundManager.h"
+
+namespace game {
+
+namespace {
+void Play(engine::World& world, SEID id) {
+    if (SoundManager* sm = SoundManager::Instance(world)) sm->PlaySE(id);
+}
+ConsentGate* Consent() {
+    AppManager* app = AppManager::Instance();
+    return app != nullptr ? app->UmpMng : nullptr;
+}
+}  // namespace
+
+void DialogCannotPlayController::Start() {
+    if (!IsShown()) HideDialog(true);
+}
+
+// A form still open when the title goes must not call back into the gone dialog.
+void DialogCannotPlayController::OnDestroy() {
+    if (!isClickedAdsConsentButton) return;
+    if (AppManager* app = AppManager::Instance()) app->ReclaimConsentCallback();
+}
+
+bool DialogCannotPlayController::IsShown() const {
+    return gameObject().activeSelf() && canvasGroup != nullptr && canvasGroup->interactable;
+}
+
+void DialogCannotPlayController::ShowDialog() {
+    gameObject().SetActive(true);
+    Play(world(), SEID::ButtonOn);
+    if (canvasGroup != nullptr) {
+        canvasGroup->alpha = 1;
+        canvasGroup->interactable = true;
+        canvasGroup->blocksRaycasts = true;
+    }
+}
+
+void DialogCannotPlayController::HideDialog(bool noSound) {
+    if (!noSound) Play(world(), SEID::ButtonBack);
+    if (canvasGroup != nullptr) {
+        canvasGroup->alpha = 0;
+        canvasGroup->interactable = false;
+        canvasGroup->blocksRaycasts = false;
+    }
+    gameObject().SetActive(false);
+}
+
+void DialogCannotPlayController::OnClickAdsConsent() {
+    ConsentGate* consent = Consent();
+    if (isClickedAdsConsentButton || consent == nullptr) return;
+    isClickedAdsConsentButton = true;
+    consent->SetCallbackConsentFormEnd([this] { CallbackConsentFormEnd(); });
+    consent->ShowForm();
+    Play(world(), SEID::ButtonOn);
+}
+
+void DialogCannotPlayController::CallbackConsentFormEnd() {
+    isClickedAdsConsentButton = false;
+    ConsentGate* consent = Consent();
+    if (consent != nullptr && consent->CanRequestAds()) {
+        AppManager* app = AppManager::Instance();
+        if (app != nullptr && app->initializeAdSDKs) app->initializeAdSDKs();
+        if (auto* ads = Oskerby::AdsManager::Instance()) ads->SetIsConsent(!(consent->IsGDPR() && !consent->CanShowAds()));
+    }
+    HideDialog(false);
+}
+
+void DialogCannotPlayController::PushedCloseButton() { HideDialog(false); }
+
+}  // namespace game

@@ -1,0 +1,377 @@
+// The title's help, leaderboard, sibling-game banner, reward-ticket button, consent
+// button and play gate, headless in the real scenes from "Base", with doubles in the
+// consent slot where a test needs the regulation to apply.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Presentation.h"
+#include "app/SaveCommands.h"
+#include "app/Scenes.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "game/ads/AdsManager.h"
+#include "game/play/PlaySession.h"
+#include "game/player/Data.h"
+#include "game/shell/AppManager.h"
+#include "game/shell/AppServices.h"
+#include "game/shell/ConsentGate.h"
+#include "game/shell/DialogScript.h"
+#include "game/shell/RewardTicketButton.h"
+#include "game/title/AdsRewardSettingButton.h"
+#include "game/title/DialogCannotPlayController.h"
+#include "game/title/LeaderBoardDialog.h"
+#include "game/title/TitleController.h"
+#include "tests/game/ads/FakeRewardNetworks.h"
+#include "tests/game/play/GameSceneFixture.h"
+
+namespace {
+
+using game::AppManager;
+using game::GamePhase;
+
+bool Shown(const engine::GameObject* go) { return go != nullptr && go->activeInHierarchy(); }
+
+// A consent slot where the regulation applies; whether ads may be shown is the test's.
+class ConsentDouble : public game::ConsentGate {
+public:
+    bool canShowAds = false;
+    bool displayButton = true;
+    int formsShown = 0;
+    bool IsGDPR() const override { return true; }
+    bool CanShowAds() const override { return canShowAds; }
+    bool CanRequestAds() const override { return true; }
+    bool IsDisplayConsentButton() const override { return displayButton; }
+    void ShowForm() override { ++formsShown; }
+};
+
+struct TitleLaunch {
+    playtest::TempDir dir;
+    engine::Platform platform;
+    std::unique_ptr<engine::PlayerPrefs> prefs;
+    engine::World world;
+    std::unique_ptr<app::Presentation> presentation;
+    std::vector<std::string> openedLinks;
+    std::vector<std::string> scenesBuilt;
+
+    explicit TitleLaunch(const char* lang = "en") : platform(WithLang(lang)) {
+        world.AddSystem<engine::PhysicsWorld>();
+        engine::RegisterPhysicsComponents(world.componentRegistry());
+        app::PresentationOptions o;
+        o.headless = true;
+        std::string error;
+        presentation = app::Presentation::Create(world, platform, o, error);
+        world.resources().SetRoot(KELVARIN_CONTENT_BUILD_DIR);
+        app::RegisterScenes(world);
+        prefs = app::OpenPlayerPrefs(platform, std::cerr);
+        game::CreateAppServices(world, *prefs, platform);
+        auto& session = world.AddSystem<game::PlaySession>();
+        session.LoadLinks(world.resources());
+        session.openURL = [this](const std::string& url) {
+            openedLinks.push_back(url);
+            return true;
+        };
+    }
+    engine::PlatformOptions WithLang(const char* lang) {
+        engine::PlatformOptions o = playtest::DataIn(dir.path() / "data");
+        o.lang = lang;
+        return o;
+    }
+    game::Data& data() { return *AppManager::Instance()->Data; }
+    game::TitleController* title() { return world.FindObjectOfType<game::TitleController>(); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            world.Tick(presentation->BeginFrame(1.0 / 60.0));
+            if (scenesBuilt.empty() || scenesBuilt.back() != world.activeSceneName())
+                scenesBuilt.push_back(world.activeSceneName());
+        }
+    }
+    // From "Base" to the first frame of the title.
+    void ToTitle() {
+        ASSERT_TRUE(world.LoadSceneImmediate("Base"));
+        for (int i = 0; i < 600 && title() == nullptr; ++i) Frames(1);
+        ASSERT_NE(title(), nullptr);
+    }
+    void Settle() { Frames(60); }
+    engine::GameObject* Find(const std::string& path) { return world.Find("TitleUI/SafeArea/" + path); }
+    std::string TextAt(const std::string& path) {
+        engine::GameObject* go = Find(path);
+        const engine::Text* t = go != nullptr ? go->GetComponent<engine::Text>() : nullptr;
+        return t != nullptr ? t->text : "<none>";
+    }
+    void Press(const std::string& path) {
+        engine::GameObject* go = Find(path);
+        ASSERT_NE(go, nullptr) << path;
+        go->GetComponent<engine::Button>()->Press();
+        Frames(2);
+    }
+    ConsentDouble& PutConsentDouble() {
+        AppManager* app = AppManager::Instance();
+        auto& consent = app->gameObject().AddComponent<ConsentDouble>();
+        app->UmpMng = &consent;
+        app->ReclaimConsentCallback();
+        return consent;
+    }
+};
+
+TEST(TitleHelp, TheHelpOpensFromItsButtonWithTheKeysInBothLanguages) {
+    struct Case {
+        const char* lang;
+        const char* title;
+        const char* keysHeader;
+        const char* spaceLine;
+        const char* escLine;
+    };
+    for (const Case& c : {Case{"en", "HOW TO PLAY", "KEYS", "Switch the camera view", "Pause menu / close a dialog"},
+                          Case{"ja", "あそびかた", "キー操作", "カメラの視点を切り替える", "ポーズメニュー / 閉じる"}}) {
+        SCOPED_TRACE(c.lang);
+        TitleLaunch run(c.lang);
+        run.ToTitle();
+        run.Settle();
+        ASSERT_NE(run.title()->dialogHelp, nullptr);
+        EXPECT_FALSE(Shown(&run.title()->dialogHelp->gameObject()));
+        run.Press("TitleDecoration/ButtonHelp");
+        ASSERT_TRUE(Shown(run.Find("DialogHelp")));
+        EXPECT_FALSE(Shown(run.Find("TitleDecoration")));
+        EXPECT_EQ(run.TextAt("DialogHelp/Card/Header/Title"), c.title);
+        EXPECT_EQ(run.TextAt("DialogHelp/Card/KeysHeader/Text"), c.keysHeader);
+        engine::GameObject* keys = run.Find("DialogHelp/Card/Keys");
+        ASSERT_NE(keys, nullptr);
+        std::vector<std::string> keyCaps, lines;
+        for (int i = 0; i < keys->transform().childCount(); ++i) {
+            const auto texts = keys->transform().GetChild(i)->gameObject().GetComponentsInChildren<engine::Text>(true);
+            ASSERT_EQ(texts.size(), 2u);
+            keyCaps.push_back(texts[0]->text);
+            lines.push_back(texts[1]->text);
+        }
+        EXPECT_EQ(keyCaps, (std::vector<std::string>{"← →  A D", "Space", "P", "Enter", "Esc"}));
+        ASSERT_EQ(lines.size(), 5u);
+        EXPECT_EQ(lines[1], c.spaceLine);
+        EXPECT_EQ(lines[4], c.escLine);
+        run.Press("DialogHelp/Card/ButtonClose");
+        EXPECT_FALSE(Shown(run.Find("DialogHelp")));
+        EXPECT_TRUE(Shown(run.Find("TitleDecoration")));
+        EXPECT_EQ(AppManager::currentGamePhase, GamePhase::Title);
+    }
+}
+
+TEST(TitleBackKey, EscapeClosesTheTopmostOpenDialogAndNothingElse) {
+    TitleLaunch run;
+    run.ToTitle();
+    run.Settle();
+    engine::Input& input = *run.world.GetSystem<engine::Input>();
+    const auto escape = [&] {
+        input.QueueKey(engine::Key::Escape, true);
+        run.Frames(1);
+        input.QueueKey(engine::Key::Escape, false);
+        run.Frames(2);
+    };
+    game::TitleController& tc = *run.title();
+    tc.OnClickPlayButton();
+    run.Frames(2);
+    tc.OnClickHelpButton();
+    run.Frames(2);
+    escape();
+    EXPECT_FALSE(Shown(&tc.dialogHelp->gameObject()));
+    EXPECT_TRUE(Shown(run.Find("DialogLevelSelect"))) << "only the topmost dialog closes";
+    escape();
+    EXPECT_FALSE(Shown(&tc.dialogLevelSelect->gameObject()));
+    EXPECT_EQ(AppManager::currentGamePhase, GamePhase::Title);
+    EXPECT_TRUE(Shown(run.Find("TitleDecoration")));
+    escape();
+    EXPECT_EQ(AppManager::currentGamePhase, GamePhase::Title);
+    EXPECT_EQ(run.world.activeSceneName(), "Title");
+}
+
+TEST(TitleLeaderBoard, WithoutAUserIdTheButtonIsDimmedAndInert) {
+    TitleLaunch run;
+    run.ToTitle();
+    run.Settle();
+    const auto* group = run.Find("TitleDecoration/ButtonLeaderBoard")->GetComponent<engine::CanvasGroup>();
+    EXPECT_FLOAT_EQ(group->alpha, 0.5f);
+    EXPECT_FALSE(group->interactable);
+    run.title()->OnClickLeaderBoard();
+    run.Frames(2);
+    EXPECT_FALSE(Shown(run.Find("DialogLeaderBoard")));
+    EXPECT_EQ(run.TextAt("TitleDecoration/Rank/TextRank"), "Rank: ----");
+}
+
+TEST(TitleLeaderBoard, WithAUserIdTheDialogShowsTheOfflineNoticeAndTheRankLineKeepsItsPlaceholder) {
+    for (const char* lang : {"en", "ja"}) {
+        SCOPED_TRACE(lang);
+        TitleLaunch run(lang);
+        run.data().SetUserIDPW("4242", "0007");
+        run.ToTitle();
+        run.Settle();
+        const auto* group = run.Find("TitleDecoration/ButtonLeaderBoard")->GetComponent<engine::CanvasGroup>();
+        EXPECT_FLOAT_EQ(group->alpha, 1);
+        EXPECT_TRUE(group->interactable);
+        run.Press("TitleDecoration/ButtonLeaderBoard");
+        ASSERT_TRUE(Shown(run.Find("DialogLeaderBoard")));
+        const bool jp = std::string(lang) == "ja";
+        EXPECT_EQ(run.TextAt("DialogLeaderBoard/Card/Offline/TextOffline"), game::LeaderBoardDialog::OfflineText(jp));
+        run.Press("DialogLeaderBoard/Card/ButtonClose");
+        EXPECT_FALSE(Shown(run.Find("DialogLeaderBoard")));
+        EXPECT_EQ(run.TextAt("TitleDecoration/Rank/TextRank"), jp ? "---- 位" : "Rank: ----");
+        EXPECT_EQ(AppManager::currentGamePhase, GamePhase::Title);
+    }
+}
+
+TEST(TitleBanner, TheSiblingGameBannerFadesInFromAHundredStarsAndOpensItsLink) {
+    for (const int stars : {99, 100}) {
+        SCOPED_TRACE(stars);
+        TitleLaunch run;
+        for (int c = 0; c < 33; ++c) run.data().SetCourseStarData(c, 3);
+        run.data().SetCourseStarData(33, stars - 99);
+        ASSERT_EQ(run.data().GetStarCountAll(), stars);
+        run.ToTitle();
+        ASSERT_NE(run.title()->canvGpKelvarinPlus, nullptr);
+        engine::GameObject* banner = &run.title()->canvGpKelvarinPlus->gameObject();
+        if (stars < 100) {
+            run.Settle();
+            EXPECT_FALSE(Shown(banner));
+            continue;
+        }
+        const auto* group = banner->GetComponent<engine::CanvasGroup>();
+        run.Frames(1);
+        EXPECT_TRUE(Shown(banner));
+        EXPECT_FLOAT_EQ(group->alpha, 0);
+        run.Frames(9);  // 0.17 s: still waiting
+        EXPECT_FLOAT_EQ(group->alpha, 0);
+        run.Frames(30);  // 0.67 s: half way
+        EXPECT_GT(group->alpha, 0.3f);
+        EXPECT_LT(group->alpha, 0.7f);
+        run.Frames(40);
+        EXPECT_FLOAT_EQ(group->alpha, 1);
+        run.Frames(40);  // the launch fade is over
+        run.Press("TitleDecoration/BannerKelvarinPlus");
+        EXPECT_EQ(run.openedLinks, (std::vector<std::string>{game::PlaySession::Of(run.world).siblingGameURL}));
+    }
+}
+
+TEST(TitleRewardTicket, TheButtonFollowsTheRewardedSwitchAndAWatchedVideoAddsThreeTickets) {
+    TitleLaunch run;
+    auto* ads = Oskerby::AdsManager::Instance();
+    ASSERT_NE(ads, nullptr);
+    auto networks = std::make_unique<adstest::FakeRewardNetworks>();
+    adstest::FakeRewardNetworks& fake = *networks;
+    ads->SetNetworks(std::move(networks));
+    ads->SetIsConsent(true);
+    run.ToTitle();
+    run.Settle();
+    game::TitleController& tc = *run.title();
+    ASSERT_NE(tc.objRewardTicketButton, nullptr);
+    EXPECT_TRUE(Shown(tc.objRewardTicketButton));
+    auto& reward = *tc.objRewardTicketButton->GetComponent<game::RewardTicketButton>();
+    EXPECT_FALSE(reward.buttonRewardTicket->interactable) << "no video ready yet";
+    fake.ready = true;
+    run.Frames(20);
+    ASSERT_TRUE(reward.buttonRewardTicket->interactable);
+    const int before = run.data().ticketCount();
+    run.Press("TitleDecoration/RewardTicketButton/Button");
+    ASSERT_TRUE(fake.playing());
+    fake.Finish(true);
+    run.Frames(2);
+    EXPECT_EQ(run.data().ticketCount(), before + 3);
+    EXPECT_FALSE(reward.buttonRewardTicket->interactable) << "the charge starts again";
+
+    tc.buttonAdsRewardSetting->OnClickButton();
+    EXPECT_FALSE(Shown(tc.objRewardTicketButton));
+    tc.buttonAdsRewardSetting->OnClickButton();
+    EXPECT_TRUE(Shown(tc.objRewardTicketButton));
+}
+
+TEST(TitleRewardTicket, WithRewardedVideosOffTheTitleShowsNoRewardButton) {
+    TitleLaunch run;
+    run.data().SetRewardAdsOnOff(false);
+    run.ToTitle();
+    run.Settle();
+    EXPECT_FALSE(Shown(run.title()->objRewardTicketButton));
+}
+
+TEST(TitlePlayGate, WithTheNullConsentSlotPlayOpensTheLevelSelectAndNoConsentButtonShows) {
+    TitleLaunch run;
+    run.ToTitle();
+    run.Settle();
+    ASSERT_NE(run.title()->objAdsConfirmButton, nullptr);
+    EXPECT_FALSE(Shown(run.title()->objAdsConfirmButton));
+    run.Press("TitleDecoration/ButtonPlay");
+    EXPECT_EQ(AppManager::currentGamePhase, GamePhase::LevelSelect);
+    EXPECT_TRUE(Shown(run.Find("DialogLevelSelect")));
+    EXPECT_FALSE(Shown(run.Find("DialogCannotPlay")));
+}
+
+TEST(TitlePlayGate, AGateThatRefusesPlayShowsTheRefusalAndLoadsNoCourse) {
+    TitleLaunch run;
+    ConsentDouble& consent = run.PutConsentDouble();
+    run.ToTitle();
+    run.Settle();
+    EXPECT_TRUE(Shown(run.Find("TitleDecoration/ButtonAdsConsent"))) << "the slot asks for its button";
+    run.Press("TitleDecoration/ButtonPlay");
+    EXPECT_EQ(AppManager::currentGamePhase, GamePhase::CannotPlay);
+    EXPECT_TRUE(Shown(run.Find("DialogCannotPlay")));
+    EXPECT_TRUE(run.title()->dialogCannotPlay->IsShown());
+    EXPECT_FALSE(Shown(run.Find("DialogLevelSelect")));
+    run.Frames(120);
+    EXPECT_EQ(run.world.activeSceneName(), "Title");
+    EXPECT_EQ(std::count(run.scenesBuilt.begin(), run.scenesBuilt.end(), "Game"), 0);
+
+    // The consent form from the dialog, asked for twice, opens once; its end closes the dialog.
+    run.Press("DialogCannotPlay/Card/ButtonAdsConsent");
+    run.Press("DialogCannotPlay/Card/ButtonAdsConsent");
+    EXPECT_EQ(consent.formsShown, 1);
+    consent.canShowAds = true;
+    ASSERT_TRUE(consent.callbackConsentFormEnd);
+    consent.callbackConsentFormEnd();
+    run.Frames(2);
+    EXPECT_FALSE(Shown(run.Find("DialogCannotPlay")));
+    EXPECT_TRUE(Oskerby::AdsManager::Instance()->IsConsent);
+    run.Press("TitleDecoration/ButtonPlay");
+    EXPECT_EQ(AppManager::currentGamePhase, GamePhase::LevelSelect);
+}
+
+TEST(TitlePlayGate, AnAdsFreePlayerPlaysWhateverTheConsent) {
+    TitleLaunch run;
+    run.PutConsentDouble();
+    run.data().SetAdsFree();
+    run.ToTitle();
+    run.Settle();
+    run.Press("TitleDecoration/ButtonPlay");
+    EXPECT_EQ(AppManager::currentGamePhase, GamePhase::LevelSelect);
+    EXPECT_FALSE(Shown(run.Find("DialogCannotPlay")));
+}
+
+TEST(TitleConsentButton, TwoQuickTapsOpenTheFormOnceAndTheTitleGetsTheFormsEnd) {
+    TitleLaunch run;
+    ConsentDouble& consent = run.PutConsentDouble();
+    run.ToTitle();
+    run.Settle();
+    run.Press("TitleDecoration/ButtonAdsConsent");
+    run.Press("TitleDecoration/ButtonAdsConsent");
+    EXPECT_EQ(consent.formsShown, 1);
+    EXPECT_TRUE(run.title()->isClickedAdsConsentButton);
+    consent.callbackConsentFormEnd();
+    EXPECT_FALSE(run.title()->isClickedAdsConsentButton);
+    EXPECT_FALSE(Oskerby::AdsManager::Instance()->IsConsent) << "the regulation applies and ads are refused";
+    // Leaving the title while a form runs gives the callback back to the manager.
+    run.Press("TitleDecoration/ButtonAdsConsent");
+    ASSERT_TRUE(run.world.LoadSceneImmediate("Empty"));
+    run.Frames(2);
+    int inits = 0;
+    AppManager::Instance()->initializeAdSDKs = [&inits] { ++inits; };
+    consent.callbackConsentFormEnd();
+    EXPECT_EQ(inits, 1);
+}
+
+}  // namespace
