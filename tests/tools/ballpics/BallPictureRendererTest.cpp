@@ -41,23 +41,31 @@ double MeanDifference(const engine::Bitmap& a, const engine::Bitmap& b) {
 }  // namespace
 
 // Every shipped ball gives a picture that is a ball: transparent corners, a round body
-// covering about the disc it should, shading across it, and no two balls alike.
+// covering about the disc it should, shading across it, and no two balls alike. The
+// build has written the same pictures for the game.
 TEST(BallPictureRenderer, EveryBallIsAShadedDiscOnATransparentGround) {
+    constexpr int kSize = 128;
     ballpics::BallPictureRenderer renderer(KELVARIN_CONTENT_SOURCE_DIR);
     std::vector<engine::Bitmap> pictures;
     for (int n = 0; n < 36; ++n) {
         SCOPED_TRACE(BallPath(n));
-        auto pic = renderer.Render(BallPath(n), 96);
+        auto pic = renderer.Render(BallPath(n), kSize);
         ASSERT_TRUE(pic.has_value()) << renderer.error();
-        ASSERT_EQ(pic->width, 96);
-        ASSERT_EQ(pic->height, 96);
-        for (auto [x, y] : {std::pair{0, 0}, {95, 0}, {0, 95}, {95, 95}, {2, 48}, {93, 48}}) {
+        ASSERT_EQ(pic->width, kSize);
+        ASSERT_EQ(pic->height, kSize);
+        const auto written = engine::LoadBitmapFile(fs::path(KELVARIN_CONTENT_BUILD_DIR) /
+                                                    game::HudArt::kBallPictureFolder /
+                                                    (BallPath(n).substr(5) + ".png"));
+        ASSERT_TRUE(written.has_value());
+        EXPECT_EQ(written->pixels, pic->pixels);
+        for (auto [x, y] : {std::pair{0, 0}, {kSize - 1, 0}, {0, kSize - 1}, {kSize - 1, kSize - 1}, {2, kSize / 2},
+                            {kSize - 3, kSize / 2}}) {
             EXPECT_EQ(pic->At(x, y).a, 0.0f) << x << "," << y;
         }
         int covered = 0;
         double lum = 0, lum2 = 0;
-        for (int y = 0; y < 96; ++y) {
-            for (int x = 0; x < 96; ++x) {
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
                 const engine::Vec4 c = pic->At(x, y);
                 if (c.a < 0.2f) continue;
                 ++covered;
@@ -67,7 +75,7 @@ TEST(BallPictureRenderer, EveryBallIsAShadedDiscOnATransparentGround) {
             }
         }
         // The ball spans 88% of the picture: a disc of about 61% of its area.
-        const double share = covered / (96.0 * 96.0);
+        const double share = covered / double(kSize * kSize);
         EXPECT_GT(share, 0.55);
         EXPECT_LT(share, 0.66);
         const double mean = lum / covered;
