@@ -1,5 +1,7 @@
 #include "app/BallShowcase.h"
 
+#include <cstdio>
+
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
@@ -127,11 +129,42 @@ void Build(engine::World& w, bool drag) {
     if (drag) w.CreateGameObject("ShowcaseDrag").AddComponent<ShowcaseDrag>();
 }
 
+// Every ball template side by side on one felt, as display balls: a look at the whole
+// collection in the game's own renderer, decorations turning.
+void BuildGallery(engine::World& w) {
+    w.time().SetFixedDeltaTime(0.006);
+    if (auto* rs = w.GetSystem<engine::RenderSystem>()) {
+        rs->settings().sky = engine::SkySettings{};
+        rs->settings().sky.kind = engine::SkyKind::Gradient;
+    }
+    engine::GameObject& sun = w.CreateGameObject("Directional Light");
+    sun.transform().SetEulerAngles(Vec3(52, -35, 0));
+    sun.AddComponent<engine::Light>().intensity = 1.05f;
+    Block(w, "Floor", {0, -0.25f, 0}, {3.2f, 0.5f, 3.6f}, kFelt);
+    constexpr int kColumns = 6;
+    constexpr float kSpacing = 0.46f;
+    for (int n = 0; n < 36; ++n) {
+        char path[32];
+        std::snprintf(path, sizeof path, "Ball/Ball%02d", n);
+        const Vec3 at((static_cast<float>(n % kColumns) - 2.5f) * kSpacing, 0.15f,
+                      (2.5f - static_cast<float>(n / kColumns)) * kSpacing);
+        if (engine::GameObject* b = w.Instantiate(path, at, engine::Quat(1, 0, 0, 0))) {
+            b->SetTag("Untagged");
+            if (auto* ball = b->GetComponent<game::Ball>()) ball->ballEdit = true;
+        }
+    }
+    engine::GameObject& cam = w.CreateGameObject("Camera");
+    cam.transform().SetPosition({0, 4.4f, -3.4f});
+    cam.transform().LookAt({0, 0, 0.1f});
+    cam.AddComponent<engine::Camera>().fieldOfView = 40;
+}
+
 }  // namespace
 
 void RegisterBallShowcase(engine::World& world) {
     world.RegisterScene("BallShowcase", [](engine::World& w) { Build(w, false); });
     world.RegisterScene("BallShowcaseDrag", [](engine::World& w) { Build(w, true); });
+    world.RegisterScene("BallGallery", [](engine::World& w) { BuildGallery(w); });
 }
 
 }  // namespace app

@@ -503,7 +503,7 @@ struct Builder {
         go.GetComponent<DialogInputGate>()->content = &content;
         // The pictures are drawn when first shown: most plays show none.
         images.itemSpriteArray.resize(ItemImageSetScript::kItemCount + 1);
-        images.pictureSource = [](int n) { return HudArt::BallPicture(n); };
+        images.pictureSource = [root = w.resources().root()](int n) { return HudArt::BallPicture(root, n); };
         GameObject& title = Ui("Title", content, Vec2(0.5f, 1), Vec2(0, -24), Vec2(440, 64), Vec2(0.5f, 1));
         Label(title, "Text", T("NEW BALL!", "ボールゲット！"), 42, Vec4(0.9f, 0.5f, 0.05f, 1));
         GameObject& glow = Ui("Glow", content, Vec2(0.5f, 1), Vec2(0, -190), Vec2(230));

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 
+#include "engine/core/Log.h"
 #include "engine/render/Bitmap.h"
 
 namespace game {
@@ -214,6 +216,24 @@ engine::Sprite HudArt::BallPicture(int n) {
         if (unknown && StarSd(p * 1.8f, 0.98f) < 0) c = Vec3(1);
         return Vec4(c, Cover(sd / px));
     });
+}
+
+engine::Sprite HudArt::BallPicture(const std::filesystem::path& contentRoot, int n) {
+    if (n < 0 || n >= 36) return BallPicture(n);
+    char name[16];
+    std::snprintf(name, sizeof name, "Ball%02d.png", n);
+    const std::filesystem::path file = contentRoot / kBallPictureFolder / name;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        engine::Log::Line("HudArt", "no ball picture ", file.string(), "; drawing a stand-in");
+        return BallPicture(n);
+    }
+    // An unreadable file has already been logged by the loader.
+    std::optional<engine::Bitmap> img = engine::LoadBitmapFile(file);
+    if (!img) return BallPicture(n);
+    engine::Sprite s;
+    s.texture = std::make_shared<const engine::Texture>(std::move(*img), engine::Texture::Wrap::Clamp);
+    return s;
 }
 
 }  // namespace game

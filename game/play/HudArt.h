@@ -1,10 +1,11 @@
 // The game scene's interface pictures, drawn in code at start (no image files to ship):
 // a rounded frame for sliced panels and buttons, round buttons, star and skull marks,
 // the camera-switch pictures, rotate arrows, the pause mark, the touch ring, the power
-// bar and one picture per ball for the item-get dialog. Each call makes a new texture;
-// the scene keeps what it uses.
+// bar and a stand-in picture per ball for when the build's rendered ball pictures are
+// missing. Each call makes a new texture; the scene keeps what it uses.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 
 #include "engine/core/MathTypes.h"
@@ -39,6 +40,12 @@ public:
     static engine::Sprite PowerBar();
     /// A shaded ball in the colours of ball `n` (0..35); any other number a grey ball with a star.
     static engine::Sprite BallPicture(int n);
+    /// Folder under the content root that the build renders the ball pictures into.
+    static constexpr const char* kBallPictureFolder = "ballpics";
+    /// Ball `n`'s picture rendered from its template ("<contentRoot>/ballpics/BallNN.png");
+    /// the drawn BallPicture(n), with one log line, when that file is missing or unreadable.
+    /// Numbers outside 0..35 give the drawn unknown-ball picture.
+    static engine::Sprite BallPicture(const std::filesystem::path& contentRoot, int n);
 };
 
 }  // namespace game

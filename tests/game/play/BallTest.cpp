@@ -1,6 +1,7 @@
 #include <cmath>
 #include <iostream>
 
+#include "engine/physics/SphereCollider.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/game/play/BallFixture.h"
 
@@ -353,19 +354,37 @@ TEST_F(BallScene, EditBallDoesNothing) {
     EXPECT_LT(display->transform().position().y, -4.9f);
 }
 
-// Every ball template carries its own material values into its collider, and a full and a
-// gentle putt on a flat floor carry sensible distances and come to rest.
+// Every one of the 36 ball templates builds a playable ball: its material values reach its
+// collider, it looks like something (no missing texture), and its physics stays near ball 0's,
+// which every course is solved with.
 TEST_F(BallScene, TemplatesRollSensibleDistances) {
-    for (const char* path : {"Ball/Ball00", "Ball/Ball01", "Ball/Ball02", "Ball/Ball03"}) {
+    for (int n = 0; n < 36; ++n) {
+        const std::string path = "Ball/Ball" + std::string(n < 10 ? "0" : "") + std::to_string(n);
         SCOPED_TRACE(path);
         engine::GameObject* go = world.Instantiate(path, {100, 0.15f, 0}, engine::Quat(1, 0, 0, 0));
         ASSERT_NE(go, nullptr);
         auto* b = go->GetComponent<game::Ball>();
-        auto* col = go->GetComponent<engine::BoxCollider>() ? nullptr : go->GetComponent<engine::Collider>();
+        ASSERT_NE(b, nullptr);
+        auto* col = go->GetComponent<engine::SphereCollider>();
         ASSERT_NE(col, nullptr);
+        EXPECT_FLOAT_EQ(col->radius(), 0.15f);
         EXPECT_FLOAT_EQ(col->material().dynamicFriction, b->dynamicFriction);
         EXPECT_FLOAT_EQ(col->material().bounciness, b->bounciness);
         EXPECT_TRUE(go->CompareTag("ball"));
+        auto* rb = go->GetComponent<engine::Rigidbody>();
+        ASSERT_NE(rb, nullptr);
+        // Launch speed and roll hang on these three: even one per cent loses stored solutions.
+        EXPECT_FLOAT_EQ(rb->mass(), 0.875f);
+        EXPECT_FLOAT_EQ(rb->drag(), 1.0f);
+        EXPECT_FLOAT_EQ(b->dynamicFriction, 0.5f);
+        EXPECT_NEAR(rb->angularDrag(), 1.0f, 0.06f);
+        EXPECT_NEAR(b->bounciness, 0.3f, 0.07f);
+        const auto looks = go->GetComponentsInChildren<engine::MeshRenderer>();
+        EXPECT_FALSE(looks.empty());
+        for (const engine::MeshRenderer* r : looks) {
+            EXPECT_TRUE(r->mesh && !r->mesh->empty()) << r->gameObject().name();
+            EXPECT_FALSE(r->material.texture && r->material.texture->isPlaceholder()) << r->gameObject().name();
+        }
         world.DestroyImmediate(*go);
     }
     Build("Ball/Ball00", 120);
@@ -388,5 +407,33 @@ TEST_F(BallScene, TemplatesRollSensibleDistances) {
         EXPECT_GT(metres, c.minMetres);
         EXPECT_LT(metres, c.maxMetres);
         EXPECT_LT(seconds, c.maxSeconds);
+    }
+}
+
+// A ball's character may not move a putt far from where ball 0 sends it: the stored
+// solutions of every course are played with ball 0.
+TEST_F(BallScene, EveryBallPuttsNearBallZerosDistance) {
+    Build("Ball/Ball00", 120);
+    float reference = 0;
+    for (int n = 0; n < 36; ++n) {
+        const std::string path = "Ball/Ball" + std::string(n < 10 ? "0" : "") + std::to_string(n);
+        SCOPED_TRACE(path);
+        if (n > 0) {
+            world.DestroyImmediate(*ballObject);
+            ballObject = world.Instantiate(path, {0, 0.15f, -50}, engine::Quat(1, 0, 0, 0));
+            ASSERT_NE(ballObject, nullptr);
+            ball = ballObject->GetComponent<game::Ball>();
+            body = ballObject->GetComponent<engine::Rigidbody>();
+        }
+        ballObject->transform().SetPosition({0, 0.15f, -50});
+        body->SetVelocity(Vec3(0));
+        ASSERT_TRUE(UntilRest());
+        const Vec3 start = ballObject->transform().position();
+        ball->hitPower = 12;
+        ball->HitBall();
+        ASSERT_TRUE(UntilRest());
+        const float metres = Horizontal(ballObject->transform().position() - start);
+        if (n == 0) reference = metres;
+        EXPECT_NEAR(metres, reference, reference * 0.04f);
     }
 }

@@ -114,9 +114,18 @@ TEST(GameStart, FirstEverPlayHoldsTheBallUntilTheHelpIsClosedThroughItsButton) {
 }
 
 TEST(GameStart, MissingBallTemplateFallsBackToBallZero) {
-    GameRun run;
+    // The shipped content with ball 30's template taken away: the rest is linked, not copied.
+    playtest::TempDir content;
+    namespace fs = std::filesystem;
+    for (const auto& entry : fs::directory_iterator(KELVARIN_CONTENT_BUILD_DIR)) {
+        if (entry.path().filename() == "prefabs") continue;
+        fs::create_directory_symlink(entry.path(), content.path() / entry.path().filename());
+    }
+    fs::copy(fs::path(KELVARIN_CONTENT_BUILD_DIR) / "prefabs", content.path() / "prefabs", fs::copy_options::recursive);
+    ASSERT_TRUE(fs::remove(content.path() / "prefabs" / "Ball" / "Ball30.json"));
+    GameRun run(content.path());
     run.data().SetCourseScore(0, 2);
-    run.data().SetBallSelectNum(30);  // no template for it yet
+    run.data().SetBallSelectNum(30);
     run.Play(1);
     ASSERT_NE(run.gc().myBall, nullptr);
     EXPECT_EQ(run.gc().myBall->gameObject().name().rfind("Ball00", 0), 0u) << run.gc().myBall->gameObject().name();
