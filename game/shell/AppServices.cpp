@@ -24,6 +24,8 @@ AppServices CreateAppServices(engine::World& world, engine::PlayerPrefs& prefs, 
     go.AddComponent<MyWebRequest>().SetSettings(WebRequestSettings::Load(world.resources()));
     AppManager& app = go.AddComponent<AppManager>();
     app.SetTemporaryCachePath(platform.temporaryCachePath());
+    app.SetPlatform(&platform);
+    app.links = LinkSettings::Load(world.resources());
 
     SoundManager* sound = &SoundManager::Create(world);
     if (sound->isDuplicate()) {
