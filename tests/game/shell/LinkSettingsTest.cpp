@@ -1,0 +1,45 @@
+// The link settings: the shipped file's three placeholders, and a distributor's file
+// in which only http(s) addresses count.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/core/World.h"
+#include "engine/platform/Platform.h"
+#include "game/shell/LinkSettings.h"
+#include "tests/engine/platform/TempDir.h"
+
+namespace game {
+namespace {
+
+TEST(LinkSettings, TheShippedFileHoldsAWebAddressForEveryLink) {
+    engine::World world;
+    engine::Resources& resources = world.resources();
+    resources.SetRoot(KELVARIN_SOURCE_CONTENT_DIR);
+    const LinkSettings links = LinkSettings::Load(resources);
+    for (const std::string* url : {&links.reviewURL, &links.siblingGameURL, &links.privacyURL}) {
+        EXPECT_TRUE(engine::IsWebLink(*url)) << "'" << *url << "'";
+    }
+}
+
+TEST(LinkSettings, OnlyHttpAddressesAreTakenAndABrokenFileLeavesEveryLinkUnset) {
+    testutil::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "settings");
+    engine::World world;
+    engine::Resources& resources = world.resources();
+    resources.SetRoot(dir.path());
+    std::ofstream(dir.path() / "settings" / "links.json")
+        << R"({"reviewURL": "https://store.example/k", "siblingGameURL": "file:///etc/passwd",
+              "privacyURL": 7})";
+    LinkSettings links = LinkSettings::Load(resources);
+    EXPECT_EQ(links.reviewURL, "https://store.example/k");
+    EXPECT_EQ(links.siblingGameURL, "");
+    EXPECT_EQ(links.privacyURL, "");
+
+    std::ofstream(dir.path() / "settings" / "links.json") << "{ not json";
+    links = LinkSettings::Load(resources);
+    EXPECT_EQ(links.reviewURL, "");
+}
+
+}  // namespace
+}  // namespace game
