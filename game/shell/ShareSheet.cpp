@@ -174,16 +174,16 @@ ShareSheet& ShareSheet::Open(engine::World& w, Request request, Services service
     TextOn(Row(w, "Message", card, 715, Vec2(860, 120)), sheet.request_.message, 38, kInk);
     TextOn(Row(w, "Link", card, 840, Vec2(860, 60)), sheet.request_.link, 30, kLinkInk);
 
-    ActionButton(w, card, "ButtonCopyText", sheet.T("Copy text", "テキストをコピー"), 510, kAction)
+    ActionButton(w, card, "ButtonCopyText", sheet.T("Copy text", "テキストをコピー"), 560, kAction)
         .onClick.AddListener([&sheet] { sheet.CopyText(); });
-    auto& open = ActionButton(w, card, "ButtonOpenFolder", sheet.T("Open image folder", "画像フォルダを開く"), 385, kAction);
+    auto& open = ActionButton(w, card, "ButtonOpenFolder", sheet.T("Open image folder", "画像フォルダを開く"), 440, kAction);
     open.onClick.AddListener([&sheet] { sheet.OpenImageFolder(); });
-    auto& save = ActionButton(w, card, "ButtonSaveCopy", sheet.T("Save a copy…", "コピーを保存…"), 260, kAction);
+    auto& save = ActionButton(w, card, "ButtonSaveCopy", sheet.T("Save a copy…", "コピーを保存…"), 320, kAction);
     save.onClick.AddListener([&sheet] { sheet.SaveCopy(); });
     // Without an image there is nothing to show or save.
     open.interactable = picture.has_value();
     save.interactable = picture.has_value();
-    sheet.textStatus_ = &TextOn(Row(w, "Status", card, 170, Vec2(860, 80), true), "", 32, kInk);
+    sheet.textStatus_ = &TextOn(Row(w, "Status", card, 170, Vec2(860, 135), true), "", 30, kInk);
     auto& close = ActionButton(w, card, "ButtonClose", sheet.T("Close", "閉じる"), 50, kClose, Vec2(500, 105));
     close.onClick.AddListener([&sheet] { sheet.Close(); });
     card.AddComponent<DialogDefaultButton>().button = &close;
