@@ -18,7 +18,7 @@ namespace game {
 
 class PlayKeys : public engine::Component {
 public:
-    engine::Button* rotateLeft = nullptr;    ///< not owned, as every link here
+    engine::Button* rotateLeft = nullptr;  ///< not owned, as every link here
     engine::Button* rotateRight = nullptr;
     engine::Button* cameraSwitch = nullptr;
     engine::Button* pause = nullptr;

@@ -97,7 +97,8 @@ std::filesystem::path ShareSheet::DefaultPicturesFolder() {
         return std::filesystem::path(pics) / "Kelvarin";
     }
     const char* home = std::getenv("HOME");
-    const std::filesystem::path base = home && *home ? std::filesystem::path(home) : std::filesystem::temp_directory_path();
+    const std::filesystem::path base =
+        home && *home ? std::filesystem::path(home) : std::filesystem::temp_directory_path();
     return base / "Pictures" / "Kelvarin";
 }
 
@@ -176,7 +177,8 @@ ShareSheet& ShareSheet::Open(engine::World& w, Request request, Services service
 
     ActionButton(w, card, "ButtonCopyText", sheet.T("Copy text", "テキストをコピー"), 560, kAction)
         .onClick.AddListener([&sheet] { sheet.CopyText(); });
-    auto& open = ActionButton(w, card, "ButtonOpenFolder", sheet.T("Open image folder", "画像フォルダを開く"), 440, kAction);
+    auto& open =
+        ActionButton(w, card, "ButtonOpenFolder", sheet.T("Open image folder", "画像フォルダを開く"), 440, kAction);
     open.onClick.AddListener([&sheet] { sheet.OpenImageFolder(); });
     auto& save = ActionButton(w, card, "ButtonSaveCopy", sheet.T("Save a copy…", "コピーを保存…"), 320, kAction);
     save.onClick.AddListener([&sheet] { sheet.SaveCopy(); });

@@ -56,8 +56,7 @@ public:
     /// Copies `image` into `folder` (created when missing) under a name no file has yet,
     /// "Kelvarin_YYYYMMDD-HHMMSS.jpg" then "…-2.jpg" and so on; nullopt with `error` set on failure.
     static std::optional<std::filesystem::path> SaveUniqueCopy(const std::filesystem::path& image,
-                                                               const std::filesystem::path& folder,
-                                                               std::string& error);
+                                                               const std::filesystem::path& folder, std::string& error);
 
     /// Puts the message and the link on the clipboard.
     void CopyText();

@@ -1,17 +1,15 @@
 // Closing the game's window ends the run at once, asking nothing, and the player's
 // store is written on the way out: the runner in this process on the test display,
 // closed by the window system's quit event as a window manager's close button sends it.
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <thread>
-
-#include <nlohmann/json.hpp>
 
 #include "app/Runner.h"
 #include "app/SaveCommands.h"

@@ -51,8 +51,8 @@ struct SheetWindow {
         // Nothing of the test may reach the desktop's browser or clipboard.
         platform.RecordDesktopCalls();
         std::string error;
-        if (!app::StartApp(world, platform, app::PresentationOptions{}, KELVARIN_CONTENT_BUILD_DIR, prefs,
-                           presentation, error))
+        if (!app::StartApp(world, platform, app::PresentationOptions{}, KELVARIN_CONTENT_BUILD_DIR, prefs, presentation,
+                           error))
             return false;
         game::AppManager::Instance()->SetPicturesFolder(dir.path() / "Pictures");
         game::AppManager::Instance()->Data->SetCourseScore(0, 2);

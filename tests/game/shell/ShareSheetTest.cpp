@@ -159,8 +159,8 @@ TEST_F(ShareSheetTest, ACacheFolderThatCannotBeWrittenIsSaidInsteadOfThePicture)
         EXPECT_FALSE(ButtonOf("ButtonOpenFolder")->IsInteractable());
         ButtonOf("ButtonCopyText")->Press();
         EXPECT_EQ(platform.recordedClipboard().back(),
-                  std::string("m") + (c.jp ? "#パターゴルフ #Kelvarin " : "#puttgolf #golf #minigolf #kelvarin ") + "\n" +
-                      app.links.reviewURL);
+                  std::string("m") + (c.jp ? "#パターゴルフ #Kelvarin " : "#puttgolf #golf #minigolf #kelvarin ") +
+                      "\n" + app.links.reviewURL);
         ButtonOf("ButtonClose")->Press();
         RunFor(0.5);
         EXPECT_EQ(app.shareResults(), before + 1);
