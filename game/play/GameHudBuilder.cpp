@@ -25,6 +25,7 @@
 #include "game/shell/DialogAnimations.h"
 #include "game/shell/DialogDefaultButton.h"
 #include "game/shell/DialogScript.h"
+#include "game/shell/KeyboardPress.h"
 #include "game/shell/SetCanvasBounds.h"
 
 namespace game {
@@ -87,7 +88,8 @@ protected:
 };
 
 // The back key (Escape on a desktop) opens the pause menu during play and closes it again,
-// through the same buttons a tap would press.
+// through the same buttons a tap would press, and only when a tap could reach them: under
+// a dialog or the share sheet the back key is theirs.
 class BackKeyPause : public engine::Component {
 public:
     engine::Button* pauseButton = nullptr;
@@ -98,11 +100,8 @@ protected:
     void Update() override {
         auto* input = world().GetSystem<engine::Input>();
         if (input == nullptr || !input->GetKeyDown(engine::Key::Escape) || menu == nullptr) return;
-        if (menu->activeSelf()) {
-            if (resumeButton != nullptr) resumeButton->Press();
-        } else if (pauseButton != nullptr) {
-            pauseButton->Press();
-        }
+        engine::Button* target = menu->activeSelf() ? resumeButton : pauseButton;
+        if (target != nullptr && KeyboardPress::Reachable(world(), *target)) target->Press();
     }
 };
 

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Bitmap.h"
 #include "game/play/CamControl.h"
+#include "game/shell/ShareSheet.h"
 #include "game/shell/DialogScript.h"
 #include "tests/game/play/GameSceneFixture.h"
 
@@ -125,6 +127,24 @@ TEST(PlayKeys, NothingActsOnceThePlayHasEnded) {
     EXPECT_FALSE(gc.flagCameraSwitch);
     EXPECT_FALSE(gc.flagCameraRotate);
     EXPECT_EQ(run.world.Find("HUD/PanelPause"), nullptr);
+}
+
+// Escape is the back key of whatever is on top: the share sheet closes, the play does not pause.
+TEST(PlayKeys, EscapeOverTheShareSheetClosesItAndLeavesThePlayRunning) {
+    GameRun run;
+    run.data().SetCourseScore(0, 2);
+    run.Play(1);
+    game::AppManager& app = *game::AppManager::Instance();
+    app.SetTemporaryCachePath(run.dir.path() / "cache");
+    game::ShareSheet& sheet = app.ShareImage(engine::Bitmap(8, 4, 3, engine::Vec4(0.5f)), "m");
+    run.Frames(20);
+    Tap(run, Key::Escape);
+    EXPECT_FALSE(sheet.isOpen());
+    EXPECT_EQ(run.world.time().timeScale(), 1);
+    EXPECT_EQ(run.world.Find("HUD/PanelPause"), nullptr);
+    run.Frames(30);
+    Tap(run, Key::Escape);
+    EXPECT_EQ(run.world.time().timeScale(), 0) << "with the sheet gone, Escape pauses again";
 }
 
 }  // namespace
