@@ -266,7 +266,19 @@ ShareSheet& AppManager::OpenShareSheet(ShareSheet::Request request) {
     return ShareSheet::Open(world(), std::move(request), std::move(services), std::move(done), IsJP());
 }
 
+ShareSheet* AppManager::OpenSheet() const {
+    for (ShareSheet* sheet : world().FindObjectsOfType<ShareSheet>()) {
+        if (sheet->isOpen()) return sheet;
+    }
+    return nullptr;
+}
+
 ShareSheet& AppManager::ShareImage(const engine::Bitmap& image, std::string sMsg) {
+    // One sheet at a time: a second tap that got through in the same frame shares nothing new.
+    if (ShareSheet* open = OpenSheet()) {
+        engine::Log::Line(kLog, "PostShareMediaScreenshot: a share sheet is open already");
+        return *open;
+    }
     sMsg += IsJP() ? kHashtagsJP : kHashtagsEN;
     ShareSheet::Request request;
     request.message = sMsg;
@@ -291,6 +303,10 @@ engine::Coroutine AppManager::PostShareMediaScreenshot(std::string sMsg, bool up
     // The finished frame, UI included, is what the player sees and shares.
     co_await engine::WaitForEndOfFrame();
     engine::Log::Line(kLog, "PostShareMediaScreenshot:", sMsg);
+    if (OpenSheet() != nullptr) {
+        engine::Log::Line(kLog, "PostShareMediaScreenshot: a share sheet is open already");
+        co_return;
+    }
     engine::RenderSystem* render = world().GetSystem<engine::RenderSystem>();
     if (!render || !render->drawing()) {
         engine::Log::Line(kLog, "PostShareMediaScreenshot: no window, nothing to capture");

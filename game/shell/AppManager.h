@@ -119,7 +119,8 @@ public:
     engine::Coroutine PostShareMediaScreenshot(std::string sMsg, bool upside);
     /// Writes `image` as "Kelvarin_Screenshot.jpg" in the cache folder and opens the share sheet
     /// with it, `sMsg` and the hashtags, and the share link. A folder that cannot be written
-    /// opens the sheet with that message instead of the picture. Returns the sheet.
+    /// opens the sheet with that message instead of the picture. Returns the sheet; while one is
+    /// open already, that one, and nothing is written.
     ShareSheet& ShareImage(const engine::Bitmap& image, std::string sMsg);
     /// The address shared with the image: the game's store page until a remote configuration
     /// supplies its own.
@@ -149,6 +150,7 @@ private:
     engine::Coroutine RetryWebConfigAfter(float seconds);
     engine::Coroutine WaitForWebConfigThenTitle();
     ShareSheet& OpenShareSheet(ShareSheet::Request request);
+    ShareSheet* OpenSheet() const;
 
     std::filesystem::path temporaryCachePath_;
     std::filesystem::path picturesFolder_ = ShareSheet::DefaultPicturesFolder();

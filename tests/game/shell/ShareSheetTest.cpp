@@ -72,6 +72,7 @@ TEST_F(ShareSheetTest, ShowsThePictureCopiesOpensTheFolderAndReportsOnceWhenClos
     EXPECT_EQ(platform.recordedLinks(), std::vector<std::string>{engine::FileUrl(tmp.path() / "cache")});
     EXPECT_EQ(app.shareResults(), 0) << "nothing is reported while the sheet is open";
 
+    EXPECT_EQ(&app.ShareImage(picture, "again"), &sheet) << "one sheet at a time";
     ASSERT_TRUE(input.InjectClickOn(std::string(kSheet) + "ButtonClose"));
     Frame();
     EXPECT_FALSE(sheet.isOpen());
