@@ -316,16 +316,19 @@ engine::Coroutine AppManager::PostShareMediaScreenshot(std::string sMsg, bool up
     const int height = render->screenHeight();
     // Half the screen's height, its lower edge at half height (upper half) or a quarter (middle).
     const engine::PixelRect rect{0, upside ? height / 2 : height / 4, width, height / 2};
+    // A window one pixel high has no half to take; the player learns why nothing is shared.
+    const bool tooSmall = rect.width <= 0 || rect.height <= 0;
     std::optional<engine::Bitmap> image;
-    if (rect.width > 0 && rect.height > 0) image = render->CaptureScreen(rect);
+    if (!tooSmall) image = render->CaptureScreen(rect);
     if (!image || image->empty()) {
         engine::Log::Line(kLog, "PostShareMediaScreenshot: no picture from a ", width, "x", height, " screen");
         ShareSheet::Request request;
         request.message = sMsg + (IsJP() ? kHashtagsJP : kHashtagsEN);
         request.link = GetShareURL();
-        request.error = IsJP() ? "画面が小さすぎるため、画像を撮れませんでした。"
-                               : "The window is too small to take a picture of.";
-        if (rect.width > 0 && rect.height > 0) {
+        if (tooSmall) {
+            request.error = IsJP() ? "画面が小さすぎるため、画像を撮れませんでした。"
+                                   : "The window is too small to take a picture of.";
+        } else {
             request.error = IsJP() ? "画面を読み取れませんでした。" : "The screen could not be read.";
         }
         OpenShareSheet(std::move(request));
