@@ -7,13 +7,16 @@
 #include "engine/core/World.h"
 #include "engine/core/WorldSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Bitmap.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuild.h"
 #include "game/shell/AnimeRectScalingUpDown.h"
+#include "game/shell/AppManager.h"
 #include "game/shell/ButtonAttribute.h"
+#include "game/shell/ShareSheet.h"
 #include "game/shell/CameraScreenAutoFix.h"
 #include "game/shell/CanvasScreenAutoFix.h"
 #include "game/shell/DeviceInfo.h"
@@ -177,6 +180,27 @@ void BuildButtons(World& w, GameObject& canvas, game::DialogScript& dialog, game
         gui.ShowDialogMessage(game::DeviceInfo::Of(w).isJP ? "クリア！" : "Clear!");
         if (gui.objPanelDialogMessage) gui.objPanelDialogMessage->SetTextLevel(42);
         if (auto* s = Sound(w)) s->PlaySE(game::SEID::ClearStar3);
+    });
+    AddButton(w, grid, "BtnShare", "Share sheet", kDialogBlue).onClick.AddListener([&w] {
+        if (auto* s = Sound(w)) s->PlaySE(game::SEID::ButtonOn);
+        game::AppManager* app = game::AppManager::Instance();
+        if (app == nullptr) {
+            // Without the application's services there is no cache folder to share from.
+            game::ShareSheet::Request request;
+            request.message = "Kelvarin";
+            request.error = "No cache folder in this run.";
+            game::ShareSheet::Open(w, request, {}, nullptr, game::DeviceInfo::Of(w).isJP);
+            return;
+        }
+        // A sky-to-grass picture stands in for the capture, so the sheet opens headless too.
+        engine::Bitmap picture(270, 240, 3);
+        for (int y = 0; y < picture.height; ++y) {
+            const float t = float(y) / float(picture.height);
+            for (int x = 0; x < picture.width; ++x) {
+                picture.Set(x, y, t < 0.6f ? Vec4(0.45f, 0.7f, 0.95f, 1) : Vec4(0.3f, 0.65f, 0.3f, 1));
+            }
+        }
+        app->ShareImage(picture, app->MsgShareAtLevelClear());
     });
 
     AddButton(w, grid, "BtnLanguage", "日本語 / EN", kScreenGreen).onClick.AddListener([&w] {

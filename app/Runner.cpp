@@ -82,13 +82,13 @@ private:
 };
 
 // What the game scene needs of this run: the store links, how links open (a headless
-// run only logs them), whether a damaged course ends the run (nothing to go back to
+// run records them, see Run), whether a damaged course ends the run (nothing to go back to
 // when it started in "Game"), the chosen course and ball.
 game::PlaySession& PrepareGameSession(engine::World& world, engine::Platform& platform, const RunnerOptions& o,
                                       const std::string& scene) {
     game::PlaySession& session = world.AddSystem<game::PlaySession>();
     session.LoadLinks(world.resources());
-    if (!o.headless) session.openURL = [&platform](const std::string& url) { return platform.OpenURL(url); };
+    session.openURL = [&platform](const std::string& url) { return platform.OpenURL(url); };
     session.exitOnCourseError = scene == "Game";
     if (o.level) game::AppManager::currentSelectLevel = *o.level - 1;
     if (o.ball) {
@@ -212,6 +212,8 @@ int Run(const RunnerOptions& o, const char* argv0) {
     engine::Log::EnableFromEnvironment();
 
     engine::Platform platform(o.platform);
+    // A run without a player opens no browser and touches no clipboard: the calls are recorded.
+    if (o.headless) platform.RecordDesktopCalls();
     if (o.printSave) return PrintSave(platform.persistentDataPath(), std::cout, std::cerr);
     if (o.resetSave) return ResetSave(platform.persistentDataPath(), std::cout, std::cerr);
 

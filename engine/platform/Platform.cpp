@@ -4,13 +4,13 @@
 #include <net/if.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+
+#include <SDL2/SDL.h>
 
 #include "engine/core/Log.h"
 
@@ -104,7 +104,8 @@ Platform::Platform(PlatformOptions o)
         language_ = LanguageFromEnvironment();
     }
     deviceModel_ = DetectDeviceModel();
-    opener_ = OpenWithXdgOpen;
+    opener_ = OpenWithSdl;
+    clipboard_ = WriteSdlClipboard;
 }
 
 bool Platform::EnsureFolders() const {
@@ -152,31 +153,82 @@ NetworkReachability Platform::internetReachability() const {
     return up ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
 }
 
+bool IsWebLink(const std::string& url) { return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0; }
+
+std::string FileUrl(const std::filesystem::path& path) {
+    std::error_code ec;
+    const std::string abs = std::filesystem::absolute(path, ec).lexically_normal().string();
+    static const char* kHex = "0123456789ABCDEF";
+    std::string out = "file://";
+    for (unsigned char c : abs) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                           c == '.' || c == '_' || c == '~' || c == '/';
+        if (plain) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
 bool Platform::OpenURL(const std::string& url) const {
-    // Links come from data the game downloads; only web links are handed on, so a
-    // configuration file cannot make the desktop open local files or programs.
-    if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
+    // Links come from settings and data the game downloads; only web links are handed
+    // on, so a configuration file cannot make the desktop open local files or programs.
+    if (!IsWebLink(url)) {
         Log::Line("platform", "refused to open a link that is not http(s): ", url);
         return false;
     }
     return opener_ ? opener_(url) : false;
 }
 
-bool OpenWithXdgOpen(const std::string& url) {
-    // Double fork: the browser outlives nothing of ours and leaves no zombie behind.
-    const pid_t child = fork();
-    if (child < 0) return false;
-    if (child == 0) {
-        if (fork() == 0) {
-            const char* argv[] = {"xdg-open", url.c_str(), nullptr};
-            execvp("xdg-open", const_cast<char* const*>(argv));
-            _exit(127);
-        }
-        _exit(0);
+// The folder is one the game chose itself (the share image's), never an address from
+// outside, so it may go to the opener as a file:// address.
+bool Platform::OpenFolder(const std::filesystem::path& folder) const {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) {
+        Log::Line("platform", "cannot open ", folder.string(), ": not a folder");
+        return false;
     }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return opener_ ? opener_(FileUrl(folder)) : false;
+}
+
+bool Platform::SetClipboardText(const std::string& text) const { return clipboard_ ? clipboard_(text) : false; }
+
+void Platform::RecordDesktopCalls() {
+    record_ = std::make_shared<Record>();
+    opener_ = [r = record_](const std::string& url) {
+        r->links.push_back(url);
+        return true;
+    };
+    clipboard_ = [r = record_](const std::string& text) {
+        r->clipboard.push_back(text);
+        return true;
+    };
+}
+
+std::vector<std::string> Platform::recordedLinks() const { return record_ ? record_->links : std::vector<std::string>{}; }
+
+std::vector<std::string> Platform::recordedClipboard() const {
+    return record_ ? record_->clipboard : std::vector<std::string>{};
+}
+
+bool OpenWithSdl(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        Log::Line("platform", "could not open ", url, ": ", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+bool WriteSdlClipboard(const std::string& text) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_SetClipboardText(text.c_str()) != 0) {
+        Log::Line("platform", "no clipboard to copy to: ", SDL_GetError());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace engine

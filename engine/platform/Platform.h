@@ -2,13 +2,18 @@
 // screen and safe area, whether the network is reachable, and a way to open a
 // link in the browser. Values come from the environment (XDG folders, LANG) and
 // can be overridden from the command line so tests run in their own folders.
+// The desktop's helpers (the browser for links, the file manager for a folder,
+// the clipboard) go through SDL; tests and headless runs record those calls
+// instead of making them, so no run without a player opens anything.
 #pragma once
 
 #include <array>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/MathTypes.h"
 
@@ -41,6 +46,8 @@ class Platform {
 public:
     /// Opens a link; returns false when it could not be handed to the system.
     using LinkOpener = std::function<bool(const std::string& url)>;
+    /// Puts text on the clipboard; returns false when there is no clipboard to write.
+    using ClipboardWriter = std::function<bool(const std::string& text)>;
 
     explicit Platform(PlatformOptions options = {});
 
@@ -63,10 +70,24 @@ public:
 
     NetworkReachability internetReachability() const;
 
-    /// Opens the link in the desktop's browser (xdg-open, the link as one argument).
+    /// Opens an http(s) link in the desktop's browser (SDL_OpenURL); any other address is
+    /// refused with a log line. False when refused or not handed on.
     bool OpenURL(const std::string& url) const;
-    /// Replaces how links are opened (tests and headless runs record them instead).
+    /// Opens an existing local folder in the file manager, as a file:// address through the
+    /// same opener as links; false (and a log line) when it is not a folder.
+    bool OpenFolder(const std::filesystem::path& folder) const;
+    /// Puts text on the system clipboard (SDL); false when there is none (no window).
+    bool SetClipboardText(const std::string& text) const;
+    /// Replaces how links are opened.
     void SetLinkOpener(LinkOpener opener) { opener_ = std::move(opener); }
+    /// Replaces how the clipboard is written.
+    void SetClipboardWriter(ClipboardWriter writer) { clipboard_ = std::move(writer); }
+    /// From now on links, folders and clipboard texts are recorded and never reach the system.
+    void RecordDesktopCalls();
+    /// Addresses handed to the opener since RecordDesktopCalls, in order.
+    std::vector<std::string> recordedLinks() const;
+    /// Clipboard texts written since RecordDesktopCalls, in order.
+    std::vector<std::string> recordedClipboard() const;
 
 private:
     std::filesystem::path dataPath_;
@@ -78,11 +99,23 @@ private:
     std::optional<std::array<int, 4>> safeInsets_;
     std::optional<int> network_;
     LinkOpener opener_;
+    ClipboardWriter clipboard_;
+    struct Record {
+        std::vector<std::string> links;
+        std::vector<std::string> clipboard;
+    };
+    std::shared_ptr<Record> record_;
 };
 
 /// The language named by LC_ALL, LC_MESSAGES or LANG ("ja_JP.UTF-8" is Japanese).
 SystemLanguage LanguageFromEnvironment();
-/// Opens a link with xdg-open in a child process, without a shell; false if it cannot start.
-bool OpenWithXdgOpen(const std::string& url);
+/// Opens a link with SDL_OpenURL (the desktop's handler for it, without a shell); false on failure.
+bool OpenWithSdl(const std::string& url);
+/// Writes the SDL clipboard; false (and a log line) when SDL has no video to hold one.
+bool WriteSdlClipboard(const std::string& text);
+/// True for an address starting "http://" or "https://".
+bool IsWebLink(const std::string& url);
+/// "file://" and the absolute path, with every byte but letters, digits, "-._~/" percent-encoded.
+std::string FileUrl(const std::filesystem::path& path);
 
 }  // namespace engine

@@ -17,12 +17,15 @@
 #include "game/play/HudArt.h"
 #include "game/play/HudKit.h"
 #include "game/play/ItemImageSetScript.h"
+#include "game/play/PlayKeys.h"
 #include "game/player/Data.h"
 #include "game/shell/AppManager.h"
 #include "game/shell/CanvasScreenAutoFix.h"
 #include "game/shell/DeviceInfo.h"
 #include "game/shell/DialogAnimations.h"
+#include "game/shell/DialogDefaultButton.h"
 #include "game/shell/DialogScript.h"
+#include "game/shell/KeyboardPress.h"
 #include "game/shell/SetCanvasBounds.h"
 
 namespace game {
@@ -85,7 +88,8 @@ protected:
 };
 
 // The back key (Escape on a desktop) opens the pause menu during play and closes it again,
-// through the same buttons a tap would press.
+// through the same buttons a tap would press, and only when a tap could reach them: under
+// a dialog or the share sheet the back key is theirs.
 class BackKeyPause : public engine::Component {
 public:
     engine::Button* pauseButton = nullptr;
@@ -96,11 +100,8 @@ protected:
     void Update() override {
         auto* input = world().GetSystem<engine::Input>();
         if (input == nullptr || !input->GetKeyDown(engine::Key::Escape) || menu == nullptr) return;
-        if (menu->activeSelf()) {
-            if (resumeButton != nullptr) resumeButton->Press();
-        } else if (pauseButton != nullptr) {
-            pauseButton->Press();
-        }
+        engine::Button* target = menu->activeSelf() ? resumeButton : pauseButton;
+        if (target != nullptr && KeyboardPress::Reachable(world(), *target)) target->Press();
     }
 };
 
@@ -230,6 +231,7 @@ struct Builder {
     }
 
     engine::Button* pauseButton = nullptr;
+    PlayKeys* keys = nullptr;
 
     void BottomBar(GameObject& safe) {
         GameObject& panel = Ui("PanelCameraSwitch", safe, Vec2(0.5f, 0), Vec2(0, 0), Vec2(540, 250), Vec2(0.5f, 0));
@@ -249,6 +251,10 @@ struct Builder {
                               Vec4(0.95f, 0.62f, 0.18f, 0.95f));
         gc.imageButtonCameraSwitch = sw.gameObject().transform().Find("Icon")->gameObject().GetComponent<engine::Image>();
         sw.onClick.AddListener([g = &gc] { g->OnClickCameraSwitch(); });
+        keys = &panel.transform().parent()->gameObject().AddComponent<PlayKeys>();
+        keys->rotateLeft = &left;
+        keys->rotateRight = &right;
+        keys->cameraSwitch = &sw;
     }
 
     void PauseMenu(GameObject& canvas) {
@@ -280,6 +286,11 @@ struct Builder {
         back.pauseButton = pauseButton;
         back.resumeButton = &resume;
         back.menu = &menu;
+        if (keys != nullptr) {
+            keys->pause = pauseButton;
+            keys->resume = &resume;
+            keys->pauseMenu = &menu;
+        }
     }
 
     void PowerBarAndMark(GameObject& canvas) {
@@ -491,6 +502,7 @@ struct Builder {
             d.CloseDialog();
             g->BackFromHelp();
         });
+        go.AddComponent<DialogDefaultButton>().button = &ok;
         go.SetActive(false);
         gc.dialogHelp = &d;
     }
@@ -527,6 +539,7 @@ struct Builder {
             d.CloseDialog();
             g->OnCloseItemDialog();
         });
+        go.AddComponent<DialogDefaultButton>().button = &ok;
     }
 };
 

@@ -1,37 +1,15 @@
 #include "game/play/PlaySession.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/shell/LinkSettings.h"
 
 namespace game {
 
 void PlaySession::LoadLinks(engine::Resources& resources) {
-    const auto bytes = resources.LoadBytes("settings/links.json");
-    if (!bytes) {
-        engine::Log::Line("PlaySession", "no settings/links.json; the store links stay unset");
-        return;
-    }
-    const auto j = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
-    if (!j.is_object()) {
-        engine::Log::Line("PlaySession", "settings/links.json is not a JSON object; the store links stay unset");
-        return;
-    }
-    // Only web addresses: the link goes to the desktop's opener, which would open files and
-    // other schemes as well.
-    auto read = [&j](const char* key, std::string& out) {
-        const auto it = j.find(key);
-        if (it == j.end() || !it->is_string()) return;
-        const std::string url = it->get<std::string>();
-        if (url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0) {
-            out = url;
-        } else {
-            engine::Log::Line("PlaySession", "settings/links.json: ", key, " is not an http(s) address; ignored");
-        }
-    };
-    read("reviewURL", reviewURL);
-    read("siblingGameURL", siblingGameURL);
+    const LinkSettings links = LinkSettings::Load(resources);
+    reviewURL = links.reviewURL;
+    siblingGameURL = links.siblingGameURL;
 }
 
 bool PlaySession::Open(const std::string& url) const {

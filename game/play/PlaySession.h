@@ -1,5 +1,6 @@
 // What the game scene needs from the run around it: the two store links (settings a
-// distributor fills in content/settings/links.json), a way to open a link, and whether
+// distributor fills in content/settings/links.json, see LinkSettings), a way to open a
+// link (the platform's, which records instead in headless runs), and whether
 // a course that cannot be built ends the run (a run started straight in "Game" has no
 // title to go back to) together with the message it ended on. One per World; the
 // runner adds it before the first scene, and the game scene adds a default one when
@@ -32,7 +33,7 @@ public:
     /// Set by the game scene when it ended the run on a damaged course.
     std::optional<std::string> fatalMessage;
 
-    /// Reads "settings/links.json" under the content folder; keys absent or a missing file keep the defaults.
+    /// Takes the review and sibling-game links of "settings/links.json" (LinkSettings::Load).
     void LoadLinks(engine::Resources& resources);
     /// Opens `url` through openURL; false (and a log line) when there is no opener or it fails.
     bool Open(const std::string& url) const;

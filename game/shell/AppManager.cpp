@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/CanvasGroup.h"
@@ -18,6 +19,7 @@
 #include "game/player/WebRequestData.h"
 #include "game/shell/ConsentGate.h"
 #include "game/shell/DeviceInfo.h"
+#include "game/shell/DialogConfirmKey.h"
 #include "game/shell/DialogBuilder.h"
 #include "game/shell/DialogScript.h"
 #include "game/shell/RemoteConfigLoader.h"
@@ -53,6 +55,8 @@ void AppManager::Awake() {
     ReclaimConsentCallback();
     BuildFadeCanvas();
     BuildCommonMessageDialog();
+    // On this object, Enter confirms dialogs in every scene.
+    gameObject().AddComponent<DialogConfirmKey>();
     if (Data) {
         Data->SetDrawTicketsHook([this](bool withAnime) { DrawTickets(withAnime); });
         Data->LoadData();
@@ -289,10 +293,76 @@ std::string AppManager::GetPathForSaveShareImage() const {
     return (temporaryCachePath_ / kShareImageName).string();
 }
 
+bool AppManager::OpenURL(const std::string& url) const {
+    if (url.empty()) {
+        engine::Log::Line(kLog, "no link configured");
+        return false;
+    }
+    if (platform_ == nullptr) {
+        engine::Log::Line(kLog, "no platform to open ", url);
+        return false;
+    }
+    return platform_->OpenURL(url);
+}
+
+ShareSheet& AppManager::OpenShareSheet(ShareSheet::Request request) {
+    ShareSheet::Services services;
+    if (platform_ != nullptr) {
+        const engine::Platform* platform = platform_;
+        services.copyText = [platform](const std::string& text) { return platform->SetClipboardText(text); };
+        services.openFolder = [platform](const std::filesystem::path& dir) { return platform->OpenFolder(dir); };
+    }
+    services.picturesFolder = picturesFolder_;
+    // The plug-in's result callback: logged once the sheet has closed. The picture it showed
+    // is the sheet's own and goes with it.
+    auto done = [this, alive = std::weak_ptr<int>(lifetime_)](bool shared, const std::string& target) {
+        engine::Log::Line(kLog, "share result: ", shared ? "shared" : "not shared", " target: ", target);
+        if (!alive.expired()) ++shareResults_;
+    };
+    return ShareSheet::Open(world(), std::move(request), std::move(services), std::move(done), IsJP());
+}
+
+ShareSheet* AppManager::OpenSheet() const {
+    for (ShareSheet* sheet : world().FindObjectsOfType<ShareSheet>()) {
+        if (sheet->isOpen()) return sheet;
+    }
+    return nullptr;
+}
+
+ShareSheet& AppManager::ShareImage(const engine::Bitmap& image, std::string sMsg) {
+    // One sheet at a time: a second tap that got through in the same frame shares nothing new.
+    if (ShareSheet* open = OpenSheet()) {
+        engine::Log::Line(kLog, "PostShareMediaScreenshot: a share sheet is open already");
+        return *open;
+    }
+    sMsg += IsJP() ? kHashtagsJP : kHashtagsEN;
+    ShareSheet::Request request;
+    request.message = sMsg;
+    request.link = GetShareURL();
+    const std::string path = GetPathForSaveShareImage();
+    std::error_code ec;
+    if (!temporaryCachePath_.empty()) std::filesystem::create_directories(temporaryCachePath_, ec);
+    const std::vector<uint8_t> jpeg = engine::EncodeJpeg(image);
+    if (path.empty() || jpeg.empty() || !engine::WriteFileBytes(path, jpeg)) {
+        engine::Log::Line(kLog, "PostShareMediaScreenshot: the share image cannot be written to '", path, "'");
+        const std::string folder = temporaryCachePath_.string();
+        request.error = IsJP() ? "画像を保存できませんでした。\nこのフォルダに書き込めません：\n" + folder
+                               : "The picture could not be saved.\nThis folder cannot be written:\n" + folder;
+    } else {
+        request.imagePath = path;
+    }
+    engine::Log::Line(kLog, "share ", path, " with \"", sMsg, "\"");
+    return OpenShareSheet(std::move(request));
+}
+
 engine::Coroutine AppManager::PostShareMediaScreenshot(std::string sMsg, bool upside) {
     // The finished frame, UI included, is what the player sees and shares.
     co_await engine::WaitForEndOfFrame();
     engine::Log::Line(kLog, "PostShareMediaScreenshot:", sMsg);
+    if (OpenSheet() != nullptr) {
+        engine::Log::Line(kLog, "PostShareMediaScreenshot: a share sheet is open already");
+        co_return;
+    }
     engine::RenderSystem* render = world().GetSystem<engine::RenderSystem>();
     if (!render || !render->drawing()) {
         engine::Log::Line(kLog, "PostShareMediaScreenshot: no window, nothing to capture");
@@ -302,21 +372,25 @@ engine::Coroutine AppManager::PostShareMediaScreenshot(std::string sMsg, bool up
     const int height = render->screenHeight();
     // Half the screen's height, its lower edge at half height (upper half) or a quarter (middle).
     const engine::PixelRect rect{0, upside ? height / 2 : height / 4, width, height / 2};
-    const std::optional<engine::Bitmap> image = render->CaptureScreen(rect);
-    if (!image) {
-        engine::Log::Line(kLog, "PostShareMediaScreenshot: the screen could not be read");
+    // A window one pixel high has no half to take; the player learns why nothing is shared.
+    const bool tooSmall = rect.width <= 0 || rect.height <= 0;
+    std::optional<engine::Bitmap> image;
+    if (!tooSmall) image = render->CaptureScreen(rect);
+    if (!image || image->empty()) {
+        engine::Log::Line(kLog, "PostShareMediaScreenshot: no picture from a ", width, "x", height, " screen");
+        ShareSheet::Request request;
+        request.message = sMsg + (IsJP() ? kHashtagsJP : kHashtagsEN);
+        request.link = GetShareURL();
+        if (tooSmall) {
+            request.error = IsJP() ? "画面が小さすぎるため、画像を撮れませんでした。"
+                                   : "The window is too small to take a picture of.";
+        } else {
+            request.error = IsJP() ? "画面を読み取れませんでした。" : "The screen could not be read.";
+        }
+        OpenShareSheet(std::move(request));
         co_return;
     }
-    const std::string path = GetPathForSaveShareImage();
-    if (path.empty()) {
-        engine::Log::Line(kLog, "PostShareMediaScreenshot: no cache folder to write to");
-        co_return;
-    }
-    std::error_code ec;
-    std::filesystem::create_directories(temporaryCachePath_, ec);
-    if (!engine::WriteFileBytes(path, engine::EncodeJpeg(*image))) co_return;
-    sMsg += IsJP() ? kHashtagsJP : kHashtagsEN;
-    engine::Log::Line(kLog, "share ", path, " with \"", sMsg, "\" (no share sheet on this platform yet)");
+    ShareImage(*image, std::move(sMsg));
     co_await engine::WaitForSeconds(1);
     engine::Log::Line(kLog, "before destroy tex");
 }

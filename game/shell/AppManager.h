@@ -1,7 +1,7 @@
 // The application's one long-lived object: the phase and chosen course that cross
 // scene changes, the player data and server requests beside it, scene changes
 // behind a fade, the common message dialog, ticket counter refresh, share texts
-// and the screenshot share.
+// and the screenshot share through the share sheet, and the links it opens.
 //
 // It sits on a persistent object with its sibling components (Data, and when
 // present MyWebRequest, the remote configuration loader, the user-id slot and the
@@ -15,20 +15,29 @@
 // target frame rate, and asks for a server user id (first launch) or sends the
 // login log (later launches). An empty slot acts as its null form.
 //
+// Links and the share sheet's helpers go through the platform given with
+// SetPlatform (its calls are records in tests and headless runs); without one,
+// nothing is opened or copied, with a log line.
+//
 // A scene change drops the engine's cached templates (its memory clean-up) at the
 // fully covered point, so nothing that outlives a scene may keep a Prefab pointer.
 #pragma once
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Coroutine.h"
 #include "game/shell/GamePhase.h"
+#include "game/shell/LinkSettings.h"
+#include "game/shell/ShareSheet.h"
 
 namespace engine {
+class Bitmap;
 class CanvasGroup;
+class Platform;
 class Text;
 }  // namespace engine
 
@@ -71,6 +80,7 @@ public:
     engine::CanvasGroup* fadeCanvas = nullptr;       ///< full-screen fade; active while a change runs
     DialogScript* dialogCommonMessage = nullptr;
     engine::Text* textDialogMessage = nullptr;
+    LinkSettings links;  ///< the review, KelvarinPlus and privacy pages (settings/links.json)
     int cntWaitingWebConfigLoaded = 0;    ///< checks for the configuration spent before the title
     float retryWebConfigDelaySec = 3;     ///< seconds before the next configuration retry
     bool isLoginLogSent = false;          ///< the login log went out during this run
@@ -124,11 +134,26 @@ public:
     std::string MsgShareAtLevelClear() const;
     /// Share text after a new ball.
     std::string MsgShareAtBallGet() const;
-    /// Captures half the screen (the upper half when `upside`, else the middle half) to
-    /// "Kelvarin_Screenshot.jpg" in the cache folder and shares it with `sMsg` and the hashtags.
-    /// Until the share sheet exists the path and message are logged. Without a window it logs
-    /// that there is nothing to capture and ends. A timed sequence the caller runs.
+    /// Captures half the screen (the upper half when `upside`, else the middle half) and shares
+    /// it (ShareImage). A window too small to give a picture opens the sheet saying so. Without
+    /// a window it logs that there is nothing to capture and ends. A timed sequence the caller runs.
     engine::Coroutine PostShareMediaScreenshot(std::string sMsg, bool upside);
+    /// Writes `image` as "Kelvarin_Screenshot.jpg" in the cache folder and opens the share sheet
+    /// with it, `sMsg` and the hashtags, and the share link. A folder that cannot be written
+    /// opens the sheet with that message instead of the picture. Returns the sheet; while one is
+    /// open already, that one, and nothing is written.
+    ShareSheet& ShareImage(const engine::Bitmap& image, std::string sMsg);
+    /// The address shared with the image: the game's store page until a remote configuration
+    /// supplies its own.
+    std::string GetShareURL() const { return links.reviewURL; }
+    /// Opens an http(s) link in the browser through the platform; false (and a log line) otherwise.
+    bool OpenURL(const std::string& url) const;
+    /// The platform whose browser, file manager and clipboard the game uses; not owned.
+    void SetPlatform(const engine::Platform* platform) { platform_ = platform; }
+    /// Where the share sheet's "Save a copy…" writes (default: ShareSheet::DefaultPicturesFolder()).
+    void SetPicturesFolder(std::filesystem::path folder) { picturesFolder_ = std::move(folder); }
+    /// Number of share sheets whose result has come back, and the last result (tests, logs).
+    int shareResults() const { return shareResults_; }
     /// The share image's path; empty until the cache folder is known.
     std::string GetPathForSaveShareImage() const;
     /// The platform's temporary cache folder, where the share image goes.
@@ -145,8 +170,15 @@ private:
     void CallbackWebConfigLoaded();
     engine::Coroutine RetryWebConfigAfter(float seconds);
     engine::Coroutine WaitForWebConfigThenTitle();
+    ShareSheet& OpenShareSheet(ShareSheet::Request request);
+    ShareSheet* OpenSheet() const;
 
     std::filesystem::path temporaryCachePath_;
+    std::filesystem::path picturesFolder_ = ShareSheet::DefaultPicturesFolder();
+    const engine::Platform* platform_ = nullptr;
+    int shareResults_ = 0;
+    // Expires with the manager: a sheet that closes after it has gone finds it so.
+    std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
     static AppManager* instance_;
 };
 

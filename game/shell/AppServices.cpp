@@ -29,6 +29,8 @@ AppServices CreateAppServices(engine::World& world, engine::PlayerPrefs& prefs, 
     go.AddComponent<NullConsentGate>();
     AppManager& app = go.AddComponent<AppManager>();
     app.SetTemporaryCachePath(platform.temporaryCachePath());
+    app.SetPlatform(&platform);
+    app.links = LinkSettings::Load(world.resources());
 
     SoundManager* sound = &SoundManager::Create(world);
     if (sound->isDuplicate()) {

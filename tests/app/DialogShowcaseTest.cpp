@@ -57,6 +57,13 @@ TEST_F(DialogShowcase, DialogsOpenAndCloseByClicks) {
     Click("CanvasDialogHelp(Clone)/PanelDialog/ImageDialogFrame/ButtonOK");
     Frames(20);
     EXPECT_EQ(world.Find("CanvasDialogHelp(Clone)"), nullptr);
+
+    Click("Canvas/Buttons/BtnShare");
+    ASSERT_NE(world.Find("ShareSheetCanvas/ShareSheet"), nullptr);
+    Frames(20);
+    Click("ShareSheetCanvas/ShareSheet/ButtonClose");
+    Frames(30);
+    EXPECT_EQ(world.Find("ShareSheetCanvas"), nullptr);
 }
 
 TEST_F(DialogShowcase, LanguageAndScreenShapesRebuildTheScene) {

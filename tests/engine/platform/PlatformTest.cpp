@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "engine/platform/Platform.h"
 
@@ -72,6 +73,27 @@ TEST(PlatformTest, OnlyWebLinksAreOpened) {
     EXPECT_FALSE(p.OpenURL("--help"));
     EXPECT_FALSE(p.OpenURL("javascript:alert(1)"));
     EXPECT_EQ(opened, std::vector<std::string>{"https://example.com/privacy?a=1&b=2"});
+}
+
+// Tests and headless runs hand nothing to the desktop: links, folders and clipboard texts
+// are recorded in order, and the http(s) rule still holds.
+TEST(PlatformTest, RecordedDesktopCallsKeepTheirOrderAndTheRules) {
+    Platform p;
+    p.RecordDesktopCalls();
+    const std::filesystem::path here = std::filesystem::temp_directory_path();
+    EXPECT_TRUE(p.OpenURL("http://example.com/a"));
+    EXPECT_FALSE(p.OpenURL("ftp://example.com/a"));
+    EXPECT_TRUE(p.OpenFolder(here));
+    EXPECT_FALSE(p.OpenFolder(here / "kelvarin-no-such-folder"));
+    EXPECT_TRUE(p.SetClipboardText("one"));
+    EXPECT_TRUE(p.SetClipboardText("two"));
+    EXPECT_EQ(p.recordedLinks(), (std::vector<std::string>{"http://example.com/a", FileUrl(here)}));
+    EXPECT_EQ(p.recordedClipboard(), (std::vector<std::string>{"one", "two"}));
+}
+
+TEST(PlatformTest, FileUrlsEscapeEveryByteThatIsNotPlain) {
+    EXPECT_EQ(FileUrl("/home/a b/Bilder%/写真"), "file:///home/a%20b/Bilder%25/%E5%86%99%E7%9C%9F");
+    EXPECT_EQ(FileUrl("/tmp/x/../y"), "file:///tmp/y");
 }
 
 }  // namespace

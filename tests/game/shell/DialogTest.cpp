@@ -2,8 +2,10 @@
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/shell/DialogBuilder.h"
+#include "game/shell/DialogConfirmKey.h"
 #include "game/shell/DialogScript.h"
 #include "game/shell/GUIController.h"
 #include "game/shell/GUIDialog.h"
@@ -89,6 +91,36 @@ TEST_F(DialogTest, ConfirmRunsOnceAndTheCanvasGoesAfterTheCloseAnimation) {
     ASSERT_NE(controller.objPanelDialogMessage, nullptr);
     EXPECT_NE(world.Find("CanvasDialogMessage(Clone)/PanelDialog"), nullptr);
     EXPECT_EQ(controller.objPanelDialogMessage->textMessage->text, "Again");
+}
+
+// Enter confirms a shown template dialog through its OK button, once, and a closed one
+// or a dialog of several buttons without a named default is left alone.
+TEST_F(DialogTest, EnterConfirmsAShownTemplateDialogOnce) {
+    world.CreateGameObject("Keys").AddComponent<game::DialogConfirmKey>();
+    auto enter = [this] {
+        input.QueueKey(engine::Key::Return, true);
+        Frame();
+        input.QueueKey(engine::Key::Return, false);
+        Frame();
+    };
+    controller.ShowDialogMessage("Save?");
+    int confirms = 0;
+    controller.objPanelDialogMessage->SetConfirmEvent([&] { ++confirms; });
+    enter();
+    RunFor(0.3);
+    EXPECT_EQ(confirms, 1);
+    enter();
+    EXPECT_EQ(confirms, 1);
+
+    game::DialogScript& twoButtons = DialogBuilder::CreateDialogScript(world, canvas, "Choice", "?");
+    engine::GameObject& second = engine::CreateUiObject(world, "ButtonOther", twoButtons.gameObject(), engine::Vec2(0.5f, 1),
+                                                        engine::Vec2(0, -100), engine::Vec2(200, 100));
+    second.AddComponent<engine::Image>();
+    second.AddComponent<engine::Button>();
+    twoButtons.OpenDialog();
+    RunFor(0.3);
+    enter();
+    EXPECT_TRUE(twoButtons.isOpened) << "Enter does not guess between two buttons";
 }
 
 TEST_F(DialogTest, ConfirmDoesNothingBeforeTheDialogIsShown) {

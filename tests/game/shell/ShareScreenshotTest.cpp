@@ -19,6 +19,7 @@
 #include "engine/ui/UiBuild.h"
 #include "game/player/Data.h"
 #include "game/shell/AppManager.h"
+#include "game/shell/ShareSheet.h"
 #include "tests/engine/platform/TempDir.h"
 
 namespace game {
@@ -71,6 +72,8 @@ protected:
         world.Tick(1.0 / 60);
         auto img = engine::LoadBitmapFile(app->GetPathForSaveShareImage());
         EXPECT_TRUE(img);
+        // The share opened its sheet over the screen; the next capture must see the bands again.
+        if (engine::GameObject* sheet = world.Find("ShareSheetCanvas")) world.DestroyImmediate(*sheet);
         return img ? *img : engine::Bitmap();
     }
     static void ExpectNear(Vec4 got, Vec4 want, const char* where) {
@@ -100,6 +103,53 @@ TEST_F(ShareScreenshot, WritesAJpegOfTheUpperOrMiddleHalfRoundedDown) {
     EXPECT_EQ(middle.height, height / 2);
     ExpectNear(middle.At(width / 2, middle.height / 4), Vec4(1, 0, 0, 1), "middle half, top");
     ExpectNear(middle.At(width / 2, middle.height * 3 / 4), Vec4(0, 1, 0, 1), "middle half, bottom");
+}
+
+// A window only a few pixels high still gives a JPEG of its half; one pixel high has no
+// half to take, and the sheet says so instead of sharing a broken file.
+TEST(ShareScreenshotTiny, AFewPixelsGiveAJpegAndOnePixelSaysWhyNot) {
+    const char* display = std::getenv("KELVARIN_TEST_DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "KELVARIN_TEST_DISPLAY is not set (scripts/test starts Xvfb)";
+    setenv("DISPLAY", display, 1);
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    for (const int h : {3, 1}) {
+        SCOPED_TRACE(h);
+        testutil::TempDir cache;
+        engine::PlayerPrefs prefs;
+        std::string error;
+        engine::WindowOptions o;
+        o.width = 4;
+        o.height = h;
+        auto window = engine::Window::Create(o, error);
+        ASSERT_TRUE(window) << error;
+        auto backend = engine::GlRenderBackend::Create(error);
+        ASSERT_TRUE(backend) << error;
+        const int width = window->drawableWidth(), height = window->drawableHeight();
+        if (height != h) GTEST_SKIP() << "the window system gave " << width << "x" << height;
+        engine::World world;
+        auto& rs = world.AddSystem<engine::RenderSystem>(std::move(backend), width, height);
+        world.AddSystem<engine::UISystem>(world, width, height);
+        engine::GameObject& go = world.CreateGameObject("AppManager");
+        go.AddComponent<Data>(prefs);
+        AppManager& app = go.AddComponent<AppManager>();
+        app.SetTemporaryCachePath(cache.path());
+        app.StartCoroutine(app.PostShareMediaScreenshot("msg", true));
+        world.Tick(1.0 / 60);
+        engine::GameObject* sheet = world.Find("ShareSheetCanvas/ShareSheet");
+        ASSERT_NE(sheet, nullptr) << "the sheet opens either way";
+        const auto img = engine::LoadBitmapFile(app.GetPathForSaveShareImage());
+        if (h == 3) {
+            ASSERT_TRUE(img) << "a valid JPEG";
+            EXPECT_EQ(img->width, width);
+            EXPECT_EQ(img->height, 1);
+            EXPECT_TRUE(sheet->GetComponent<ShareSheet>()->status().empty());
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(app.GetPathForSaveShareImage()));
+            EXPECT_NE(sheet->GetComponent<ShareSheet>()->status().find("too small"), std::string::npos);
+        }
+        world.DestroyImmediate(*sheet);
+        rs.SetBackend(nullptr);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,142 @@
+// End to end under Xvfb: a course cleared in a real window, the clear panel's Share
+// pressed, and the share sheet drawn over it with the captured upper half of the
+// screen, the message and the link, in English and in Japanese. Without
+// KELVARIN_TEST_DISPLAY (scripts/test sets it) the test skips; with
+// KELVARIN_KEEP_SCREENSHOTS the pictures are kept in that folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "app/AppStart.h"
+#include "app/Presentation.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Bitmap.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/play/GameController.h"
+#include "game/play/ShotBot.h"
+#include "game/shell/AppManager.h"
+#include "game/shell/ShareSheet.h"
+#include "tests/game/play/GameSceneFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Vec4;
+
+constexpr const char* kSheet = "ShareSheetCanvas/ShareSheet";
+
+struct SheetWindow {
+    playtest::TempDir dir;
+    engine::Platform platform;
+    std::unique_ptr<engine::PlayerPrefs> prefs;
+    engine::World world;
+    std::unique_ptr<app::Presentation> presentation;
+    engine::RenderSystem* render = nullptr;
+    engine::Input* input = nullptr;
+    int64_t frame = 0;
+
+    explicit SheetWindow(const char* lang) : platform(Options(dir.path(), lang)) {}
+    static engine::PlatformOptions Options(const fs::path& dir, const char* lang) {
+        engine::PlatformOptions o = playtest::DataIn(dir / "data");
+        o.lang = lang;
+        return o;
+    }
+    bool Open() {
+        // Nothing of the test may reach the desktop's browser or clipboard.
+        platform.RecordDesktopCalls();
+        std::string error;
+        if (!app::StartApp(world, platform, app::PresentationOptions{}, KELVARIN_CONTENT_BUILD_DIR, prefs, presentation,
+                           error))
+            return false;
+        game::AppManager::Instance()->SetPicturesFolder(dir.path() / "Pictures");
+        game::AppManager::Instance()->Data->SetCourseScore(0, 2);
+        render = world.GetSystem<engine::RenderSystem>();
+        input = world.GetSystem<engine::Input>();
+        return true;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            world.Tick(presentation->BeginFrame(1.0 / 60.0));
+            presentation->EndFrame(frame++);
+        }
+    }
+    std::optional<engine::Bitmap> Capture(const std::string& name) {
+        world.Tick(presentation->BeginFrame(1.0 / 60.0));
+        auto shot = render->CaptureScreen();
+        presentation->EndFrame(frame++);
+        if (!shot) return shot;
+        engine::WriteFileBytes(dir.path() / name, engine::EncodePng(*shot));
+        if (const char* keep = std::getenv("KELVARIN_KEEP_SCREENSHOTS")) {
+            fs::copy_file(dir.path() / name, fs::path(keep) / name, fs::copy_options::overwrite_existing);
+        }
+        return shot;
+    }
+    Vec4 ColourAt(const engine::Bitmap& b, const std::string& path, float fx, float fy) {
+        engine::GameObject* go = world.Find(path);
+        if (go == nullptr) {
+            ADD_FAILURE() << "no " << path;
+            return Vec4(0);
+        }
+        const auto corners = go->GetComponent<engine::RectTransform>()->GetScreenCorners();
+        const engine::Vec2 p = corners[0] + (corners[2] - corners[0]) * engine::Vec2(fx, fy);
+        return b.At(int(p.x), b.height - 1 - int(p.y));
+    }
+};
+
+TEST(ShareSheetWindow, TheSheetShowsTheClearPictureOverThePanelInBothLanguages) {
+    const char* display = std::getenv("KELVARIN_TEST_DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "KELVARIN_TEST_DISPLAY is not set (scripts/test starts Xvfb)";
+    const auto shot = playtest::HoleInOneShot(1);
+    ASSERT_TRUE(shot);
+    setenv("DISPLAY", display, 1);
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    for (const char* lang : {"en", "ja"}) {
+        SCOPED_TRACE(lang);
+        SheetWindow win(lang);
+        ASSERT_TRUE(win.Open());
+        game::AppManager::currentSelectLevel = 1;
+        win.world.LoadSceneImmediate("Game");
+        win.Frames(20);
+        auto& bot = win.world.CreateGameObject("ShotBot").AddComponent<game::ShotBot>();
+        bot.shots = {*shot};
+        bot.keepRunningUntilFrame = 1 << 30;
+        for (int i = 0; i < 1500 && !bot.finished(); ++i) win.Frames(1);
+        win.world.Destroy(bot.gameObject());
+        win.Frames(240);
+        auto& gc = *win.world.FindObjectOfType<game::GameController>();
+        ASSERT_TRUE(gc.flagGameClear);
+        ASSERT_TRUE(win.input->InjectClickOn("HUD/PanelGameClear/ClearButtons/ButtonShare"));
+        win.Frames(40);
+        ASSERT_NE(win.world.Find(kSheet), nullptr) << "the share opened its sheet";
+        ASSERT_TRUE(win.input->InjectClickOn(std::string(kSheet) + "/ButtonSaveCopy"));
+        win.Frames(2);
+        const auto sheet = win.Capture(std::string("share_sheet_") + lang + ".png");
+        ASSERT_TRUE(sheet);
+
+        const Vec4 card = win.ColourAt(*sheet, kSheet, 0.03f, 0.5f);
+        EXPECT_GT(card.r, 0.9f) << "the cream card";
+        // The picture is the clear screen's upper half: not one flat colour.
+        Vec4 lo(1), hi(0);
+        for (float f = 0.1f; f < 0.95f; f += 0.1f) {
+            const Vec4 c = win.ColourAt(*sheet, std::string(kSheet) + "/PictureBox/Picture", f, 1 - f);
+            lo = glm::min(lo, c);
+            hi = glm::max(hi, c);
+        }
+        const Vec4 spread = hi - lo;
+        EXPECT_GT(std::max({spread.r, spread.g, spread.b}), 0.2f) << "the picture shows something";
+        const auto* status = win.world.Find(std::string(kSheet) + "/Status")->GetComponent<engine::Text>();
+        EXPECT_NE(status->text.find((win.dir.path() / "Pictures").string()), std::string::npos) << status->text;
+        EXPECT_EQ(status->missingGlyphs(), 0);
+        EXPECT_EQ(win.world.Find(std::string(kSheet) + "/Title")->GetComponent<engine::Text>()->text,
+                  std::string(lang) == "ja" ? "シェア" : "Share");
+    }
+}
+
+}  // namespace
