@@ -122,6 +122,23 @@ std::optional<CourseFacts> ReadFacts(const fs::path& contentDir, int level, std:
     return f;
 }
 
+// The margin ladders: the steps a shot is turned (degrees) or changed (strength) by.
+const std::vector<float> kYawSteps = {0.1f, 0.25f, 0.5f, 1.0f, 2.0f, 4.0f};
+const std::vector<float> kPowerSteps = {0.05f, 0.1f, 0.25f, 0.5f, 1.0f};
+
+// How far a sequence's shots may vary. Its score is the smaller of the two margins, each
+// as a share of its ladder's top, so a wide yaw cannot make up for a knife-edge strength.
+struct Margins {
+    float yaw = 0, power = 0;
+    float Score() const { return std::min(yaw / kYawSteps.back(), power / kPowerSteps.back()); }
+    float Sum() const { return yaw / kYawSteps.back() + power / kPowerSteps.back(); }
+};
+
+struct Found {
+    CourseSolver::Shots shots;
+    Margins margins;
+};
+
 // One node of the search: the shots that lead to a resting ball, and where it rests.
 struct Node {
     CourseSolver::Shots shots;
@@ -166,9 +183,10 @@ public:
         return tries;
     }
 
-    // Of the shots that clear, the one with the most clearing neighbours on the grid.
-    std::vector<Shot> MostRobust(const std::vector<Try>& tries, int strokes, float yawStep, float powerStep,
-                                 float aim) const {
+    // The shots that clear with how many of their grid neighbours clear too, best
+    // surrounded first (ties to the one nearest the aim).
+    std::vector<std::pair<int, Shot>> MostRobust(const std::vector<Try>& tries, int strokes, float yawStep,
+                                                 float powerStep, float aim) const {
         std::map<std::pair<long, long>, bool> good;
         auto key = [&](const Shot& s) {
             return std::make_pair(std::lround(s.yaw / yawStep * 4), std::lround(s.power / powerStep * 4));
@@ -189,18 +207,21 @@ public:
             ranked.push_back({{-score, off}, t.shot});
         }
         std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        std::vector<Shot> best;
-        for (size_t i = 0; i < ranked.size() && i < 3; ++i) best.push_back(ranked[i].second);
+        std::vector<std::pair<int, Shot>> best;
+        for (size_t i = 0; i < ranked.size() && i < 3; ++i) best.push_back({-ranked[i].first.first, ranked[i].second});
         return best;
     }
 
     // Tries every depth up to the 3-star limit; at each, a coarse ring from the kept
-    // nodes, then a fine grid round the plays that ended nearest the cup.
-    std::optional<CourseSolver::Shots> Run() {
+    // nodes, then a fine grid round the plays that ended nearest the cup. The first depth
+    // that clears is the answer's stroke count; of its clearing shots, the few best
+    // surrounded are widened and the widest kept.
+    std::optional<Found> Run() {
         std::vector<Node> frontier = {Node{{}, facts_.tee}};
         for (int depth = 1; depth <= facts_.star3 && !outOfTime(); ++depth) {
             std::vector<std::pair<float, Node>> next;
             std::vector<std::pair<float, std::pair<Node, Shot>>> near;
+            std::vector<Candidate> found;
             for (const Node& n : frontier) {
                 const float aim = YawTowards(n.ball, facts_.cup);
                 std::vector<float> yaws;
@@ -210,7 +231,7 @@ public:
                 for (float p = 1.0f; p <= kMaxPower; p += 0.75f) powers.push_back(p);
                 powers.push_back(kMaxPower);
                 const auto tries = Expand(n, yaws, powers);
-                if (auto s = MostRobust(tries, depth, 3.0f, 0.75f, aim); !s.empty()) return Finish(n, s, depth);
+                for (const auto& [score, s] : MostRobust(tries, depth, 3.0f, 0.75f, aim)) found.push_back({n, s, score});
                 for (const auto& t : tries) {
                     if (!t.outcome.finite) continue;
                     const float d = Distance(t.outcome.ball, facts_.cup);
@@ -224,51 +245,141 @@ public:
                 }
             }
             std::sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-            for (size_t i = 0; i < near.size() && i < 10 && !outOfTime(); ++i) {
+            // Once the ring has cleared, a few refinements only add other openings to compare;
+            // before that they are the search itself.
+            const size_t refinements = found.empty() ? 10 : 3;
+            for (size_t i = 0; i < near.size() && i < refinements && !outOfTime(); ++i) {
+                if (!found.empty() && seconds() > options_.budgetSeconds * 0.4) break;
                 const auto& [n, shot] = near[i].second;
                 std::vector<float> yaws, powers;
                 for (float d = -2.5f; d <= 2.51f; d += 0.5f) yaws.push_back(shot.yaw + d);
                 for (float d = -1.2f; d <= 1.21f; d += 0.3f) powers.push_back(shot.power + d);
                 const auto tries = Expand(n, yaws, powers);
-                if (auto s = MostRobust(tries, depth, 0.5f, 0.3f, shot.yaw); !s.empty()) return Finish(n, s, depth);
+                for (const auto& [score, s] : MostRobust(tries, depth, 0.5f, 0.3f, shot.yaw)) found.push_back({n, s, score});
             }
+            if (!found.empty()) return Widest(std::move(found), depth);
             frontier = Keep(std::move(next));
         }
         return std::nullopt;
     }
 
-private:
-    // A fine grid round the shot found, and of it the shot with the most clearing shots
-    // round it, so the stored shot sits in the middle of what works, not at its edge.
-    std::optional<CourseSolver::Shots> Finish(const Node& n, const std::vector<Shot>& found, int depth) {
-        Shot s = found.front();
-        int bestScore = -1;
-        for (const Shot& f : found) Centre(n, f, depth, s, bestScore);
-        CourseSolver::Shots out = n.shots;
-        out.push_back(s);
-        return out;
+    // The largest of the ladder's steps by which every shot may move either way (one at a
+    // time, the later shots as stored) and the course still clears in the same strokes.
+    float Margin(const CourseSolver::Shots& shots, int strokes, const std::vector<float>& steps, bool yaw) {
+        float margin = steps.back();
+        for (size_t i = 0; i < shots.size() && margin > 0; ++i) {
+            float ok = 0;
+            for (float step : steps) {
+                if (step > margin) break;
+                bool both = true;
+                for (float sign : {-1.0f, 1.0f}) {
+                    if (!both) break;
+                    both = Clears(Moved(shots, i, sign * step, yaw), strokes);
+                }
+                if (!both) break;
+                ok = step;
+            }
+            margin = std::min(margin, ok);
+        }
+        return margin;
     }
 
-    void Centre(const Node& n, Shot s, int depth, Shot& best, int& bestScore) {
-        std::vector<float> yaws, powers;
-        for (int d = -6; d <= 6; ++d) yaws.push_back(s.yaw + 0.25f * float(d));
-        for (int d = -6; d <= 6; ++d) powers.push_back(s.power + 0.1f * float(d));
-        const auto tries = Expand(n, yaws, powers);
-        std::map<std::pair<int, int>, bool> good;
-        for (size_t i = 0; i < tries.size(); ++i) good[{int(i / powers.size()), int(i % powers.size())}] =
-            Good(tries[i].outcome, depth);
-        for (size_t i = 0; i < tries.size(); ++i) {
-            const int y = int(i / powers.size()), p = int(i % powers.size());
-            if (!good[{y, p}]) continue;
-            int score = 0;
-            for (int dy = -2; dy <= 2; ++dy) {
-                for (int dp = -2; dp <= 2; ++dp) score += good.count({y + dy, p + dp}) && good[{y + dy, p + dp}];
-            }
-            if (score > bestScore) {
-                bestScore = score;
-                best = tries[i].shot;
+    Margins Measure(const CourseSolver::Shots& shots, int strokes) {
+        Margins m;
+        m.yaw = Margin(shots, strokes, kYawSteps, true);
+        m.power = Margin(shots, strokes, kPowerSteps, false);
+        return m;
+    }
+
+private:
+    struct Candidate {
+        Node node;
+        Shot shot;
+        int neighbours = 0;  ///< clearing grid neighbours where it was found
+    };
+
+    static CourseSolver::Shots Moved(CourseSolver::Shots s, size_t i, float by, bool yaw) {
+        if (yaw) {
+            s[i].yaw = Wrap(s[i].yaw + by);
+        } else {
+            s[i].power = std::clamp(s[i].power + by, 0.0f, kMaxPower);
+        }
+        return s;
+    }
+
+    bool Clears(const CourseSolver::Shots& s, int strokes) {
+        const auto o = Play(s);
+        return o.cleared() && o.hits == strokes;
+    }
+
+    // Moves shot i along one axis to the middle of the unbroken run of values round it
+    // that still clear (the later shots as stored): the widest margin either way is at
+    // the run's middle, not where the search happened to land.
+    void CentreAxis(CourseSolver::Shots& shots, size_t i, int strokes, bool yaw) {
+        const float step = yaw ? 0.25f : 0.1f;
+        const int reach = yaw ? 20 : 12;
+        float extent[2] = {0, 0};
+        for (int side = 0; side < 2; ++side) {
+            const float sign = side == 0 ? -1.0f : 1.0f;
+            float last = yaw ? shots[i].yaw : shots[i].power;
+            for (int k = 1; k <= reach && !outOfTime(); ++k) {
+                const auto s = Moved(shots, i, sign * step * float(k), yaw);
+                const float v = yaw ? s[i].yaw : s[i].power;
+                if (v == last) {
+                    // Pinned at the end of the strength range: the far side is as good as the shot.
+                    extent[side] = step * float(reach);
+                    break;
+                }
+                last = v;
+                if (!Clears(s, strokes)) break;
+                extent[side] = step * float(k);
             }
         }
+        shots = Moved(shots, i, (extent[1] - extent[0]) / 2, yaw);
+        if (!yaw) shots[i].power = Clamp(shots[i].power);
+    }
+
+    // Each candidate is centred on both axes, shot by shot from the last, twice (a run
+    // across one axis moves with the other), then measured; the best score wins, ties
+    // to the one found first (the best surrounded).
+    std::optional<Found> Widest(std::vector<Candidate> found, int depth) {
+        std::stable_sort(found.begin(), found.end(),
+                         [](const Candidate& a, const Candidate& b) { return a.neighbours > b.neighbours; });
+        std::vector<Candidate> distinct;
+        for (const auto& c : found) {
+            bool close = false;
+            for (const auto& d : distinct) {
+                close = close || (c.node.shots.size() == d.node.shots.size() &&
+                                  std::fabs(std::remainder(c.shot.yaw - d.shot.yaw, 360.0f)) < 1.0f &&
+                                  std::fabs(c.shot.power - d.shot.power) < 0.4f &&
+                                  Distance(c.node.ball, d.node.ball) < 0.1f);
+            }
+            if (!close) distinct.push_back(c);
+            if (distinct.size() >= 6) break;
+        }
+        std::optional<Found> best;
+        for (const auto& c : distinct) {
+            if (best && outOfTime()) break;
+            CourseSolver::Shots shots = c.node.shots;
+            shots.push_back(c.shot);
+            for (int round = 0; round < 2; ++round) {
+                for (size_t i = shots.size(); i-- > 0;) {
+                    CentreAxis(shots, i, depth, true);
+                    CentreAxis(shots, i, depth, false);
+                }
+            }
+            if (!Clears(shots, depth)) {
+                shots = c.node.shots;
+                shots.push_back(c.shot);
+            }
+            const Margins m = Measure(shots, depth);
+            if (!best || m.Score() > best->margins.Score() ||
+                (m.Score() == best->margins.Score() && m.Sum() > best->margins.Sum())) {
+                best = Found{shots, m};
+            }
+            if (best->margins.Score() >= 1.0f) break;
+        }
+        return best;
     }
 
     // The nearest resting places, each at least a ball-roll apart, so the beam does not
@@ -292,33 +403,6 @@ private:
     ScratchDir scratch_;
     int plays_ = 0;
 };
-
-// The largest of `steps` by which every shot may move either way (one at a time, the
-// later shots as stored) and the course still clears in the same strokes.
-float Margin(Search& search, const CourseSolver::Shots& shots, int strokes, const std::vector<float>& steps,
-             bool yaw) {
-    float margin = steps.back();
-    for (size_t i = 0; i < shots.size(); ++i) {
-        float ok = 0;
-        for (float step : steps) {
-            bool both = true;
-            for (float sign : {-1.0f, 1.0f}) {
-                CourseSolver::Shots s = shots;
-                if (yaw) {
-                    s[i].yaw = Wrap(s[i].yaw + sign * step);
-                } else {
-                    s[i].power = std::clamp(s[i].power + sign * step, 0.0f, kMaxPower);
-                }
-                const auto o = search.Play(s);
-                both = both && o.cleared() && o.hits == strokes;
-            }
-            if (!both) break;
-            ok = step;
-        }
-        margin = std::min(margin, ok);
-    }
-    return margin;
-}
 
 std::string Quote(const std::string& s) { return "'" + s + "'"; }
 
@@ -420,18 +504,18 @@ CourseSolver::Report CourseSolver::Solve(int level, const Options& options) {
         r.error = "cannot be built: the game scene could not make it";
         return r;
     }
-    const auto shots = search.Run();
+    const auto found = search.Run();
     r.seconds = search.seconds();
     r.plays = search.plays();
-    if (!shots) {
+    if (!found) {
         r.error = "no solution in " + std::to_string(facts->star3) + " strokes within " +
                   std::to_string(int(options.budgetSeconds)) + " s";
         return r;
     }
-    r.shots = *shots;
-    r.strokes = int(shots->size());
-    r.yawMargin = Margin(search, r.shots, r.strokes, {0.1f, 0.25f, 0.5f, 1.0f, 2.0f, 4.0f}, true);
-    r.powerMargin = Margin(search, r.shots, r.strokes, {0.05f, 0.1f, 0.25f, 0.5f, 1.0f}, false);
+    r.shots = found->shots;
+    r.strokes = int(found->shots.size());
+    r.yawMargin = found->margins.yaw;
+    r.powerMargin = found->margins.power;
     r.plays = search.plays();
     r.seconds = search.seconds();
     if (!options.gameBinary.empty()) {
