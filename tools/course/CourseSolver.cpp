@@ -218,6 +218,9 @@ public:
     // surrounded are widened and the widest kept.
     std::optional<Found> Run() {
         std::vector<Node> frontier = {Node{{}, facts_.tee}};
+        // The fewest-stroke answer; a longer one (still 3 stars) replaces it only when it
+        // reaches the wanted margins and the fewest does not.
+        std::optional<Found> fewest;
         for (int depth = 1; depth <= facts_.star3 && !outOfTime(); ++depth) {
             std::vector<std::pair<float, Node>> next;
             std::vector<std::pair<float, std::pair<Node, Shot>>> near;
@@ -257,10 +260,15 @@ public:
                 const auto tries = Expand(n, yaws, powers);
                 for (const auto& [score, s] : MostRobust(tries, depth, 0.5f, 0.3f, shot.yaw)) found.push_back({n, s, score});
             }
-            if (!found.empty()) return Widest(std::move(found), depth);
+            if (!found.empty()) {
+                auto widest = Widest(std::move(found), depth);
+                if (!fewest) fewest = widest;
+                if (widest && Fair(widest->margins)) return widest;
+                if (!Wanted() || outOfTime()) return fewest;
+            }
             frontier = Keep(std::move(next));
         }
-        return std::nullopt;
+        return fewest;
     }
 
     // The largest of the ladder's steps by which every shot may move either way (one at a
@@ -292,6 +300,11 @@ public:
     }
 
 private:
+    bool Wanted() const { return options_.fairYaw > 0 || options_.fairPower > 0; }
+    bool Fair(const Margins& m) const {
+        return !Wanted() || (m.yaw >= options_.fairYaw && m.power >= options_.fairPower);
+    }
+
     struct Candidate {
         Node node;
         Shot shot;

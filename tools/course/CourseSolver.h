@@ -27,6 +27,9 @@ public:
         std::filesystem::path outDir;        ///< where NNN.txt goes; empty: write nothing
         std::filesystem::path gameBinary;    ///< the kelvarin binary that confirms a solution
         int jobs = 1;                        ///< courses solved at once
+        /// Wanted margins (degrees, strength); 0: none. When the fewest-stroke solution is
+        /// narrower, one stroke more (still 3 stars) is searched and kept if it reaches them.
+        float fairYaw = 0, fairPower = 0;
     };
 
     /// The end of one play.

@@ -71,6 +71,12 @@ int main(int argc, char** argv) {
     solve->add_option("--game", gameBinary, "The kelvarin binary that confirms each solution (default: beside the tool)");
     solve->add_option("--jobs", solveOptions.jobs, "Courses solved at once (default: every core)")
         ->check(CLI::PositiveNumber);
+    solve->add_option("--fair-yaw", solveOptions.fairYaw,
+                      "Wanted yaw margin in degrees: below it, a solution one stroke longer (still 3 stars) "
+                      "that reaches it is preferred")
+        ->check(CLI::NonNegativeNumber);
+    solve->add_option("--fair-power", solveOptions.fairPower, "Wanted strength margin, as --fair-yaw")
+        ->check(CLI::NonNegativeNumber);
     solve->callback([&] {
         std::string error;
         const auto list = CourseSolver::ParseLevels(levels, error);
