@@ -423,6 +423,11 @@ std::string Quote(const std::string& s) { return "'" + s + "'"; }
 
 CourseSolver::Outcome CourseSolver::Play(const fs::path& contentDir, const fs::path& dataDir, int level,
                                          const Shots& shots) {
+    return Play(contentDir, dataDir, level, shots, FrameObserver());
+}
+
+CourseSolver::Outcome CourseSolver::Play(const fs::path& contentDir, const fs::path& dataDir, int level,
+                                         const Shots& shots, const FrameObserver& observe) {
     Outcome out;
     engine::PlatformOptions po;
     po.dataDir = dataDir;
@@ -465,7 +470,9 @@ CourseSolver::Outcome CourseSolver::Play(const fs::path& contentDir, const fs::p
                 const engine::Vec3 p = gc->myBall->transform().position();
                 out.finite = out.finite && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
             }
+            if (observe && !observe(world, bot)) break;
         }
+        out.shotsDone = bot.shotsDone();
         const game::GameController* gc = world.FindObjectOfType<game::GameController>();
         out.phase = session.fatalMessage ? "Error" : PhaseName(game::AppManager::currentGamePhase);
         out.hits = gc != nullptr && gc->startPiece != nullptr ? gc->startPiece->hits : 0;
@@ -575,13 +582,24 @@ std::string CourseSolver::ReportLine(const Report& r) {
 
 int CourseSolver::SolveAll(const std::vector<int>& levels, const Options& options, std::ostream& out,
                            std::ostream& err) {
-    // One child per course: the game keeps its application state in process-wide
-    // singletons, so courses cannot share a process, and a course that crashes the
-    // game takes only its own child down.
+    out.flush();
+    const int failures = ForEachCourse(
+        levels, options.jobs,
+        [&](int level) {
+            const Report r = Solve(level, options);
+            const std::string line = ReportLine(r) + "\n";
+            std::fwrite(line.data(), 1, line.size(), stdout);
+            return r.solved;
+        },
+        err);
+    return failures == 0 ? 0 : 1;
+}
+
+int CourseSolver::ForEachCourse(const std::vector<int>& levels, int jobs, const std::function<bool(int)>& child,
+                                std::ostream& err) {
     std::map<pid_t, int> running;
     int failures = 0;
     size_t nextLevel = 0;
-    out.flush();
     auto reap = [&] {
         int status = 0;
         const pid_t pid = ::wait(&status);
@@ -590,24 +608,22 @@ int CourseSolver::SolveAll(const std::vector<int>& levels, const Options& option
         running.erase(pid);
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
             ++failures;
-            if (!WIFEXITED(status)) err << "course " << level << ": the solver crashed\n";
+            if (WIFSIGNALED(status)) err << "course " << level << ": crashed (signal " << WTERMSIG(status) << ")\n";
         }
         return true;
     };
     while (nextLevel < levels.size() || !running.empty()) {
-        if (nextLevel < levels.size() && int(running.size()) < std::max(1, options.jobs)) {
+        if (nextLevel < levels.size() && int(running.size()) < std::max(1, jobs)) {
             const int level = levels[nextLevel++];
             std::fflush(nullptr);
             const pid_t pid = ::fork();
             if (pid == 0) {
-                const Report r = Solve(level, options);
-                const std::string line = ReportLine(r) + "\n";
-                std::fwrite(line.data(), 1, line.size(), stdout);
-                std::fflush(stdout);
-                ::_exit(r.solved ? 0 : 1);
+                const bool ok = child(level);
+                std::fflush(nullptr);
+                ::_exit(ok ? 0 : 1);
             }
             if (pid < 0) {
-                err << "course " << level << ": cannot start a solver process\n";
+                err << "course " << level << ": cannot start a child process\n";
                 ++failures;
                 continue;
             }
@@ -616,7 +632,7 @@ int CourseSolver::SolveAll(const std::vector<int>& levels, const Options& option
         }
         if (!reap()) break;
     }
-    return failures == 0 ? 0 : 1;
+    return failures;
 }
 
 std::optional<std::vector<int>> CourseSolver::ParseLevels(const std::string& text, std::string& error) {

@@ -9,12 +9,17 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/core/MathTypes.h"
+
+namespace engine {
+class World;
+}
 #include "game/play/ShotBot.h"
 
 class CourseSolver {
@@ -40,6 +45,7 @@ public:
         engine::Vec3 ball{0};   ///< where the ball ended
         bool finite = true;     ///< the ball's position stayed a finite number
         int64_t frames = 0;
+        int shotsDone = 0;      ///< shots the bot injected (a shot with the ball off screen counts)
         bool cleared() const { return phase == "GameClear"; }
     };
 
@@ -59,6 +65,11 @@ public:
     /// folder for the cache (the save itself lives in memory).
     static Outcome Play(const std::filesystem::path& contentDir, const std::filesystem::path& dataDir, int level,
                         const Shots& shots);
+    /// Called after every frame of a play with the world and its shot bot; false ends the play there.
+    using FrameObserver = std::function<bool(engine::World&, const game::ShotBot&)>;
+    /// As Play above, with `observe` called after every frame.
+    static Outcome Play(const std::filesystem::path& contentDir, const std::filesystem::path& dataDir, int level,
+                        const Shots& shots, const FrameObserver& observe);
     /// Plays the shots through the game binary (--headless --print-result) in a fresh data folder.
     static Outcome PlayBinary(const std::filesystem::path& gameBinary, const std::filesystem::path& contentDir,
                               int level, const Shots& shots);
@@ -68,6 +79,12 @@ public:
     /// on `out`. Returns the exit code: 0 when every course was solved, 1 otherwise.
     static int SolveAll(const std::vector<int>& levels, const Options& options, std::ostream& out,
                         std::ostream& err);
+    /// Runs `child(level)` for every level in a child process of its own, `jobs` at a time
+    /// (the game keeps its state in process-wide singletons, and a course that crashes
+    /// takes only its own child down). Returns how many children failed (false or crashed);
+    /// a crash is named on `err`.
+    static int ForEachCourse(const std::vector<int>& levels, int jobs, const std::function<bool(int)>& child,
+                             std::ostream& err);
     /// "8", "1-20" or "1,3,5-7" -> course numbers 1..100; nullopt with `error` on a bad list.
     static std::optional<std::vector<int>> ParseLevels(const std::string& text, std::string& error);
     /// The one-line summary of a report.
