@@ -554,9 +554,17 @@ CourseSolver::Report CourseSolver::Solve(int level, const Options& options) {
         std::snprintf(buf, sizeof buf, "course %d: strokes: %d; yaw margin: %g deg; power margin: %g; solved in %.1f s",
                       level, r.strokes, double(r.yawMargin), double(r.powerMargin), r.seconds);
         f.comments.push_back(buf);
+        const fs::path file = options.outDir / SolutionFile::FileName(level);
+        // A chest sequence is found by hand and checked by the replay, not by the solver:
+        // re-solving a course keeps it.
+        std::string oldError;
+        if (const auto old = SolutionFile::Read(file, oldError)) {
+            for (const auto& c : old->comments) {
+                if (c.rfind("chest:", 0) == 0) f.comments.push_back(c);
+            }
+        }
         std::error_code ec;
         fs::create_directories(options.outDir, ec);
-        const fs::path file = options.outDir / SolutionFile::FileName(level);
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out << f.Text();
         if (!out) {
