@@ -1,7 +1,5 @@
 #include "tools/course/RobustnessRun.h"
 
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,30 +10,13 @@
 #include "game/play/Ball.h"
 #include "game/play/GameController.h"
 #include "tools/course/CourseTool.h"
+#include "tools/course/ScratchDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr float kMaxPower = 17.5f;
-
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string tmpl = (fs::temp_directory_path() / "kelvarin-robust-XXXXXX").string();
-        if (mkdtemp(tmpl.data()) != nullptr) path_ = tmpl;
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        if (!path_.empty()) fs::remove_all(path_, ec);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 struct Piece {
     std::string name;
@@ -110,7 +91,7 @@ RobustnessRun::Report RobustnessRun::Run(int level, const Options& options) {
     r.level = level;
     const auto pieces = CoursePieces(options.contentDir, level);
     const CourseSolver::Shots all = RandomShots(level, options);
-    ScratchDir scratch;
+    ScratchDir scratch("kelvarin-robust-");
     size_t next = 0;
     while (next < all.size()) {
         const CourseSolver::Shots shots(all.begin() + long(next), all.end());
