@@ -9,6 +9,7 @@
 
 #include "tools/course/CourseSolver.h"
 #include "tools/course/RobustnessRun.h"
+#include "tools/course/ShotSearch.h"
 #include "tools/course/SolutionFile.h"
 
 namespace {
@@ -167,6 +168,29 @@ TEST(RobustnessRunTest, AStrokeThatDoesNotRestInTimeIsReportedWithItsPiece) {
     ASSERT_FALSE(hasty.ok());
     EXPECT_NE(hasty.problems.front().find("still moving after 0.25 s"), std::string::npos) << hasty.problems.front();
     EXPECT_NE(hasty.problems.front().find(" on "), std::string::npos) << hasty.problems.front();
+}
+
+}  // namespace
+
+namespace {
+
+// The margins the solver stores and prints: course 1's putt clears with 2 degrees either
+// way but not 4, and with a strength change of 1 either way (the top of that ladder).
+TEST(ShotSearchTest, MarginsOfAStoredSolutionAreTheLadderStepsThatStillClear) {
+    CourseSolver::Options o;
+    o.contentDir = KELVARIN_CONTENT_BUILD_DIR;
+    std::string error;
+    const auto facts = ShotSearch::ReadFacts(o.contentDir, 1, error);
+    ASSERT_TRUE(facts) << error;
+    EXPECT_EQ(facts->star3, 1);
+    ShotSearch search(1, o, *facts);
+    const auto m = search.Measure({{359.88f, 8.05f}}, 1);
+    EXPECT_EQ(m.yaw, 2.0f);
+    EXPECT_EQ(m.power, 1.0f);
+    EXPECT_EQ(m.Score(), 0.5f);
+    const auto miss = search.Measure({{90.0f, 8.05f}}, 1);
+    EXPECT_EQ(miss.yaw, 0.0f);
+    EXPECT_EQ(miss.Score(), 0.0f);
 }
 
 }  // namespace
