@@ -153,7 +153,14 @@ CourseSolver::Report CourseSolver::Solve(int level, const Options& options) {
         r.error = "cannot be built: " + error;
         return r;
     }
-    ShotSearch search(level, options, *facts);
+    Options o = options;
+    std::string previousError;
+    if (!options.outDir.empty()) {
+        if (const auto old = SolutionFile::Read(options.outDir / SolutionFile::FileName(level), previousError)) {
+            o.previous = old->shots;
+        }
+    }
+    ShotSearch search(level, o, *facts);
     const Outcome probe = search.Play({});
     if (probe.phase == "Error") {
         r.error = "cannot be built: the game scene could not make it";

@@ -35,6 +35,9 @@ public:
         /// Wanted margins (degrees, strength); 0: none. When the fewest-stroke solution is
         /// narrower, one stroke more (still 3 stars) is searched and kept if it reaches them.
         float fairYaw = 0, fairPower = 0;
+        /// A known answer (Solve reads it from outDir's file): kept unless a wider one of the
+        /// same strokes is found.
+        Shots previous;
     };
 
     /// The end of one play.

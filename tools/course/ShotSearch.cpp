@@ -305,6 +305,11 @@ private:
             if (distinct.size() >= 6) break;
         }
         std::optional<ShotSearch::Found> best;
+        // The answer stored before, when it still clears in these strokes, is the one to beat:
+        // a re-solve never keeps a narrower one.
+        if (int(options_.previous.size()) == depth && Clears(options_.previous, depth)) {
+            best = ShotSearch::Found{options_.previous, Measure(options_.previous, depth)};
+        }
         for (const auto& c : distinct) {
             if (best && outOfTime()) break;
             CourseSolver::Shots shots = c.node.shots;
