@@ -160,6 +160,9 @@ public:
             std::vector<std::pair<float, std::pair<Node, Shot>>> near;
             std::vector<Candidate> found;
             for (const Node& n : frontier) {
+                // With something that clears in hand and much of the budget gone, the time
+                // left is better spent widening it than ringing the other resting places.
+                if (!found.empty() && seconds() > options_.budgetSeconds * 0.4) break;
                 const float aim = YawTowards(n.ball, facts_.cup);
                 std::vector<float> yaws;
                 for (int d = -24; d <= 24; d += 3) yaws.push_back(aim + float(d));
