@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -22,21 +21,17 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/PlayerPrefs.h"
-#include "game/courses/CourseMakeController.h"
 #include "game/play/Ball.h"
 #include "game/play/GameController.h"
 #include "game/play/PlaySession.h"
 #include "game/play/StartPiece.h"
 #include "game/shell/AppManager.h"
 #include "game/shell/AppServices.h"
-#include "tools/course/CourseTool.h"
 #include "tools/course/ScratchDir.h"
 #include "tools/course/ShotSearch.h"
 #include "tools/course/SolutionFile.h"
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-using Shot = game::ShotBot::Shot;
 
 namespace {
 

@@ -1,11 +1,10 @@
 // `kelvarin-course solve`: finds the fewest strokes that clear a course by playing the
 // real game scene in this process, headless, with the shot bot the game's --shots
 // drives (same templates, same fixed step, a fresh scene and a fresh in-memory save for
-// every try). The search keeps the best few resting places per stroke, tries a ring of
-// yaws and strengths from each, refines round the near misses, and of the shots that
-// clear takes the one whose neighbours clear too. The best sequence is confirmed by the
-// game binary itself before it is written. Several courses are solved in parallel, one
-// child process per course.
+// every try). The search itself is ShotSearch: of the fewest-stroke solutions it keeps
+// the one with the widest margins. The best sequence is confirmed by the game binary
+// itself before it is written. Several courses are solved in parallel, one child process
+// per course.
 #pragma once
 
 #include <filesystem>
