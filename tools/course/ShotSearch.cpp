@@ -205,6 +205,12 @@ public:
             }
             frontier = Keep(std::move(next));
         }
+        // Out of budget before anything cleared: a stored answer that still clears is kept
+        // rather than lost.
+        const int stored = int(options_.previous.size());
+        if (!fewest && stored > 0 && stored <= facts_.star3 && Clears(options_.previous, stored)) {
+            fewest = ShotSearch::Found{options_.previous, Measure(options_.previous, stored)};
+        }
         return fewest;
     }
 

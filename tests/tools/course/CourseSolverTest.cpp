@@ -194,3 +194,32 @@ TEST(ShotSearchTest, MarginsOfAStoredSolutionAreTheLadderStepsThatStillClear) {
 }
 
 }  // namespace
+
+namespace {
+
+// A re-solve starts from the stored file: with no time to search, its answer is kept (and
+// measured), and the chest sequence found by hand stays in the file.
+TEST(CourseSolverTest, AReSolveKeepsTheStoredAnswerAndItsChestLine) {
+    const fs::path dir = fs::temp_directory_path() / ("kelvarin_resolve_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "002.txt") << "# course 2: old\n# chest: 0:3;90:3\n359.88:12.5\n";
+    CourseSolver::Options o;
+    o.contentDir = KELVARIN_CONTENT_BUILD_DIR;
+    o.outDir = dir;
+    o.budgetSeconds = 0.01;
+    const auto r = CourseSolver::Solve(2, o);
+    ASSERT_TRUE(r.solved) << r.error;
+    EXPECT_EQ(SolutionFile::ShotsText(r.shots), "359.88:12.5");
+    EXPECT_GE(r.yawMargin, 0.25f);
+    EXPECT_GE(r.powerMargin, 0.05f);
+    std::string error;
+    const auto f = SolutionFile::Read(dir / "002.txt", error);
+    ASSERT_TRUE(f) << error;
+    EXPECT_EQ(SolutionFile::ShotsText(f->shots), "359.88:12.5");
+    EXPECT_EQ(f->comments.size(), 2u);
+    EXPECT_EQ(f->comments.back(), "chest: 0:3;90:3");
+    EXPECT_EQ(f->comments.front().rfind("course 2: strokes: 1; yaw margin: ", 0), 0u) << f->comments.front();
+    fs::remove_all(dir);
+}
+
+}  // namespace
