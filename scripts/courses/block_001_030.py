@@ -27,8 +27,10 @@ def courses():
     c[8] = course(8, lane(5, {2: "Jumper"}), camera=(0, 4), radius=12)
     # 10: wind across the lane.
     c[9] = course(9, lane(5, {2: "Wind"}), camera=(0, 4), radius=12)
-    # 11: the turntable.
-    c[10] = course(10, lane(6, {3: "RotoSegment"}), camera=(0, 5), radius=13)
+    # 11: the turntable, in a bay beside the lane: whichever way its paddle points, a firm
+    # straight putt passes it, and a pulled one meets it.
+    c[10] = course(10, lane(6) + [piece("Floor", -2, 4), piece("RotoSegment", -2, 6), piece("Floor", -2, 8)],
+                   camera=(-1, 5), radius=13)
     # 12: crates in the way.
     crates = lane(6) + [piece("Crate", x, 6, 0.225) for x in (-0.5, 0, 0.5)]
     c[11] = course(11, crates, camera=(0, 5), radius=13)
@@ -37,9 +39,10 @@ def courses():
               piece("Hole", 0, 10)] + [piece("OBGround", x, z) for z in (4, 6) for x in (-2, 2)]
     c[12] = course(12, bridge, camera=(0, 5), radius=14)
     # 14: a drop: down a ramp from the raised tee.
+    # Two flat tiles after the ramp let the ball the drop has sped up slow to the cup.
     drop = [piece("StartPiece", 0, 0, 0.5), piece("Floor", 0, 2, 0.5), piece("Slope", 0, 5, 0, 180),
-            piece("Floor", 0, 8), piece("Hole", 0, 10)]
-    c[13] = course(13, drop, camera=(0, 5), radius=14)
+            piece("Floor", 0, 8), piece("Floor", 0, 10), piece("Hole", 0, 12)]
+    c[13] = course(13, drop, camera=(0, 6), radius=15)
     # 15: rough ground either side of the fairway.
     rough = lane(5) + [piece("OBGround", x, z) for z in (2, 4, 6) for x in (-2, 2)]
     c[14] = course(14, rough, camera=(0, 4), radius=12)
@@ -51,8 +54,9 @@ def courses():
     c[16] = course(16, [piece("StartPiece", 0, 0), piece("Booster", 0, 2), piece("Slope", 0, 5),
                         piece("Floor", 0, 8, 0.5), piece("Hole", 0, 10, 0.5)], camera=(0, 5), radius=14)
     c[17] = course(17, lane(6, {2: "FloorBump", 3: "AutoDoor"}), camera=(0, 5), radius=13)
-    c[18] = course(18, [piece("StartPiece", 0, 0), piece("RotoSegment", 0, 2), piece("FloorCorner", 0, 4),
-                        piece("Hole", 2, 4)], camera=(1, 2), radius=11)
+    # 19: the bend, with the turntable in the bay its inside leaves, clear of the line round it.
+    c[18] = course(18, [piece("StartPiece", 0, 0), piece("Floor", 0, 2), piece("FloorCorner", 0, 4),
+                        piece("Hole", 2, 4), piece("RotoSegment", 2, 2)], camera=(1, 2), radius=11)
     c[19] = course(19, [piece("StartPiece", 0, 0), piece("Wind", 0, 2), piece("FloorBridge", 0, 5),
                         piece("Floor", 0, 8), piece("Hole", 0, 10)] +
                    [piece("OBGround", x, z) for z in (4, 6) for x in (-2, 2)], camera=(0, 5), radius=14)

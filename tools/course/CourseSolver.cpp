@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -22,43 +21,22 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/PlayerPrefs.h"
-#include "game/courses/CourseMakeController.h"
 #include "game/play/Ball.h"
 #include "game/play/GameController.h"
 #include "game/play/PlaySession.h"
 #include "game/play/StartPiece.h"
 #include "game/shell/AppManager.h"
 #include "game/shell/AppServices.h"
-#include "tools/course/CourseTool.h"
+#include "tools/course/ScratchDir.h"
+#include "tools/course/ShotSearch.h"
 #include "tools/course/SolutionFile.h"
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-using Shot = game::ShotBot::Shot;
 
 namespace {
 
 // The bot's own cap (ten minutes of play); a run still going then is a hung course.
 constexpr int64_t kFrameLimit = 36000;
-constexpr float kMaxPower = 17.5f;
-
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string tmpl = (fs::temp_directory_path() / "kelvarin-solve-XXXXXX").string();
-        if (mkdtemp(tmpl.data()) != nullptr) path_ = tmpl;
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        if (!path_.empty()) fs::remove_all(path_, ec);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 std::string PhaseName(game::GamePhase p) {
     switch (p) {
@@ -69,263 +47,17 @@ std::string PhaseName(game::GamePhase p) {
     }
 }
 
-float Wrap(float yaw) {
-    float y = std::fmod(yaw, 360.0f);
-    if (y < 0) y += 360.0f;
-    // Two decimals keep the stored files readable; the search works on that grid anyway.
-    return std::round(y * 100.0f) / 100.0f;
-}
-
-float Clamp(float power) { return std::round(std::clamp(power, 0.3f, kMaxPower) * 100.0f) / 100.0f; }
-
-float YawTowards(engine::Vec3 from, engine::Vec3 to) {
-    return std::atan2(to.x - from.x, to.z - from.z) * 57.29578f;
-}
-
-float Distance(engine::Vec3 a, engine::Vec3 b) {
-    const float dx = a.x - b.x, dz = a.z - b.z, dy = a.y - b.y;
-    return std::sqrt(dx * dx + dz * dz) + 3.0f * std::fabs(dy);
-}
-
-// What the search needs of the course record: where the tee and the cup are, and how
-// many strokes give 3 stars.
-struct CourseFacts {
-    engine::Vec3 tee{0}, cup{0};
-    int star3 = 1;
-    bool hasCup = false;
-};
-
-std::optional<CourseFacts> ReadFacts(const fs::path& contentDir, int level, std::string& error) {
-    auto table = CourseTool::Load(contentDir / "course110.bin", error);
-    if (!table) return std::nullopt;
-    const int slot = level - 1;
-    if (slot < 0 || size_t(slot) >= table->courseDataList.size() || !table->courseDataList[size_t(slot)]) {
-        error = "course " + std::to_string(level) + " is not in the table";
-        return std::nullopt;
-    }
-    const CourseData& cd = *table->courseDataList[size_t(slot)];
-    CourseFacts f;
-    const auto& limits = CourseMakeController::strokeLimitTable[size_t(
-        CourseMakeController::courseTypeTable[size_t(std::clamp(cd.courseLevel, 0, 109))] - 1)];
-    f.star3 = limits.clearStar3;
-    for (size_t i = 0; i < cd.PieceCount() && i < cd.prefabPositionList.size(); ++i) {
-        if (cd.prefabNameList[i] == "StartPiece") f.tee = cd.prefabPositionList[i].Vec3();
-        if (cd.prefabNameList[i] == "Hole") {
-            f.cup = cd.prefabPositionList[i].Vec3();
-            f.hasCup = true;
-        }
-    }
-    if (!f.hasCup) {
-        error = "course " + std::to_string(level) + " has no cup";
-        return std::nullopt;
-    }
-    return f;
-}
-
-// One node of the search: the shots that lead to a resting ball, and where it rests.
-struct Node {
-    CourseSolver::Shots shots;
-    engine::Vec3 ball{0};
-};
-
-struct Try {
-    Shot shot;
-    CourseSolver::Outcome outcome;
-};
-
-class Search {
-public:
-    Search(int level, const CourseSolver::Options& o, const CourseFacts& f)
-        : level_(level), options_(o), facts_(f), start_(Clock::now()) {}
-
-    bool outOfTime() const { return seconds() > options_.budgetSeconds; }
-    double seconds() const { return std::chrono::duration<double>(Clock::now() - start_).count(); }
-    int plays() const { return plays_; }
-
-    CourseSolver::Outcome Play(const CourseSolver::Shots& shots) {
-        ++plays_;
-        return CourseSolver::Play(options_.contentDir, scratch_.path(), level_, shots);
-    }
-
-    bool Good(const CourseSolver::Outcome& o, int strokes) const {
-        return o.cleared() && o.hits == strokes && o.hits <= facts_.star3;
-    }
-
-    // Every yaw and strength of the grid from one node; stops early once out of time.
-    std::vector<Try> Expand(const Node& n, const std::vector<float>& yaws, const std::vector<float>& powers) {
-        std::vector<Try> tries;
-        for (float yaw : yaws) {
-            for (float power : powers) {
-                if (outOfTime()) return tries;
-                CourseSolver::Shots s = n.shots;
-                const Shot shot{Wrap(yaw), Clamp(power)};
-                s.push_back(shot);
-                tries.push_back({shot, Play(s)});
-            }
-        }
-        return tries;
-    }
-
-    // Of the shots that clear, the one with the most clearing neighbours on the grid.
-    std::vector<Shot> MostRobust(const std::vector<Try>& tries, int strokes, float yawStep, float powerStep,
-                                 float aim) const {
-        std::map<std::pair<long, long>, bool> good;
-        auto key = [&](const Shot& s) {
-            return std::make_pair(std::lround(s.yaw / yawStep * 4), std::lround(s.power / powerStep * 4));
-        };
-        for (const auto& t : tries) good[key(t.shot)] = Good(t.outcome, strokes);
-        std::vector<std::pair<std::pair<int, float>, Shot>> ranked;
-        for (const auto& t : tries) {
-            if (!Good(t.outcome, strokes)) continue;
-            int score = 0;
-            for (int dy = -1; dy <= 1; ++dy) {
-                for (int dp = -1; dp <= 1; ++dp) {
-                    const Shot n{Wrap(t.shot.yaw + float(dy) * yawStep), Clamp(t.shot.power + float(dp) * powerStep)};
-                    const auto it = good.find(key(n));
-                    if (it != good.end() && it->second) ++score;
-                }
-            }
-            const float off = std::fabs(std::remainder(t.shot.yaw - aim, 360.0f));
-            ranked.push_back({{-score, off}, t.shot});
-        }
-        std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        std::vector<Shot> best;
-        for (size_t i = 0; i < ranked.size() && i < 3; ++i) best.push_back(ranked[i].second);
-        return best;
-    }
-
-    // Tries every depth up to the 3-star limit; at each, a coarse ring from the kept
-    // nodes, then a fine grid round the plays that ended nearest the cup.
-    std::optional<CourseSolver::Shots> Run() {
-        std::vector<Node> frontier = {Node{{}, facts_.tee}};
-        for (int depth = 1; depth <= facts_.star3 && !outOfTime(); ++depth) {
-            std::vector<std::pair<float, Node>> next;
-            std::vector<std::pair<float, std::pair<Node, Shot>>> near;
-            for (const Node& n : frontier) {
-                const float aim = YawTowards(n.ball, facts_.cup);
-                std::vector<float> yaws;
-                for (int d = -24; d <= 24; d += 3) yaws.push_back(aim + float(d));
-                for (int d = 30; d < 360; d += 30) yaws.push_back(aim + float(d));
-                std::vector<float> powers;
-                for (float p = 1.0f; p <= kMaxPower; p += 0.75f) powers.push_back(p);
-                powers.push_back(kMaxPower);
-                const auto tries = Expand(n, yaws, powers);
-                if (auto s = MostRobust(tries, depth, 3.0f, 0.75f, aim); !s.empty()) return Finish(n, s, depth);
-                for (const auto& t : tries) {
-                    if (!t.outcome.finite) continue;
-                    const float d = Distance(t.outcome.ball, facts_.cup);
-                    near.push_back({d, {n, t.shot}});
-                    if (t.outcome.phase == "GamePlay") {
-                        Node child = n;
-                        child.shots.push_back(t.shot);
-                        child.ball = t.outcome.ball;
-                        next.push_back({d, child});
-                    }
-                }
-            }
-            std::sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-            for (size_t i = 0; i < near.size() && i < 10 && !outOfTime(); ++i) {
-                const auto& [n, shot] = near[i].second;
-                std::vector<float> yaws, powers;
-                for (float d = -2.5f; d <= 2.51f; d += 0.5f) yaws.push_back(shot.yaw + d);
-                for (float d = -1.2f; d <= 1.21f; d += 0.3f) powers.push_back(shot.power + d);
-                const auto tries = Expand(n, yaws, powers);
-                if (auto s = MostRobust(tries, depth, 0.5f, 0.3f, shot.yaw); !s.empty()) return Finish(n, s, depth);
-            }
-            frontier = Keep(std::move(next));
-        }
-        return std::nullopt;
-    }
-
-private:
-    // A fine grid round the shot found, and of it the shot with the most clearing shots
-    // round it, so the stored shot sits in the middle of what works, not at its edge.
-    std::optional<CourseSolver::Shots> Finish(const Node& n, const std::vector<Shot>& found, int depth) {
-        Shot s = found.front();
-        int bestScore = -1;
-        for (const Shot& f : found) Centre(n, f, depth, s, bestScore);
-        CourseSolver::Shots out = n.shots;
-        out.push_back(s);
-        return out;
-    }
-
-    void Centre(const Node& n, Shot s, int depth, Shot& best, int& bestScore) {
-        std::vector<float> yaws, powers;
-        for (int d = -6; d <= 6; ++d) yaws.push_back(s.yaw + 0.25f * float(d));
-        for (int d = -6; d <= 6; ++d) powers.push_back(s.power + 0.1f * float(d));
-        const auto tries = Expand(n, yaws, powers);
-        std::map<std::pair<int, int>, bool> good;
-        for (size_t i = 0; i < tries.size(); ++i) good[{int(i / powers.size()), int(i % powers.size())}] =
-            Good(tries[i].outcome, depth);
-        for (size_t i = 0; i < tries.size(); ++i) {
-            const int y = int(i / powers.size()), p = int(i % powers.size());
-            if (!good[{y, p}]) continue;
-            int score = 0;
-            for (int dy = -2; dy <= 2; ++dy) {
-                for (int dp = -2; dp <= 2; ++dp) score += good.count({y + dy, p + dp}) && good[{y + dy, p + dp}];
-            }
-            if (score > bestScore) {
-                bestScore = score;
-                best = tries[i].shot;
-            }
-        }
-    }
-
-    // The nearest resting places, each at least a ball-roll apart, so the beam does not
-    // spend itself on one spot.
-    static std::vector<Node> Keep(std::vector<std::pair<float, Node>> next) {
-        std::sort(next.begin(), next.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        std::vector<Node> kept;
-        for (auto& [d, n] : next) {
-            bool close = false;
-            for (const Node& k : kept) close = close || Distance(k.ball, n.ball) < 0.6f;
-            if (!close) kept.push_back(std::move(n));
-            if (kept.size() >= 3) break;
-        }
-        return kept;
-    }
-
-    int level_;
-    CourseSolver::Options options_;
-    CourseFacts facts_;
-    Clock::time_point start_;
-    ScratchDir scratch_;
-    int plays_ = 0;
-};
-
-// The largest of `steps` by which every shot may move either way (one at a time, the
-// later shots as stored) and the course still clears in the same strokes.
-float Margin(Search& search, const CourseSolver::Shots& shots, int strokes, const std::vector<float>& steps,
-             bool yaw) {
-    float margin = steps.back();
-    for (size_t i = 0; i < shots.size(); ++i) {
-        float ok = 0;
-        for (float step : steps) {
-            bool both = true;
-            for (float sign : {-1.0f, 1.0f}) {
-                CourseSolver::Shots s = shots;
-                if (yaw) {
-                    s[i].yaw = Wrap(s[i].yaw + sign * step);
-                } else {
-                    s[i].power = std::clamp(s[i].power + sign * step, 0.0f, kMaxPower);
-                }
-                const auto o = search.Play(s);
-                both = both && o.cleared() && o.hits == strokes;
-            }
-            if (!both) break;
-            ok = step;
-        }
-        margin = std::min(margin, ok);
-    }
-    return margin;
-}
-
 std::string Quote(const std::string& s) { return "'" + s + "'"; }
 
 }  // namespace
 
 CourseSolver::Outcome CourseSolver::Play(const fs::path& contentDir, const fs::path& dataDir, int level,
                                          const Shots& shots) {
+    return Play(contentDir, dataDir, level, shots, FrameObserver());
+}
+
+CourseSolver::Outcome CourseSolver::Play(const fs::path& contentDir, const fs::path& dataDir, int level,
+                                         const Shots& shots, const FrameObserver& observe) {
     Outcome out;
     engine::PlatformOptions po;
     po.dataDir = dataDir;
@@ -368,7 +100,9 @@ CourseSolver::Outcome CourseSolver::Play(const fs::path& contentDir, const fs::p
                 const engine::Vec3 p = gc->myBall->transform().position();
                 out.finite = out.finite && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
             }
+            if (observe && !observe(world, bot)) break;
         }
+        out.shotsDone = bot.shotsDone();
         const game::GameController* gc = world.FindObjectOfType<game::GameController>();
         out.phase = session.fatalMessage ? "Error" : PhaseName(game::AppManager::currentGamePhase);
         out.hits = gc != nullptr && gc->startPiece != nullptr ? gc->startPiece->hits : 0;
@@ -409,29 +143,36 @@ CourseSolver::Report CourseSolver::Solve(int level, const Options& options) {
     Report r;
     r.level = level;
     std::string error;
-    const auto facts = ReadFacts(options.contentDir, level, error);
+    const auto facts = ShotSearch::ReadFacts(options.contentDir, level, error);
     if (!facts) {
         r.error = "cannot be built: " + error;
         return r;
     }
-    Search search(level, options, *facts);
+    Options o = options;
+    std::string previousError;
+    if (!options.outDir.empty()) {
+        if (const auto old = SolutionFile::Read(options.outDir / SolutionFile::FileName(level), previousError)) {
+            o.previous = old->shots;
+        }
+    }
+    ShotSearch search(level, o, *facts);
     const Outcome probe = search.Play({});
     if (probe.phase == "Error") {
         r.error = "cannot be built: the game scene could not make it";
         return r;
     }
-    const auto shots = search.Run();
+    const auto found = search.Run();
     r.seconds = search.seconds();
     r.plays = search.plays();
-    if (!shots) {
+    if (!found) {
         r.error = "no solution in " + std::to_string(facts->star3) + " strokes within " +
                   std::to_string(int(options.budgetSeconds)) + " s";
         return r;
     }
-    r.shots = *shots;
-    r.strokes = int(shots->size());
-    r.yawMargin = Margin(search, r.shots, r.strokes, {0.1f, 0.25f, 0.5f, 1.0f, 2.0f, 4.0f}, true);
-    r.powerMargin = Margin(search, r.shots, r.strokes, {0.05f, 0.1f, 0.25f, 0.5f, 1.0f}, false);
+    r.shots = found->shots;
+    r.strokes = int(found->shots.size());
+    r.yawMargin = found->margins.yaw;
+    r.powerMargin = found->margins.power;
     r.plays = search.plays();
     r.seconds = search.seconds();
     if (!options.gameBinary.empty()) {
@@ -450,9 +191,17 @@ CourseSolver::Report CourseSolver::Solve(int level, const Options& options) {
         std::snprintf(buf, sizeof buf, "course %d: strokes: %d; yaw margin: %g deg; power margin: %g; solved in %.1f s",
                       level, r.strokes, double(r.yawMargin), double(r.powerMargin), r.seconds);
         f.comments.push_back(buf);
+        const fs::path file = options.outDir / SolutionFile::FileName(level);
+        // A chest sequence is found by hand and checked by the replay, not by the solver:
+        // re-solving a course keeps it.
+        std::string oldError;
+        if (const auto old = SolutionFile::Read(file, oldError)) {
+            for (const auto& c : old->comments) {
+                if (c.rfind("chest:", 0) == 0) f.comments.push_back(c);
+            }
+        }
         std::error_code ec;
         fs::create_directories(options.outDir, ec);
-        const fs::path file = options.outDir / SolutionFile::FileName(level);
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out << f.Text();
         if (!out) {
@@ -478,13 +227,24 @@ std::string CourseSolver::ReportLine(const Report& r) {
 
 int CourseSolver::SolveAll(const std::vector<int>& levels, const Options& options, std::ostream& out,
                            std::ostream& err) {
-    // One child per course: the game keeps its application state in process-wide
-    // singletons, so courses cannot share a process, and a course that crashes the
-    // game takes only its own child down.
+    out.flush();
+    const int failures = ForEachCourse(
+        levels, options.jobs,
+        [&](int level) {
+            const Report r = Solve(level, options);
+            const std::string line = ReportLine(r) + "\n";
+            std::fwrite(line.data(), 1, line.size(), stdout);
+            return r.solved;
+        },
+        err);
+    return failures == 0 ? 0 : 1;
+}
+
+int CourseSolver::ForEachCourse(const std::vector<int>& levels, int jobs, const std::function<bool(int)>& child,
+                                std::ostream& err) {
     std::map<pid_t, int> running;
     int failures = 0;
     size_t nextLevel = 0;
-    out.flush();
     auto reap = [&] {
         int status = 0;
         const pid_t pid = ::wait(&status);
@@ -493,24 +253,22 @@ int CourseSolver::SolveAll(const std::vector<int>& levels, const Options& option
         running.erase(pid);
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
             ++failures;
-            if (!WIFEXITED(status)) err << "course " << level << ": the solver crashed\n";
+            if (WIFSIGNALED(status)) err << "course " << level << ": crashed (signal " << WTERMSIG(status) << ")\n";
         }
         return true;
     };
     while (nextLevel < levels.size() || !running.empty()) {
-        if (nextLevel < levels.size() && int(running.size()) < std::max(1, options.jobs)) {
+        if (nextLevel < levels.size() && int(running.size()) < std::max(1, jobs)) {
             const int level = levels[nextLevel++];
             std::fflush(nullptr);
             const pid_t pid = ::fork();
             if (pid == 0) {
-                const Report r = Solve(level, options);
-                const std::string line = ReportLine(r) + "\n";
-                std::fwrite(line.data(), 1, line.size(), stdout);
-                std::fflush(stdout);
-                ::_exit(r.solved ? 0 : 1);
+                const bool ok = child(level);
+                std::fflush(nullptr);
+                ::_exit(ok ? 0 : 1);
             }
             if (pid < 0) {
-                err << "course " << level << ": cannot start a solver process\n";
+                err << "course " << level << ": cannot start a child process\n";
                 ++failures;
                 continue;
             }
@@ -519,7 +277,7 @@ int CourseSolver::SolveAll(const std::vector<int>& levels, const Options& option
         }
         if (!reap()) break;
     }
-    return failures == 0 ? 0 : 1;
+    return failures;
 }
 
 std::optional<std::vector<int>> CourseSolver::ParseLevels(const std::string& text, std::string& error) {

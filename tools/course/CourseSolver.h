@@ -1,20 +1,24 @@
 // `kelvarin-course solve`: finds the fewest strokes that clear a course by playing the
 // real game scene in this process, headless, with the shot bot the game's --shots
 // drives (same templates, same fixed step, a fresh scene and a fresh in-memory save for
-// every try). The search keeps the best few resting places per stroke, tries a ring of
-// yaws and strengths from each, refines round the near misses, and of the shots that
-// clear takes the one whose neighbours clear too. The best sequence is confirmed by the
-// game binary itself before it is written. Several courses are solved in parallel, one
-// child process per course.
+// every try). The search itself is ShotSearch: of the fewest-stroke solutions it keeps
+// the one with the widest margins. The best sequence is confirmed by the game binary
+// itself before it is written. Several courses are solved in parallel, one child process
+// per course.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/core/MathTypes.h"
+
+namespace engine {
+class World;
+}
 #include "game/play/ShotBot.h"
 
 class CourseSolver {
@@ -27,6 +31,12 @@ public:
         std::filesystem::path outDir;        ///< where NNN.txt goes; empty: write nothing
         std::filesystem::path gameBinary;    ///< the kelvarin binary that confirms a solution
         int jobs = 1;                        ///< courses solved at once
+        /// Wanted margins (degrees, strength); 0: none. When the fewest-stroke solution is
+        /// narrower, one stroke more (still 3 stars) is searched and kept if it reaches them.
+        float fairYaw = 0, fairPower = 0;
+        /// A known answer (Solve reads it from outDir's file): kept unless a wider one of the
+        /// same strokes is found.
+        Shots previous;
     };
 
     /// The end of one play.
@@ -37,6 +47,7 @@ public:
         engine::Vec3 ball{0};   ///< where the ball ended
         bool finite = true;     ///< the ball's position stayed a finite number
         int64_t frames = 0;
+        int shotsDone = 0;      ///< shots the bot injected (a shot with the ball off screen counts)
         bool cleared() const { return phase == "GameClear"; }
     };
 
@@ -56,6 +67,11 @@ public:
     /// folder for the cache (the save itself lives in memory).
     static Outcome Play(const std::filesystem::path& contentDir, const std::filesystem::path& dataDir, int level,
                         const Shots& shots);
+    /// Called after every frame of a play with the world and its shot bot; false ends the play there.
+    using FrameObserver = std::function<bool(engine::World&, const game::ShotBot&)>;
+    /// As Play above, with `observe` called after every frame.
+    static Outcome Play(const std::filesystem::path& contentDir, const std::filesystem::path& dataDir, int level,
+                        const Shots& shots, const FrameObserver& observe);
     /// Plays the shots through the game binary (--headless --print-result) in a fresh data folder.
     static Outcome PlayBinary(const std::filesystem::path& gameBinary, const std::filesystem::path& contentDir,
                               int level, const Shots& shots);
@@ -65,6 +81,12 @@ public:
     /// on `out`. Returns the exit code: 0 when every course was solved, 1 otherwise.
     static int SolveAll(const std::vector<int>& levels, const Options& options, std::ostream& out,
                         std::ostream& err);
+    /// Runs `child(level)` for every level in a child process of its own, `jobs` at a time
+    /// (the game keeps its state in process-wide singletons, and a course that crashes
+    /// takes only its own child down). Returns how many children failed (false or crashed);
+    /// a crash is named on `err`.
+    static int ForEachCourse(const std::vector<int>& levels, int jobs, const std::function<bool(int)>& child,
+                             std::ostream& err);
     /// "8", "1-20" or "1,3,5-7" -> course numbers 1..100; nullopt with `error` on a bad list.
     static std::optional<std::vector<int>> ParseLevels(const std::string& text, std::string& error);
     /// The one-line summary of a report.

@@ -9,6 +9,7 @@
 
 #include "tools/course/CourseSolver.h"
 #include "tools/course/CourseTool.h"
+#include "tools/course/RobustnessRun.h"
 #include "tools/course/SolutionFile.h"
 
 int main(int argc, char** argv) {
@@ -71,6 +72,12 @@ int main(int argc, char** argv) {
     solve->add_option("--game", gameBinary, "The kelvarin binary that confirms each solution (default: beside the tool)");
     solve->add_option("--jobs", solveOptions.jobs, "Courses solved at once (default: every core)")
         ->check(CLI::PositiveNumber);
+    solve->add_option("--fair-yaw", solveOptions.fairYaw,
+                      "Wanted yaw margin in degrees: below it, a solution one stroke longer (still 3 stars) "
+                      "that reaches it is preferred")
+        ->check(CLI::NonNegativeNumber);
+    solve->add_option("--fair-power", solveOptions.fairPower, "Wanted strength margin, as --fair-yaw")
+        ->check(CLI::NonNegativeNumber);
     solve->callback([&] {
         std::string error;
         const auto list = CourseSolver::ParseLevels(levels, error);
@@ -85,6 +92,36 @@ int main(int argc, char** argv) {
         if (outDir) solveOptions.outDir = *outDir;
         if (solve->count("--jobs") == 0) solveOptions.jobs = int(std::max(1u, std::thread::hardware_concurrency()));
         code = CourseSolver::SolveAll(*list, solveOptions, std::cout, std::cerr);
+    });
+
+    std::string robustLevels = "1-100";
+    RobustnessRun::Options robustOptions;
+    std::optional<std::string> robustContent;
+    auto* robust = app.add_subcommand(
+        "robust", "Play courses with a fixed seed of random shots; exit 1 on a crash, a non-finite ball or a "
+                  "ball that does not come to rest");
+    robust->add_option("--level", robustLevels, "Course numbers: 8, 1-20 or 1,3,5-7 (default: 1-100)");
+    robust->add_option("--strokes", robustOptions.strokes, "Random shots per course (default 30)")
+        ->check(CLI::PositiveNumber);
+    robust->add_option("--seed", robustOptions.seed, "Seed of the shots (default 1)");
+    robust->add_option("--rest-limit", robustOptions.restSeconds,
+                       "Game seconds a stroke may take to come to rest (default 60)")
+        ->check(CLI::PositiveNumber);
+    robust->add_option("--content-dir", robustContent, "The game's data folder (default: build/content beside the tool)");
+    robust->add_option("--jobs", robustOptions.jobs, "Courses played at once (default: every core)")
+        ->check(CLI::PositiveNumber);
+    robust->callback([&] {
+        std::string error;
+        const auto list = CourseSolver::ParseLevels(robustLevels, error);
+        if (!list) {
+            std::cerr << "kelvarin-course: --level: " << error << '\n';
+            code = 2;
+            return;
+        }
+        const auto self = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+        robustOptions.contentDir = robustContent ? std::filesystem::path(*robustContent) : self / ".." / "content";
+        if (robust->count("--jobs") == 0) robustOptions.jobs = int(std::max(1u, std::thread::hardware_concurrency()));
+        code = RobustnessRun::RunAll(*list, robustOptions, std::cout, std::cerr);
     });
 
     std::string solutionsDir;

@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "tools/course/CourseSolver.h"
+#include "tools/course/RobustnessRun.h"
+#include "tools/course/ShotSearch.h"
 #include "tools/course/SolutionFile.h"
 
 namespace {
@@ -103,6 +105,121 @@ TEST(CourseSolverTest, NoSolutionWithinTheBudgetFailsTheRun) {
     EXPECT_NE(r.error.find("no solution"), std::string::npos) << r.error;
     std::ostringstream out, err;
     EXPECT_EQ(CourseSolver::SolveAll({2}, o, out, err), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CourseSolverTest, ChildFailuresAndCrashesAreCountedAndACrashIsNamed) {
+    std::ostringstream err;
+    const int failures = CourseSolver::ForEachCourse(
+        {1, 2, 3, 4}, 2,
+        [](int level) {
+            if (level == 3) std::abort();
+            return level != 2;
+        },
+        err);
+    EXPECT_EQ(failures, 2);
+    EXPECT_NE(err.str().find("course 3: crashed"), std::string::npos) << err.str();
+    EXPECT_EQ(err.str().find("course 2"), std::string::npos) << err.str();
+}
+
+TEST(RobustnessRunTest, RandomShotsAreFixedBySeedAndCourseAndStayInRange) {
+    RobustnessRun::Options o;
+    o.strokes = 200;
+    const auto a = RobustnessRun::RandomShots(5, o);
+    ASSERT_EQ(a.size(), 200u);
+    const auto same = RobustnessRun::RandomShots(5, o);
+    for (size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].yaw, same[i].yaw);
+        EXPECT_EQ(a[i].power, same[i].power);
+        EXPECT_GE(a[i].yaw, 0.0f);
+        EXPECT_LT(a[i].yaw, 360.0f);
+        EXPECT_GE(a[i].power, 0.3f);
+        EXPECT_LE(a[i].power, 17.5f);
+    }
+    const auto other = RobustnessRun::RandomShots(6, o);
+    o.seed = 2;
+    const auto reseeded = RobustnessRun::RandomShots(5, o);
+    EXPECT_NE(SolutionFile::ShotsText(a), SolutionFile::ShotsText(other));
+    EXPECT_NE(SolutionFile::ShotsText(a), SolutionFile::ShotsText(reseeded));
+}
+
+// The detector itself: with a rest limit shorter than any roll, the first stroke is
+// reported with where the ball was; with the real limit the same course plays through,
+// retrying after each end of play.
+TEST(RobustnessRunTest, AStrokeThatDoesNotRestInTimeIsReportedWithItsPiece) {
+    RobustnessRun::Options o;
+    o.contentDir = KELVARIN_CONTENT_BUILD_DIR;
+    o.strokes = 8;
+    const auto fine = RobustnessRun::Run(2, o);
+    EXPECT_TRUE(fine.ok()) << RobustnessRun::ReportText(fine);
+    EXPECT_EQ(fine.shots, 8);
+    // Course 2 gives up after four strokes, so eight shots need at least one retry.
+    EXPECT_GE(fine.plays, 2);
+    EXPECT_GE(fine.plays, fine.clears + fine.gameOvers);
+    EXPECT_LE(fine.plays, fine.clears + fine.gameOvers + 1);
+    EXPECT_GT(fine.longestRest, 0.2);
+    EXPECT_LT(fine.longestRest, 60.0);
+
+    o.restSeconds = 0.25;
+    const auto hasty = RobustnessRun::Run(2, o);
+    ASSERT_FALSE(hasty.ok());
+    EXPECT_NE(hasty.problems.front().find("still moving after 0.25 s"), std::string::npos) << hasty.problems.front();
+    EXPECT_NE(hasty.problems.front().find(" on "), std::string::npos) << hasty.problems.front();
+}
+
+}  // namespace
+
+namespace {
+
+// The margins the solver stores and prints: course 1's putt clears with 2 degrees either
+// way but not 4, and with a strength change of 1 either way (the top of that ladder).
+TEST(ShotSearchTest, MarginsOfAStoredSolutionAreTheLadderStepsThatStillClear) {
+    CourseSolver::Options o;
+    o.contentDir = KELVARIN_CONTENT_BUILD_DIR;
+    std::string error;
+    const auto facts = ShotSearch::ReadFacts(o.contentDir, 1, error);
+    ASSERT_TRUE(facts) << error;
+    EXPECT_EQ(facts->star3, 1);
+    ShotSearch search(1, o, *facts);
+    const auto m = search.Measure({{359.88f, 8.05f}}, 1);
+    EXPECT_EQ(m.yaw, 2.0f);
+    EXPECT_EQ(m.power, 1.0f);
+    EXPECT_EQ(m.Score(), 0.5f);
+    const auto miss = search.Measure({{90.0f, 8.05f}}, 1);
+    EXPECT_EQ(miss.yaw, 0.0f);
+    EXPECT_EQ(miss.Score(), 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// A re-solve starts from the stored file: with no time to search, its answer is kept (and
+// measured), and the chest sequence found by hand stays in the file.
+TEST(CourseSolverTest, AReSolveKeepsTheStoredAnswerAndItsChestLine) {
+    const fs::path dir = fs::temp_directory_path() / ("kelvarin_resolve_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "002.txt") << "# course 2: old\n# chest: 0:3;90:3\n359.88:12.5\n";
+    CourseSolver::Options o;
+    o.contentDir = KELVARIN_CONTENT_BUILD_DIR;
+    o.outDir = dir;
+    o.budgetSeconds = 0.01;
+    const auto r = CourseSolver::Solve(2, o);
+    ASSERT_TRUE(r.solved) << r.error;
+    EXPECT_EQ(SolutionFile::ShotsText(r.shots), "359.88:12.5");
+    EXPECT_GE(r.yawMargin, 0.25f);
+    EXPECT_GE(r.powerMargin, 0.05f);
+    std::string error;
+    const auto f = SolutionFile::Read(dir / "002.txt", error);
+    ASSERT_TRUE(f) << error;
+    EXPECT_EQ(SolutionFile::ShotsText(f->shots), "359.88:12.5");
+    EXPECT_EQ(f->comments.size(), 2u);
+    EXPECT_EQ(f->comments.back(), "chest: 0:3;90:3");
+    EXPECT_EQ(f->comments.front().rfind("course 2: strokes: 1; yaw margin: ", 0), 0u) << f->comments.front();
+    fs::remove_all(dir);
 }
 
 }  // namespace
