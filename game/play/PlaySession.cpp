@@ -32,6 +32,7 @@ void PlaySession::LoadLinks(engine::Resources& resources) {
     };
     read("reviewURL", reviewURL);
     read("siblingGameURL", siblingGameURL);
+    read("privacyNonPersonalAdsURL", privacyNonPersonalAdsURL);
 }
 
 bool PlaySession::Open(const std::string& url) const {

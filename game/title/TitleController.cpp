@@ -70,6 +70,7 @@ void TitleController::Start() {
     }
     if (objRewardTicketButton != nullptr) objRewardTicketButton->SetActive(data() != nullptr && data()->RewardAdsOn());
     if (auto* ads = Oskerby::AdsManager::Instance()) {
+        ads->LoadBanner();
         ads->LoadOpenAd();
         ads->LoadReward();
     }
@@ -291,7 +292,11 @@ void TitleController::ShowLevelSelectDialog() {
                                 : FirstLevelSelectScroll(d->UnlockCourseMax(), d->isAllCleared);
         StartCoroutine(ScrollLevelSelectTo(value));
     }
-    if (objHideObjectAtDialogShown != nullptr) objHideObjectAtDialogShown->SetActive(false);
+    HideDecoration();
+    if (auto* ads = Oskerby::AdsManager::Instance()) {
+        ads->ShowBanner();
+        ads->LoadBanner();
+    }
 }
 
 // The grid fills itself and its scroll view binds the scroll bar when they first start,
@@ -344,7 +349,8 @@ void TitleController::OnClickBallCollection() {
     if (SoundManager* sm = SoundManager::Instance(world())) sm->PlaySE(SEID::ButtonOn);
     if (dialogBallSelect != nullptr) dialogBallSelect->OpenDialog();
     StartCoroutine(ScrollBallSelectTo(BallSelectScroll(data() != nullptr ? data()->ballSelectNum() : 0)));
-    if (objHideObjectAtDialogShown != nullptr) objHideObjectAtDialogShown->SetActive(false);
+    HideDecoration();
+    if (auto* ads = Oskerby::AdsManager::Instance()) ads->ShowBanner();
 }
 
 void TitleController::OnClickBallSelect(int n) {
@@ -360,7 +366,18 @@ void TitleController::OnClickBallSelect(int n) {
 void TitleController::OnClickSettings() {
     if (SoundManager* sm = SoundManager::Instance(world())) sm->PlaySE(SEID::ButtonOn);
     if (dialogSettings != nullptr) dialogSettings->OpenDialog();
-    if (objHideObjectAtDialogShown != nullptr) objHideObjectAtDialogShown->SetActive(false);
+    HideDecoration();
+}
+
+// A hidden switch for support: ten taps give a player who was made ads-free back
+// their adverts.
+void TitleController::OnClickVersion() {
+    ++cntClickVersion;
+    engine::Log::Line(kLog, "OnClickVersion cntClickVersion:", cntClickVersion);
+    if (cntClickVersion < kVersionTapsToResetAdsFree) return;
+    cntClickVersion = 0;
+    if (Data* d = data()) d->UnSetAdsFree();
+    if (SoundManager* sm = SoundManager::Instance(world())) sm->PlaySE(SEID::GameOver);
 }
 
 void TitleController::CloseDialog(DialogScript* dialog) {

@@ -56,6 +56,8 @@ public:
     /// The banner's fade-in: delay and duration, seconds.
     static constexpr float kBannerDelay = 0.2f;
     static constexpr float kBannerFade = 1.0f;
+    /// Taps on the version line that clear the ads-free flag.
+    static constexpr int kVersionTapsToResetAdsFree = 10;
     /// Makes one ball button under `content`; set by the scene builder.
     using BallButtonMaker = std::function<BallSelectButtoScript&(engine::GameObject& content)>;
 
@@ -86,6 +88,7 @@ public:
     engine::GameObject* objAdsConfirmButton = nullptr;           ///< reopens the consent form; may be absent
     DialogCannotPlayController* dialogCannotPlay = nullptr;      ///< shown when play is refused
     bool isClickedAdsConsentButton = false;                      ///< the consent form runs from the title
+    int cntClickVersion = 0;                                     ///< taps on the version line since the last reset
 
     /// The course index shown behind the title; -1 until the backdrop is built.
     int backgroundCourse() const { return backgroundCourse_; }
@@ -121,6 +124,9 @@ public:
     void OnClickBallSelect(int n);
     /// Opens the settings dialog.
     void OnClickSettings();
+    /// One tap on the version line; the kVersionTapsToResetAdsFree-th clears the ads-free
+    /// flag (saved), plays the GameOver sound and starts the count again.
+    void OnClickVersion();
     /// The ball collection's first scroll value for the chosen ball `ballSelectNum`.
     static float BallSelectScroll(int ballSelectNum);
     /// Back from a title dialog: phase Title, decoration shown again, banner hidden.

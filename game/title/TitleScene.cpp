@@ -374,6 +374,7 @@ struct Builder {
         GameObject& ver = kit.Ui("Version", deco, Vec2(0.5f, 0), Vec2(0, 20), Vec2(140, 30), Vec2(0.5f, 0));
         kit.Panel(ver, HudKit::kGlass);
         tc.textVersion = &kit.Label(ver, "TextVersion", "ver.", 17, HudKit::kSoftInk);
+        ver.AddComponent<engine::Button>().onClick.AddListener([t = &tc] { t->OnClickVersion(); });
     }
 
     // The sibling game's banner: hidden until the star total earns it.

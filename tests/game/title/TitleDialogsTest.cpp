@@ -1,5 +1,5 @@
 // The title's help, leaderboard, sibling-game banner, reward-ticket button, consent
-// button and play gate, headless in the real scenes from "Base", with doubles in the
+// button, play gate, version line and advert calls, headless in the real scenes from "Base", with doubles in the
 // consent slot where a test needs the regulation to apply.
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Presentation.h"
@@ -18,6 +19,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
@@ -334,7 +336,8 @@ TEST(TitlePlayGate, AGateThatRefusesPlayShowsTheRefusalAndLoadsNoCourse) {
     consent.canShowAds = true;
     ASSERT_TRUE(consent.callbackConsentFormEnd);
     consent.callbackConsentFormEnd();
-    run.Frames(2);
+    EXPECT_FALSE(run.title()->dialogCannotPlay->IsShown()) << "no touch from the start of the hide";
+    run.Frames(20);
     EXPECT_FALSE(Shown(run.Find("DialogCannotPlay")));
     EXPECT_TRUE(Oskerby::AdsManager::Instance()->IsConsent);
     run.Press("TitleDecoration/ButtonPlay");
@@ -372,6 +375,120 @@ TEST(TitleConsentButton, TwoQuickTapsOpenTheFormOnceAndTheTitleGetsTheFormsEnd) 
     AppManager::Instance()->initializeAdSDKs = [&inits] { ++inits; };
     consent.callbackConsentFormEnd();
     EXPECT_EQ(inits, 1);
+}
+
+TEST(TitlePlayGate, TheRefusalAnimatesInAndOutAndLinksToTheNonPersonalisedAdsPage) {
+    TitleLaunch run;
+    run.PutConsentDouble();
+    run.ToTitle();
+    run.Settle();
+    game::DialogCannotPlayController& dialog = *run.title()->dialogCannotPlay;
+    const auto* group = dialog.canvasGroup;
+    run.Press("TitleDecoration/ButtonPlay");  // two frames into the show clip
+    const engine::GameObject* card = run.Find("DialogCannotPlay/Card");
+    ASSERT_NE(card, nullptr);
+    EXPECT_GT(group->alpha, 0.0f);
+    EXPECT_LT(group->alpha, 1.0f);
+    EXPECT_LT(card->transform().localScale().x, 1.0f);
+    run.Frames(20);
+    EXPECT_FLOAT_EQ(group->alpha, 1.0f);
+    EXPECT_FLOAT_EQ(card->transform().localScale().x, 1.0f);
+
+    run.Press("DialogCannotPlay/Card/ButtonNonPersonalInfo");
+    const std::string& url = game::PlaySession::Of(run.world).privacyNonPersonalAdsURL;
+    EXPECT_NE(url.find("/privacypolicy/policynpaen.html"), std::string::npos) << url;
+    EXPECT_EQ(run.openedLinks, (std::vector<std::string>{url}));
+    EXPECT_TRUE(dialog.IsShown());
+
+    run.Press("DialogCannotPlay/Card/ButtonClose");
+    EXPECT_FALSE(group->interactable);
+    EXPECT_TRUE(Shown(run.Find("DialogCannotPlay"))) << "still fading out";
+    run.Frames(20);
+    EXPECT_FALSE(Shown(run.Find("DialogCannotPlay")));
+    EXPECT_EQ(AppManager::currentGamePhase, GamePhase::Title);
+    // Shown again, it plays from its rest state once more.
+    run.Press("TitleDecoration/ButtonPlay");
+    EXPECT_EQ(dialog.animator->currentClip(), "Show");
+    run.Frames(20);
+    EXPECT_FLOAT_EQ(group->alpha, 1.0f);
+}
+
+TEST(TitleVersion, TheTenthTapOnTheVersionLineClearsTheAdsFreeFlagAndTheCountStartsAgain) {
+    TitleLaunch run;
+    run.data().SetAdsFree();
+    run.ToTitle();
+    run.Settle();
+    for (int i = 0; i < 9; ++i) run.Press("TitleDecoration/Version");
+    EXPECT_TRUE(run.data().CheckAdsFreeFlag()) << "nine taps do nothing";
+    EXPECT_EQ(run.title()->cntClickVersion, 9);
+    run.Press("TitleDecoration/Version");
+    EXPECT_FALSE(run.data().CheckAdsFreeFlag());
+    EXPECT_EQ(run.title()->cntClickVersion, 0);
+    // Stored and flushed at once.
+    EXPECT_EQ(run.prefs->GetInt(game::Data::KeyAdsFree, -1), 0);
+    EXPECT_FALSE(run.prefs->dirty());
+    run.data().SetAdsFree();
+    for (int i = 0; i < 9; ++i) run.Press("TitleDecoration/Version");
+    EXPECT_TRUE(run.data().CheckAdsFreeFlag());
+}
+
+// Records the calls that reach the ad networks.
+class RecordingNetworks : public Oskerby::AdNetworks {
+public:
+    explicit RecordingNetworks(std::vector<std::string>& calls) : calls_(calls) {}
+    void HideBanner() override { calls_.push_back("HideBanner"); }
+    void LoadBanner() override { calls_.push_back("LoadBanner"); }
+    bool ShowBanner() override {
+        calls_.push_back("ShowBanner");
+        return false;
+    }
+    void LoadRect() override { calls_.push_back("LoadRect"); }
+    bool ShowRect() override { return false; }
+    void LoadInterstitial() override {}
+    bool ShowInterstitial(std::function<void()>) override { return false; }
+    void LoadReward() override { calls_.push_back("LoadReward"); }
+    bool IsRewardReady() const override { return false; }
+    void LoadOpenAd() override { calls_.push_back("LoadOpenAd"); }
+
+private:
+    std::vector<std::string>& calls_;
+};
+
+TEST(TitleAds, TheTitleLoadsShowsAndHidesTheBannerAroundItsListDialogs) {
+    using V = std::vector<std::string>;
+    struct Case {
+        bool adsFree;
+        V start, play, back, balls;
+    };
+    const Case cases[] = {
+        {false, V{"LoadBanner", "LoadOpenAd", "LoadReward"}, V{"HideBanner", "ShowBanner", "LoadBanner", "LoadRect"},
+         V{"HideBanner"}, V{"HideBanner", "ShowBanner"}},
+        // An ads-free player still gets rewarded videos; hiding is never gated.
+        {true, V{"LoadReward"}, V{}, V{"HideBanner"}, V{}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.adsFree);
+        TitleLaunch run;
+        if (c.adsFree) run.data().SetAdsFree();
+        std::vector<std::string> calls;
+        auto* ads = Oskerby::AdsManager::Instance();
+        ads->SetNetworks(std::make_unique<RecordingNetworks>(calls));
+        ads->SetIsConsent(true);
+        const auto take = [&calls] { return std::exchange(calls, {}); };
+        run.ToTitle();
+        run.Settle();
+        V start = take();
+        std::erase(start, "HideBanner");  // the launch's own calls before the title are not the title's
+        EXPECT_EQ(start, c.start);
+        run.Press("TitleDecoration/ButtonPlay");
+        EXPECT_EQ(take(), c.play);
+        run.Press("DialogLevelSelect/Card/ButtonClose");
+        EXPECT_EQ(take(), c.back);
+        run.Press("TitleDecoration/BallCollection");
+        EXPECT_EQ(take(), c.balls);
+        run.Press("DialogBallSelect/Card/ButtonClose");
+        EXPECT_EQ(take(), c.back);
+    }
 }
 
 }  // namespace
