@@ -17,6 +17,7 @@
 #include "game/play/CameraController.h"
 #include "game/play/Pole.h"
 #include "game/player/Data.h"
+#include "game/player/WebRequestData.h"
 #include "game/play/PlaySession.h"
 #include "game/shell/AppManager.h"
 #include "game/shell/ConsentGate.h"
@@ -83,6 +84,7 @@ engine::Coroutine TitleController::PlayTitleMusicLater() {
 
 // A consent form still open when the title goes must not call back into it.
 void TitleController::OnDestroy() {
+    *alive_ = false;
     if (!isClickedAdsConsentButton) return;
     if (AppManager* app = AppManager::Instance()) app->ReclaimConsentCallback();
 }
@@ -99,13 +101,34 @@ void TitleController::SetRankText() {
     }
 }
 
-// The rank request belongs to the leaderboard, which needs the game server; until a
-// server user id exists the leaderboard button is dimmed and inert.
+// The rank is remembered for the run and asked for again only once the ranking score
+// has grown past the one it belongs to, so returning to the title costs no request.
 void TitleController::GetRank() {
-    if (canvGpLBButton != nullptr && (data() == nullptr || data()->userID().empty())) {
-        canvGpLBButton->alpha = 0.5f;
-        canvGpLBButton->interactable = false;
+    Data* d = data();
+    if (d == nullptr || d->userID().empty()) {
+        if (canvGpLBButton != nullptr) {
+            canvGpLBButton->alpha = 0.5f;
+            canvGpLBButton->interactable = false;
+        }
+        return;
     }
+    if (d->currentRank != 0 && d->currentRankScore >= d->scoreForRanking()) {
+        SetRankText();
+        return;
+    }
+    if (!d->isSentScoreForRanking() || d->scoreForRanking() <= 0) return;
+    if (!requestRank) {
+        engine::Log::Line(kLog, "no rank request without the game server");
+        return;
+    }
+    d->currentRankScore = d->scoreForRanking();
+    requestRank(d->scoreForRanking(), [this, d, alive = alive_](const WebRequestData* answer) {
+        if (answer == nullptr) return;
+        if (answer->errcd == 0 && answer->userrank > 0) d->currentRank = answer->userrank;
+        if (!*alive) return;
+        SetRankText();
+        SetAdsConfirmButton();
+    });
 }
 
 void TitleController::SetAdsConfirmButton() {

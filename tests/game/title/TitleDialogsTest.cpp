@@ -26,6 +26,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/play/PlaySession.h"
 #include "game/player/Data.h"
+#include "game/player/WebRequestData.h"
 #include "game/shell/AppManager.h"
 #include "game/shell/AppServices.h"
 #include "game/shell/ConsentGate.h"
@@ -489,6 +490,84 @@ TEST(TitleAds, TheTitleLoadsShowsAndHidesTheBannerAroundItsListDialogs) {
         run.Press("DialogBallSelect/Card/ButtonClose");
         EXPECT_EQ(take(), c.back);
     }
+}
+
+// The rank request as the game server would answer it, held until the test answers.
+struct RankServer {
+    std::vector<int> asked;
+    std::function<void(const game::WebRequestData*)> pending;
+    game::TitleController::RankRequest Request() {
+        return [this](int score, std::function<void(const game::WebRequestData*)> answer) {
+            asked.push_back(score);
+            pending = std::move(answer);
+        };
+    }
+    void Answer(int errcd, int rank) {
+        game::WebRequestData d;
+        d.errcd = errcd;
+        d.userrank = rank;
+        std::exchange(pending, {})(&d);
+    }
+};
+
+TEST(TitleRank, TheRankIsAskedForOnceTheScoreIsSentAndRememberedUntilTheScoreGrows) {
+    struct Case {
+        const char* name;
+        bool sent;
+        int score;
+        int errcd, rank;
+        std::vector<int> asked;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"answered", true, 50, 0, 7, {50}, "Rank: 7"},
+        {"refused", true, 50, 3, 7, {50}, "Rank: ----"},
+        {"no rank", true, 50, 0, 0, {50}, "Rank: ----"},
+        {"not sent", false, 50, 0, 7, {}, "Rank: ----"},
+        {"no score", true, 0, 0, 7, {}, "Rank: ----"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TitleLaunch run;
+        run.data().SetUserIDPW("4242", "0007");
+        run.data().SetSendingScore(c.score);
+        run.data().SetSentScoreFlag(c.sent);
+        run.ToTitle();
+        run.Settle();
+        RankServer server;
+        game::TitleController& tc = *run.title();
+        tc.requestRank = server.Request();
+        tc.GetRank();
+        EXPECT_EQ(server.asked, c.asked);
+        if (!server.pending) {
+            EXPECT_EQ(run.TextAt("TitleDecoration/Rank/TextRank"), c.line);
+            continue;
+        }
+        EXPECT_EQ(run.data().currentRankScore, c.score) << "noted as soon as it is asked";
+        server.Answer(c.errcd, c.rank);
+        EXPECT_EQ(run.TextAt("TitleDecoration/Rank/TextRank"), c.line);
+        // Asked again for the same score, the known rank (if any) is shown without a request.
+        tc.GetRank();
+        EXPECT_EQ(server.asked.size(), c.rank > 0 && c.errcd == 0 ? 1u : 2u);
+    }
+}
+
+TEST(TitleRank, AnAnswerAfterTheTitleHasGoneOnlyUpdatesThePlayerData) {
+    TitleLaunch run;
+    run.data().SetUserIDPW("4242", "0007");
+    run.data().SetSendingScore(80);
+    run.data().SetSentScoreFlag(true);
+    run.ToTitle();
+    run.Settle();
+    RankServer server;
+    run.title()->requestRank = server.Request();
+    run.title()->GetRank();
+    ASSERT_TRUE(server.pending);
+    run.world.Destroy(run.title()->gameObject());
+    run.Frames(1);
+    ASSERT_EQ(run.title(), nullptr);
+    server.Answer(0, 12);
+    EXPECT_EQ(run.data().currentRank, 12);
 }
 
 }  // namespace
