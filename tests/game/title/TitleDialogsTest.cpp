@@ -282,11 +282,15 @@ TEST(TitleRewardTicket, TheButtonFollowsTheRewardedSwitchAndAWatchedVideoAddsThr
     run.Frames(20);
     ASSERT_TRUE(reward.buttonRewardTicket->interactable);
     const int before = run.data().ticketCount();
+    const engine::Text* counter = run.Find("TitleDecoration/Tickets")->GetComponentInChildren<engine::Text>();
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->text, std::to_string(before));
     run.Press("TitleDecoration/RewardTicketButton/Button");
     ASSERT_TRUE(fake.playing());
     fake.Finish(true);
     run.Frames(2);
     EXPECT_EQ(run.data().ticketCount(), before + 3);
+    EXPECT_EQ(counter->text, std::to_string(before + 3)) << "the title's counter follows";
     EXPECT_FALSE(reward.buttonRewardTicket->interactable) << "the charge starts again";
 
     tc.buttonAdsRewardSetting->OnClickButton();
