@@ -162,6 +162,10 @@ void TitleController::OnClickKelvarinPlusBanner() {
     session.Open(session.siblingGameURL);
 }
 
+void TitleController::PlaySE(int n) {
+    if (SoundManager* sm = SoundManager::Instance(world())) sm->PlaySE(n);
+}
+
 void TitleController::OnClickHelpButton() {
     if (SoundManager* sm = SoundManager::Instance(world())) sm->PlaySE(SEID::ButtonOn);
     if (dialogHelp != nullptr) dialogHelp->OpenDialog();

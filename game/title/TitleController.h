@@ -107,6 +107,8 @@ public:
     /// False exactly when the player is not ads-free, the consent regulation applies and ads may
     /// not be shown; true without a consent slot.
     bool CanPlayGame() const;
+    /// Plays sound effect `n` (an SEID value), for scene wiring.
+    void PlaySE(int n);
     /// Opens the help dialog.
     void OnClickHelpButton();
     /// Opens the leaderboard dialog (its button is inert while there is no user id).
