@@ -462,23 +462,26 @@ private:
 TEST(TitleAds, TheTitleLoadsShowsAndHidesTheBannerAroundItsListDialogs) {
     using V = std::vector<std::string>;
     struct Case {
-        bool adsFree;
+        const char* name;
+        bool adsFree, consent;
         V start, play, back, balls;
     };
     const Case cases[] = {
-        {false, V{"LoadBanner", "LoadOpenAd", "LoadReward"}, V{"HideBanner", "ShowBanner", "LoadBanner", "LoadRect"},
-         V{"HideBanner"}, V{"HideBanner", "ShowBanner"}},
+        {"consent", false, true, V{"LoadBanner", "LoadOpenAd", "LoadReward"},
+         V{"HideBanner", "ShowBanner", "LoadBanner", "LoadRect"}, V{"HideBanner"}, V{"HideBanner", "ShowBanner"}},
         // An ads-free player still gets rewarded videos; hiding is never gated.
-        {true, V{"LoadReward"}, V{}, V{"HideBanner"}, V{}},
+        {"ads-free", true, true, V{"LoadReward"}, V{}, V{"HideBanner"}, V{}},
+        // Loading waits for no consent (the networks hold it back themselves); showing does.
+        {"no consent", false, false, V{"LoadBanner"}, V{"LoadBanner", "LoadRect"}, V{"HideBanner"}, V{}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.adsFree);
+        SCOPED_TRACE(c.name);
         TitleLaunch run;
         if (c.adsFree) run.data().SetAdsFree();
         std::vector<std::string> calls;
         auto* ads = Oskerby::AdsManager::Instance();
         ads->SetNetworks(std::make_unique<RecordingNetworks>(calls));
-        ads->SetIsConsent(true);
+        ads->SetIsConsent(c.consent);
         const auto take = [&calls] { return std::exchange(calls, {}); };
         run.ToTitle();
         run.Settle();
