@@ -21,6 +21,7 @@
 #include "game/play/PlaySession.h"
 #include "game/shell/AppManager.h"
 #include "game/shell/ConsentGate.h"
+#include "game/shell/DeviceInfo.h"
 #include "game/shell/DialogScript.h"
 #include "game/sound/SEID.h"
 #include "game/sound/SoundManager.h"
@@ -227,9 +228,10 @@ void TitleController::MakeBackGround() {
     }
     unlocked = std::max(unlocked, 1);
     const int course = world().random().Range(0, unlocked);
-    // The device name is empty after every launch, so the title shows ground set 0
-    // unless one was recorded during this run.
-    SetGround(d != nullptr && !d->sDeviceName().empty() ? course / 10 : 0);
+    // The recorded device name is empty after every launch, so the title shows ground
+    // set 0 unless this device's name was recorded during this run.
+    const std::string& model = DeviceInfo::Of(world()).deviceModel;
+    SetGround(d != nullptr && !model.empty() && d->sDeviceName() == model ? course / 10 : 0);
     if (courseMakeController == nullptr) return;
     const std::optional<CourseData> cd = courseMakeController->MakeCourse(course);
     if (!cd) {
