@@ -15,6 +15,10 @@ public:
 
     /// Takes down every banner and rectangle advert.
     virtual void HideBanner() = 0;
+    /// Starts loading a banner advert. A network that serves no banners keeps this default.
+    virtual void LoadBanner() {}
+    /// True when a banner advert is now shown. A network that serves no banners keeps this default.
+    virtual bool ShowBanner() { return false; }
     /// Starts loading a rectangle advert.
     virtual void LoadRect() = 0;
     /// True when a rectangle advert is now shown.

@@ -58,6 +58,17 @@ bool AdsManager::AdsAllowed(const char* what, bool needsConsent) const {
 
 void AdsManager::HideBanner() { networks_->HideBanner(); }
 
+void AdsManager::LoadBanner() {
+    // As with rectangles, the networks ignore this themselves before consent.
+    if (AdsAllowed("LoadBanner", false)) networks_->LoadBanner();
+}
+
+bool AdsManager::ShowBanner() {
+    if (!AdsAllowed("ShowBanner", true)) return false;
+    HideBanner();
+    return networks_->ShowBanner();
+}
+
 void AdsManager::LoadInste() {
     if (AdsAllowed("LoadInste", true)) networks_->LoadInterstitial();
 }

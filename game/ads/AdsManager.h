@@ -51,6 +51,11 @@ public:
 
     /// Hides banner and rectangle adverts; never gated.
     void HideBanner();
+    /// Loads a banner advert unless ads-free.
+    void LoadBanner();
+    /// Hides every banner and rectangle, then shows a banner; false (nothing shown or hidden)
+    /// when ads-free or without consent.
+    bool ShowBanner();
     /// Loads interstitials unless ads-free or without consent.
     void LoadInste();
     /// Hides every banner and rectangle, then shows a rectangle, unless ads-free or without consent.

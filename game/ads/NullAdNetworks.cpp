@@ -9,6 +9,13 @@ void NotConnected(const char* what) { engine::Log::Line("ads", what, ": no netwo
 }  // namespace
 
 void NullAdNetworks::HideBanner() { NotConnected("hide banner and rectangle adverts"); }
+void NullAdNetworks::LoadBanner() { NotConnected("load a banner advert"); }
+
+bool NullAdNetworks::ShowBanner() {
+    NotConnected("show a banner advert");
+    return false;
+}
+
 void NullAdNetworks::LoadRect() { NotConnected("load a rectangle advert"); }
 
 bool NullAdNetworks::ShowRect() {

@@ -11,6 +11,10 @@ public:
     /// Logs that there is nothing to hide.
     void HideBanner() override;
     /// Logs and loads nothing.
+    void LoadBanner() override;
+    /// Always false.
+    bool ShowBanner() override;
+    /// Logs and loads nothing.
     void LoadRect() override;
     /// Always false.
     bool ShowRect() override;

@@ -10,6 +10,7 @@ void PlaySession::LoadLinks(engine::Resources& resources) {
     const LinkSettings links = LinkSettings::Load(resources);
     reviewURL = links.reviewURL;
     siblingGameURL = links.siblingGameURL;
+    privacyNonPersonalAdsURL = links.privacyURL;
 }
 
 bool PlaySession::Open(const std::string& url) const {

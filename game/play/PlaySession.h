@@ -27,6 +27,7 @@ public:
 
     std::string reviewURL;       ///< the game's store page (the review button)
     std::string siblingGameURL;  ///< the sibling game's store page
+    std::string privacyNonPersonalAdsURL;  ///< the maker's page on non-personalised adverts
     LinkOpener openURL;          ///< unset: links are logged, not opened
     /// A course that cannot be built ends the run instead of going back to the title.
     bool exitOnCourseError = false;

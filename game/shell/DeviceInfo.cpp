@@ -9,6 +9,7 @@ void DeviceInfo::ReadFrom(const engine::Platform& platform) {
     screenWidth = platform.screenWidth();
     screenHeight = platform.screenHeight();
     safeArea = platform.safeArea();
+    deviceModel = platform.deviceModel();
 }
 
 void DeviceInfo::SetScreen(int width, int height) {

@@ -1,7 +1,9 @@
 #include "game/title/DialogCannotPlayController.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Animator.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/play/PlaySession.h"
 #include "game/shell/AppManager.h"
 #include "game/shell/ConsentGate.h"
 #include "game/ads/AdsManager.h"
@@ -21,7 +23,13 @@ ConsentGate* Consent() {
 }  // namespace
 
 void DialogCannotPlayController::Start() {
-    if (!IsShown()) HideDialog(true);
+    if (IsShown()) return;
+    if (canvasGroup != nullptr) {
+        canvasGroup->alpha = 0;
+        canvasGroup->interactable = false;
+        canvasGroup->blocksRaycasts = false;
+    }
+    gameObject().SetActive(false);
 }
 
 // A form still open when the title goes must not call back into the gone dialog.
@@ -37,8 +45,13 @@ bool DialogCannotPlayController::IsShown() const {
 void DialogCannotPlayController::ShowDialog() {
     gameObject().SetActive(true);
     Play(world(), SEID::ButtonOn);
-    if (canvasGroup != nullptr) {
+    if (animator != nullptr) {
+        animator->Play(kIdleState);
+        animator->SetTrigger(kShowTrigger);
+    } else if (canvasGroup != nullptr) {
         canvasGroup->alpha = 1;
+    }
+    if (canvasGroup != nullptr) {
         canvasGroup->interactable = true;
         canvasGroup->blocksRaycasts = true;
     }
@@ -47,12 +60,21 @@ void DialogCannotPlayController::ShowDialog() {
 void DialogCannotPlayController::HideDialog(bool noSound) {
     if (!noSound) Play(world(), SEID::ButtonBack);
     if (canvasGroup != nullptr) {
-        canvasGroup->alpha = 0;
         canvasGroup->interactable = false;
         canvasGroup->blocksRaycasts = false;
     }
+    // An inactive animator would never reach the clip's end, so it hides at once then.
+    if (animator != nullptr && gameObject().activeInHierarchy() && animator->SetTrigger(kHideTrigger)) return;
+    OnHideAnimationEnd();
+}
+
+void DialogCannotPlayController::OnHideAnimationEnd() {
+    if (IsShown()) return;  // shown again while the hide clip ran
+    if (canvasGroup != nullptr) canvasGroup->alpha = 0;
     gameObject().SetActive(false);
 }
+
+void DialogCannotPlayController::OnClickNonPersonalInfo() { PlaySession::Of(world()).Open(nonPersonalInfoURL); }
 
 void DialogCannotPlayController::OnClickAdsConsent() {
     ConsentGate* consent = Consent();

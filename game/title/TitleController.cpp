@@ -17,9 +17,11 @@
 #include "game/play/CameraController.h"
 #include "game/play/Pole.h"
 #include "game/player/Data.h"
+#include "game/player/WebRequestData.h"
 #include "game/play/PlaySession.h"
 #include "game/shell/AppManager.h"
 #include "game/shell/ConsentGate.h"
+#include "game/shell/DeviceInfo.h"
 #include "game/shell/DialogScript.h"
 #include "game/sound/SEID.h"
 #include "game/sound/SoundManager.h"
@@ -70,6 +72,7 @@ void TitleController::Start() {
     }
     if (objRewardTicketButton != nullptr) objRewardTicketButton->SetActive(data() != nullptr && data()->RewardAdsOn());
     if (auto* ads = Oskerby::AdsManager::Instance()) {
+        ads->LoadBanner();
         ads->LoadOpenAd();
         ads->LoadReward();
     }
@@ -82,6 +85,7 @@ engine::Coroutine TitleController::PlayTitleMusicLater() {
 
 // A consent form still open when the title goes must not call back into it.
 void TitleController::OnDestroy() {
+    *alive_ = false;
     if (!isClickedAdsConsentButton) return;
     if (AppManager* app = AppManager::Instance()) app->ReclaimConsentCallback();
 }
@@ -98,13 +102,34 @@ void TitleController::SetRankText() {
     }
 }
 
-// The rank request belongs to the leaderboard, which needs the game server; until a
-// server user id exists the leaderboard button is dimmed and inert.
+// The rank is remembered for the run and asked for again only once the ranking score
+// has grown past the one it belongs to, so returning to the title costs no request.
 void TitleController::GetRank() {
-    if (canvGpLBButton != nullptr && (data() == nullptr || data()->userID().empty())) {
-        canvGpLBButton->alpha = 0.5f;
-        canvGpLBButton->interactable = false;
+    Data* d = data();
+    if (d == nullptr || d->userID().empty()) {
+        if (canvGpLBButton != nullptr) {
+            canvGpLBButton->alpha = 0.5f;
+            canvGpLBButton->interactable = false;
+        }
+        return;
     }
+    if (d->currentRank != 0 && d->currentRankScore >= d->scoreForRanking()) {
+        SetRankText();
+        return;
+    }
+    if (!d->isSentScoreForRanking() || d->scoreForRanking() <= 0) return;
+    if (!requestRank) {
+        engine::Log::Line(kLog, "no rank request without the game server");
+        return;
+    }
+    d->currentRankScore = d->scoreForRanking();
+    requestRank(d->scoreForRanking(), [this, d, alive = alive_](const WebRequestData* answer) {
+        if (answer == nullptr) return;
+        if (answer->errcd == 0 && answer->userrank > 0) d->currentRank = answer->userrank;
+        if (!*alive) return;
+        SetRankText();
+        SetAdsConfirmButton();
+    });
 }
 
 void TitleController::SetAdsConfirmButton() {
@@ -136,6 +161,10 @@ void TitleController::OnClickKelvarinPlusBanner() {
     if (SoundManager* sm = SoundManager::Instance(world())) sm->PlaySE(SEID::ButtonOn);
     PlaySession& session = PlaySession::Of(world());
     session.Open(session.siblingGameURL);
+}
+
+void TitleController::PlaySE(int n) {
+    if (SoundManager* sm = SoundManager::Instance(world())) sm->PlaySE(n);
 }
 
 void TitleController::OnClickHelpButton() {
@@ -199,9 +228,10 @@ void TitleController::MakeBackGround() {
     }
     unlocked = std::max(unlocked, 1);
     const int course = world().random().Range(0, unlocked);
-    // The device name is empty after every launch, so the title shows ground set 0
-    // unless one was recorded during this run.
-    SetGround(d != nullptr && !d->sDeviceName().empty() ? course / 10 : 0);
+    // The recorded device name is empty after every launch, so the title shows ground
+    // set 0 unless this device's name was recorded during this run.
+    const std::string& model = DeviceInfo::Of(world()).deviceModel;
+    SetGround(d != nullptr && !model.empty() && d->sDeviceName() == model ? course / 10 : 0);
     if (courseMakeController == nullptr) return;
     const std::optional<CourseData> cd = courseMakeController->MakeCourse(course);
     if (!cd) {
@@ -291,7 +321,11 @@ void TitleController::ShowLevelSelectDialog() {
                                 : FirstLevelSelectScroll(d->UnlockCourseMax(), d->isAllCleared);
         StartCoroutine(ScrollLevelSelectTo(value));
     }
-    if (objHideObjectAtDialogShown != nullptr) objHideObjectAtDialogShown->SetActive(false);
+    HideDecoration();
+    if (auto* ads = Oskerby::AdsManager::Instance()) {
+        ads->ShowBanner();
+        ads->LoadBanner();
+    }
 }
 
 // The grid fills itself and its scroll view binds the scroll bar when they first start,
@@ -344,7 +378,8 @@ void TitleController::OnClickBallCollection() {
     if (SoundManager* sm = SoundManager::Instance(world())) sm->PlaySE(SEID::ButtonOn);
     if (dialogBallSelect != nullptr) dialogBallSelect->OpenDialog();
     StartCoroutine(ScrollBallSelectTo(BallSelectScroll(data() != nullptr ? data()->ballSelectNum() : 0)));
-    if (objHideObjectAtDialogShown != nullptr) objHideObjectAtDialogShown->SetActive(false);
+    HideDecoration();
+    if (auto* ads = Oskerby::AdsManager::Instance()) ads->ShowBanner();
 }
 
 void TitleController::OnClickBallSelect(int n) {
@@ -360,7 +395,18 @@ void TitleController::OnClickBallSelect(int n) {
 void TitleController::OnClickSettings() {
     if (SoundManager* sm = SoundManager::Instance(world())) sm->PlaySE(SEID::ButtonOn);
     if (dialogSettings != nullptr) dialogSettings->OpenDialog();
-    if (objHideObjectAtDialogShown != nullptr) objHideObjectAtDialogShown->SetActive(false);
+    HideDecoration();
+}
+
+// A hidden switch for support: ten taps give a player who was made ads-free back
+// their adverts.
+void TitleController::OnClickVersion() {
+    ++cntClickVersion;
+    engine::Log::Line(kLog, "OnClickVersion cntClickVersion:", cntClickVersion);
+    if (cntClickVersion < kVersionTapsToResetAdsFree) return;
+    cntClickVersion = 0;
+    if (Data* d = data()) d->UnSetAdsFree();
+    if (SoundManager* sm = SoundManager::Instance(world())) sm->PlaySE(SEID::GameOver);
 }
 
 void TitleController::CloseDialog(DialogScript* dialog) {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@ class Transform;
 
 namespace game {
 
+struct WebRequestData;
 class AdsRewardSettingButton;
 class BallSelectButtoScript;
 class CameraController;
@@ -56,6 +58,11 @@ public:
     /// The banner's fade-in: delay and duration, seconds.
     static constexpr float kBannerDelay = 0.2f;
     static constexpr float kBannerFade = 1.0f;
+    /// Taps on the version line that clear the ads-free flag.
+    static constexpr int kVersionTapsToResetAdsFree = 10;
+    /// Asks the game server for the rank of a ranking score; the answer (nullptr: the request
+    /// failed) comes later on the main thread, possibly after the title has gone.
+    using RankRequest = std::function<void(int score, std::function<void(const WebRequestData*)> answer)>;
     /// Makes one ball button under `content`; set by the scene builder.
     using BallButtonMaker = std::function<BallSelectButtoScript&(engine::GameObject& content)>;
 
@@ -86,6 +93,9 @@ public:
     engine::GameObject* objAdsConfirmButton = nullptr;           ///< reopens the consent form; may be absent
     DialogCannotPlayController* dialogCannotPlay = nullptr;      ///< shown when play is refused
     bool isClickedAdsConsentButton = false;                      ///< the consent form runs from the title
+    int cntClickVersion = 0;                                     ///< taps on the version line since the last reset
+    /// The rank request of the game server; empty until the leaderboard is connected (no rank is asked for).
+    RankRequest requestRank;
 
     /// The course index shown behind the title; -1 until the backdrop is built.
     int backgroundCourse() const { return backgroundCourse_; }
@@ -97,6 +107,8 @@ public:
     /// False exactly when the player is not ads-free, the consent regulation applies and ads may
     /// not be shown; true without a consent slot.
     bool CanPlayGame() const;
+    /// Plays sound effect `n` (an SEID value), for scene wiring.
+    void PlaySE(int n);
     /// Opens the help dialog.
     void OnClickHelpButton();
     /// Opens the leaderboard dialog (its button is inert while there is no user id).
@@ -113,6 +125,9 @@ public:
     void ShowKelvarinPlusBanner();
     /// The rank line: the last known rank, or the placeholder while none is known.
     void SetRankText();
+    /// Without a user id dims the leaderboard button. Otherwise shows the rank known for the
+    /// current ranking score, or asks for it once the score has been sent (and is above 0).
+    void GetRank();
     /// Opens the level select at the remembered (or first-time) scroll position; phase LevelSelect.
     void ShowLevelSelectDialog();
     /// Opens the ball collection scrolled to the row of the chosen ball; phase unchanged.
@@ -121,6 +136,9 @@ public:
     void OnClickBallSelect(int n);
     /// Opens the settings dialog.
     void OnClickSettings();
+    /// One tap on the version line; the kVersionTapsToResetAdsFree-th clears the ads-free
+    /// flag (saved), plays the GameOver sound and starts the count again.
+    void OnClickVersion();
     /// The ball collection's first scroll value for the chosen ball `ballSelectNum`.
     static float BallSelectScroll(int ballSelectNum);
     /// Back from a title dialog: phase Title, decoration shown again, banner hidden.
@@ -138,7 +156,6 @@ private:
     void MakeBackGround();
     void MakeBallSelectButton();
     void CloseDialog(DialogScript* dialog);
-    void GetRank();
     void HideDecoration();
     engine::Coroutine FadeInBanner();
     engine::Coroutine WriteHoleNumberAfterFrame(int holeNumber);
@@ -148,6 +165,8 @@ private:
     Data* data() const;
 
     int backgroundCourse_ = -1;
+    /// Cleared when the title goes, so a late rank answer only updates the player data.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::vector<BallSelectButtoScript*> bsbsList_;
 };
 

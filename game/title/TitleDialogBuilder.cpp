@@ -2,12 +2,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuild.h"
 #include "game/play/HudKit.h"
+#include "game/play/PlaySession.h"
 #include "game/shell/DialogScript.h"
 #include "game/title/DialogCannotPlayController.h"
 #include "game/title/LeaderBoardDialog.h"
@@ -111,17 +113,47 @@ void TitleDialogBuilder::LeaderBoard(GameObject& parent, TitleController& tc) {
 }
 
 void TitleDialogBuilder::CannotPlay(GameObject& parent, TitleController& tc) {
-    GameObject& card = DialogCard(parent, "DialogCannotPlay", Vec2(480, 500), T("CANNOT PLAY", "プレイできません"));
+    GameObject& card = DialogCard(parent, "DialogCannotPlay", Vec2(480, 580), T("CANNOT PLAY", "プレイできません"));
     GameObject& panel = card.transform().parent()->gameObject();
     auto& dialog = panel.AddComponent<DialogCannotPlayController>();
     dialog.canvasGroup = &kit_.Group(panel, 0);
+    dialog.nonPersonalInfoURL = PlaySession::Of(w_).privacyNonPersonalAdsURL;
     tc.dialogCannotPlay = &dialog;
+    // The backdrop fades while the card pops up from 0.6 with a slight overshoot, and
+    // both go the other way on hiding; the dialog leaves when the hide clip ends.
+    auto& anim = panel.AddComponent<engine::Animator>();
+    anim.useUnscaledTime = true;
+    using engine::AnimatedProperty;
+    using engine::AnimationClip;
+    using engine::AnimationTrack;
+    anim.AddClip(AnimationClip{DialogCannotPlayController::kIdleState,
+                               {AnimationTrack{"", AnimatedProperty::GroupAlpha, {{0, 0}}},
+                                AnimationTrack{"Card", AnimatedProperty::Scale, {{0, 0.6f}}}},
+                               false,
+                               {}});
+    anim.AddClip(AnimationClip{"Show",
+                               {AnimationTrack{"", AnimatedProperty::GroupAlpha, {{0, 0}, {0.2f, 1}}, engine::Ease::OutQuad},
+                                AnimationTrack{"Card", AnimatedProperty::Scale, {{0, 0.6f}, {0.18f, 1.06f}, {0.25f, 1}},
+                                               engine::Ease::OutQuad}},
+                               false,
+                               {}});
+    anim.AddClip(AnimationClip{"Hide",
+                               {AnimationTrack{"", AnimatedProperty::GroupAlpha, {{0, 1}, {0.2f, 0}}, engine::Ease::InQuad},
+                                AnimationTrack{"Card", AnimatedProperty::Scale, {{0, 1}, {0.2f, 0.7f}}, engine::Ease::InQuad}},
+                               false,
+                               [d = &dialog] { d->OnHideAnimationEnd(); }});
+    anim.AddTrigger(DialogCannotPlayController::kShowTrigger, "Show");
+    anim.AddTrigger(DialogCannotPlayController::kHideTrigger, "Hide");
+    dialog.animator = &anim;
     GameObject& body = kit_.Ui("Message", card, Vec2(0.5f, 1), Vec2(0, -90), Vec2(420, 170), Vec2(0.5f, 1));
     kit_.Label(body, "TextMessage",
                T("Adverts keep this game free. To play, please allow ads in the consent form.",
                  "このゲームは広告で無料で遊べます。プレイするには同意フォームで広告を許可してください。"),
                22, HudKit::kWhite)
         .wrap = true;
+    auto& info = kit_.TextButton(card, "ButtonNonPersonalInfo", Vec2(0.5f, 0), Vec2(0, 236), Vec2(360, 60),
+                                 HudKit::kBlue, T("About non-personalised ads", "パーソナライズされない広告について"), 20);
+    info.onClick.AddListener([d = &dialog] { d->OnClickNonPersonalInfo(); });
     auto& consent = kit_.TextButton(card, "ButtonAdsConsent", Vec2(0.5f, 0), Vec2(0, 150), Vec2(300, 70),
                                     HudKit::kGreen, T("CONSENT FORM", "同意フォーム"), 26);
     consent.onClick.AddListener([d = &dialog] { d->OnClickAdsConsent(); });

@@ -366,6 +366,8 @@ struct Builder {
         style.framePixelsPerUnit = HudKit::kFramePixelsPerUnit;
         tc.objRewardTicketButton =
             &RewardTicketButton::Create(w, deco, Vec2(0.5f, 0), Vec2(0, 470), Vec2(260, 84), jp, style).gameObject();
+        // The tickets beside the button that earns them, so a watched video is seen to pay.
+        kit.TicketCounter(deco, "Tickets", Vec2(0.5f, 0), Vec2(202, 470), Vec2(116, 52), HudKit::kGlass, HudKit::kWhite);
 
         auto& settings = kit.TextButton(deco, "ButtonSettings", Vec2(0.5f, 0), Vec2(0, 100), Vec2(220, 64),
                                         HudKit::kBlue, T("SETTINGS", "設定"), 24);
@@ -374,6 +376,7 @@ struct Builder {
         GameObject& ver = kit.Ui("Version", deco, Vec2(0.5f, 0), Vec2(0, 20), Vec2(140, 30), Vec2(0.5f, 0));
         kit.Panel(ver, HudKit::kGlass);
         tc.textVersion = &kit.Label(ver, "TextVersion", "ver.", 17, HudKit::kSoftInk);
+        ver.AddComponent<engine::Button>().onClick.AddListener([t = &tc] { t->OnClickVersion(); });
     }
 
     // The sibling game's banner: hidden until the star total earns it.

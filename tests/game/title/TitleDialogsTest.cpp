@@ -1,5 +1,5 @@
 // The title's help, leaderboard, sibling-game banner, reward-ticket button, consent
-// button and play gate, headless in the real scenes from "Base", with doubles in the
+// button, play gate, version line and advert calls, headless in the real scenes from "Base", with doubles in the
 // consent slot where a test needs the regulation to apply.
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Presentation.h"
@@ -18,12 +19,14 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsManager.h"
 #include "game/play/PlaySession.h"
 #include "game/player/Data.h"
+#include "game/player/WebRequestData.h"
 #include "game/shell/AppManager.h"
 #include "game/shell/AppServices.h"
 #include "game/shell/ConsentGate.h"
@@ -279,11 +282,15 @@ TEST(TitleRewardTicket, TheButtonFollowsTheRewardedSwitchAndAWatchedVideoAddsThr
     run.Frames(20);
     ASSERT_TRUE(reward.buttonRewardTicket->interactable);
     const int before = run.data().ticketCount();
+    const engine::Text* counter = run.Find("TitleDecoration/Tickets")->GetComponentInChildren<engine::Text>();
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->text, std::to_string(before));
     run.Press("TitleDecoration/RewardTicketButton/Button");
     ASSERT_TRUE(fake.playing());
     fake.Finish(true);
     run.Frames(2);
     EXPECT_EQ(run.data().ticketCount(), before + 3);
+    EXPECT_EQ(counter->text, std::to_string(before + 3)) << "the title's counter follows";
     EXPECT_FALSE(reward.buttonRewardTicket->interactable) << "the charge starts again";
 
     tc.buttonAdsRewardSetting->OnClickButton();
@@ -334,7 +341,8 @@ TEST(TitlePlayGate, AGateThatRefusesPlayShowsTheRefusalAndLoadsNoCourse) {
     consent.canShowAds = true;
     ASSERT_TRUE(consent.callbackConsentFormEnd);
     consent.callbackConsentFormEnd();
-    run.Frames(2);
+    EXPECT_FALSE(run.title()->dialogCannotPlay->IsShown()) << "no touch from the start of the hide";
+    run.Frames(20);
     EXPECT_FALSE(Shown(run.Find("DialogCannotPlay")));
     EXPECT_TRUE(Oskerby::AdsManager::Instance()->IsConsent);
     run.Press("TitleDecoration/ButtonPlay");
@@ -372,6 +380,201 @@ TEST(TitleConsentButton, TwoQuickTapsOpenTheFormOnceAndTheTitleGetsTheFormsEnd) 
     AppManager::Instance()->initializeAdSDKs = [&inits] { ++inits; };
     consent.callbackConsentFormEnd();
     EXPECT_EQ(inits, 1);
+}
+
+TEST(TitlePlayGate, TheRefusalAnimatesInAndOutAndLinksToTheNonPersonalisedAdsPage) {
+    TitleLaunch run;
+    run.PutConsentDouble();
+    run.ToTitle();
+    run.Settle();
+    game::DialogCannotPlayController& dialog = *run.title()->dialogCannotPlay;
+    const auto* group = dialog.canvasGroup;
+    run.Press("TitleDecoration/ButtonPlay");  // two frames into the show clip
+    const engine::GameObject* card = run.Find("DialogCannotPlay/Card");
+    ASSERT_NE(card, nullptr);
+    EXPECT_GT(group->alpha, 0.0f);
+    EXPECT_LT(group->alpha, 1.0f);
+    EXPECT_LT(card->transform().localScale().x, 1.0f);
+    run.Frames(20);
+    EXPECT_FLOAT_EQ(group->alpha, 1.0f);
+    EXPECT_FLOAT_EQ(card->transform().localScale().x, 1.0f);
+
+    run.Press("DialogCannotPlay/Card/ButtonNonPersonalInfo");
+    const std::string& url = game::PlaySession::Of(run.world).privacyNonPersonalAdsURL;
+    EXPECT_NE(url.find("/privacypolicy/policynpaen.html"), std::string::npos) << url;
+    EXPECT_EQ(run.openedLinks, (std::vector<std::string>{url}));
+    EXPECT_TRUE(dialog.IsShown());
+
+    run.Press("DialogCannotPlay/Card/ButtonClose");
+    EXPECT_FALSE(group->interactable);
+    EXPECT_TRUE(Shown(run.Find("DialogCannotPlay"))) << "still fading out";
+    run.Frames(20);
+    EXPECT_FALSE(Shown(run.Find("DialogCannotPlay")));
+    EXPECT_EQ(AppManager::currentGamePhase, GamePhase::Title);
+    // Shown again, it plays from its rest state once more.
+    run.Press("TitleDecoration/ButtonPlay");
+    EXPECT_EQ(dialog.animator->currentClip(), "Show");
+    run.Frames(20);
+    EXPECT_FLOAT_EQ(group->alpha, 1.0f);
+}
+
+TEST(TitleVersion, TheTenthTapOnTheVersionLineClearsTheAdsFreeFlagAndTheCountStartsAgain) {
+    TitleLaunch run;
+    run.data().SetAdsFree();
+    run.ToTitle();
+    run.Settle();
+    for (int i = 0; i < 9; ++i) run.Press("TitleDecoration/Version");
+    EXPECT_TRUE(run.data().CheckAdsFreeFlag()) << "nine taps do nothing";
+    EXPECT_EQ(run.title()->cntClickVersion, 9);
+    run.Press("TitleDecoration/Version");
+    EXPECT_FALSE(run.data().CheckAdsFreeFlag());
+    EXPECT_EQ(run.title()->cntClickVersion, 0);
+    // Stored and flushed at once.
+    EXPECT_EQ(run.prefs->GetInt(game::Data::KeyAdsFree, -1), 0);
+    EXPECT_FALSE(run.prefs->dirty());
+    run.data().SetAdsFree();
+    for (int i = 0; i < 9; ++i) run.Press("TitleDecoration/Version");
+    EXPECT_TRUE(run.data().CheckAdsFreeFlag());
+}
+
+// Records the calls that reach the ad networks.
+class RecordingNetworks : public Oskerby::AdNetworks {
+public:
+    explicit RecordingNetworks(std::vector<std::string>& calls) : calls_(calls) {}
+    void HideBanner() override { calls_.push_back("HideBanner"); }
+    void LoadBanner() override { calls_.push_back("LoadBanner"); }
+    bool ShowBanner() override {
+        calls_.push_back("ShowBanner");
+        return false;
+    }
+    void LoadRect() override { calls_.push_back("LoadRect"); }
+    bool ShowRect() override { return false; }
+    void LoadInterstitial() override {}
+    bool ShowInterstitial(std::function<void()>) override { return false; }
+    void LoadReward() override { calls_.push_back("LoadReward"); }
+    bool IsRewardReady() const override { return false; }
+    void LoadOpenAd() override { calls_.push_back("LoadOpenAd"); }
+
+private:
+    std::vector<std::string>& calls_;
+};
+
+TEST(TitleAds, TheTitleLoadsShowsAndHidesTheBannerAroundItsListDialogs) {
+    using V = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        bool adsFree, consent;
+        V start, play, back, balls;
+    };
+    const Case cases[] = {
+        {"consent", false, true, V{"LoadBanner", "LoadOpenAd", "LoadReward"},
+         V{"HideBanner", "ShowBanner", "LoadBanner", "LoadRect"}, V{"HideBanner"}, V{"HideBanner", "ShowBanner"}},
+        // An ads-free player still gets rewarded videos; hiding is never gated.
+        {"ads-free", true, true, V{"LoadReward"}, V{}, V{"HideBanner"}, V{}},
+        // Loading waits for no consent (the networks hold it back themselves); showing does.
+        {"no consent", false, false, V{"LoadBanner"}, V{"LoadBanner", "LoadRect"}, V{"HideBanner"}, V{}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TitleLaunch run;
+        if (c.adsFree) run.data().SetAdsFree();
+        std::vector<std::string> calls;
+        auto* ads = Oskerby::AdsManager::Instance();
+        ads->SetNetworks(std::make_unique<RecordingNetworks>(calls));
+        ads->SetIsConsent(c.consent);
+        const auto take = [&calls] { return std::exchange(calls, {}); };
+        run.ToTitle();
+        run.Settle();
+        V start = take();
+        std::erase(start, "HideBanner");  // the launch's own calls before the title are not the title's
+        EXPECT_EQ(start, c.start);
+        run.Press("TitleDecoration/ButtonPlay");
+        EXPECT_EQ(take(), c.play);
+        run.Press("DialogLevelSelect/Card/ButtonClose");
+        EXPECT_EQ(take(), c.back);
+        run.Press("TitleDecoration/BallCollection");
+        EXPECT_EQ(take(), c.balls);
+        run.Press("DialogBallSelect/Card/ButtonClose");
+        EXPECT_EQ(take(), c.back);
+    }
+}
+
+// The rank request as the game server would answer it, held until the test answers.
+struct RankServer {
+    std::vector<int> asked;
+    std::function<void(const game::WebRequestData*)> pending;
+    game::TitleController::RankRequest Request() {
+        return [this](int score, std::function<void(const game::WebRequestData*)> answer) {
+            asked.push_back(score);
+            pending = std::move(answer);
+        };
+    }
+    void Answer(int errcd, int rank) {
+        game::WebRequestData d;
+        d.errcd = errcd;
+        d.userrank = rank;
+        std::exchange(pending, {})(&d);
+    }
+};
+
+TEST(TitleRank, TheRankIsAskedForOnceTheScoreIsSentAndRememberedUntilTheScoreGrows) {
+    struct Case {
+        const char* name;
+        bool sent;
+        int score;
+        int errcd, rank;
+        std::vector<int> asked;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"answered", true, 50, 0, 7, {50}, "Rank: 7"},
+        {"refused", true, 50, 3, 7, {50}, "Rank: ----"},
+        {"no rank", true, 50, 0, 0, {50}, "Rank: ----"},
+        {"not sent", false, 50, 0, 7, {}, "Rank: ----"},
+        {"no score", true, 0, 0, 7, {}, "Rank: ----"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TitleLaunch run;
+        run.data().SetUserIDPW("4242", "0007");
+        run.data().SetSendingScore(c.score);
+        run.data().SetSentScoreFlag(c.sent);
+        run.ToTitle();
+        run.Settle();
+        RankServer server;
+        game::TitleController& tc = *run.title();
+        tc.requestRank = server.Request();
+        tc.GetRank();
+        EXPECT_EQ(server.asked, c.asked);
+        if (!server.pending) {
+            EXPECT_EQ(run.TextAt("TitleDecoration/Rank/TextRank"), c.line);
+            continue;
+        }
+        EXPECT_EQ(run.data().currentRankScore, c.score) << "noted as soon as it is asked";
+        server.Answer(c.errcd, c.rank);
+        EXPECT_EQ(run.TextAt("TitleDecoration/Rank/TextRank"), c.line);
+        // Asked again for the same score, the known rank (if any) is shown without a request.
+        tc.GetRank();
+        EXPECT_EQ(server.asked.size(), c.rank > 0 && c.errcd == 0 ? 1u : 2u);
+    }
+}
+
+TEST(TitleRank, AnAnswerAfterTheTitleHasGoneOnlyUpdatesThePlayerData) {
+    TitleLaunch run;
+    run.data().SetUserIDPW("4242", "0007");
+    run.data().SetSendingScore(80);
+    run.data().SetSentScoreFlag(true);
+    run.ToTitle();
+    run.Settle();
+    RankServer server;
+    run.title()->requestRank = server.Request();
+    run.title()->GetRank();
+    ASSERT_TRUE(server.pending);
+    run.world.Destroy(run.title()->gameObject());
+    run.Frames(1);
+    ASSERT_EQ(run.title(), nullptr);
+    server.Answer(0, 12);
+    EXPECT_EQ(run.data().currentRank, 12);
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "game/player/Data.h"
 #include "game/shell/AppManager.h"
 #include "game/shell/AppServices.h"
+#include "game/shell/DeviceInfo.h"
 #include "game/title/LevelSelectButtonScript.h"
 #include "game/title/SelectController.h"
 #include "game/title/TitleController.h"
@@ -203,6 +204,35 @@ TEST(TitleFlow, GroundSetZeroStaysAsTheSceneHasItWhateverTheLightFlag) {
     // In play the light flag would swap these; the title leaves the template's choice.
     EXPECT_FALSE(changer->objGroundLite->activeSelf());
     EXPECT_TRUE(changer->objTerrain->activeSelf());
+}
+
+TEST(TitleFlow, TheGroundFollowsTheBackdropCourseOnlyWhenThisDevicesNameWasRecorded) {
+    for (const char* recorded : {"Bench Phone 3", "Another Phone"}) {
+        SCOPED_TRACE(recorded);
+        const bool same = std::string(recorded) == "Bench Phone 3";
+        bool seen = false;
+        // Seeds are tried until the backdrop lands on course 21..30, whose tenth (2) picks ground set 1.
+        for (uint64_t seed = 1; seed < 40 && !seen; ++seed) {
+            TitleRun run;
+            run.world.random().SetSeed(seed);
+            run.world.GetSystem<game::DeviceInfo>()->deviceModel = "Bench Phone 3";
+            for (int c = 0; c < 30; ++c) run.data().SetCourseUnlock(c);
+            // A launch forgets the recorded name, so it is recorded on the way to the title.
+            ASSERT_TRUE(run.world.LoadSceneImmediate("Base"));
+            ASSERT_TRUE(run.RunUntil([] { return AppManager::currentGamePhase == GamePhase::BeforeTitle; }));
+            run.data().SetAndSaveDeviceNameAndBGLiteFlag(recorded, 0, false);
+            ASSERT_TRUE(run.RunUntil([&] { return run.title() != nullptr && !AppManager::Instance()->IsFading(); }));
+            const int c = run.title()->backgroundCourse();
+            if (c < 20) continue;
+            seen = true;
+            const auto& ground = run.title()->groundObj;
+            for (size_t i = 0; i < ground.size(); ++i) {
+                ASSERT_NE(ground[i], nullptr);
+                EXPECT_EQ(ground[i]->activeSelf(), i == (same ? 1u : 0u)) << "ground set " << i << ", course " << c;
+            }
+        }
+        EXPECT_TRUE(seen);
+    }
 }
 
 TEST(TitleFlow, TheLevelGridShowsLocksStarsAndBestStrokesFromTheSave) {

@@ -1,5 +1,5 @@
 // End to end under Xvfb: a real window from "Base" to the title, then the level
-// select, the ball collection, the settings and the help, on Mesa's software renderer,
+// select, the ball collection, the settings, the help and the cannot-play dialog, on Mesa's software renderer,
 // in English and in Japanese. Each picture is checked for content (many distinct
 // colours, not one flat fill) and where its own parts are drawn: the Play button's
 // green, the course buttons' cream and the locked covers' slate; in Japanese a label
@@ -29,6 +29,7 @@
 #include "game/player/Data.h"
 #include "game/shell/AppManager.h"
 #include "game/shell/AppServices.h"
+#include "game/shell/ConsentGate.h"
 #include "game/title/TitleController.h"
 #include "engine/ui/Text.h"
 #include "tests/app/GlyphInk.h"
@@ -217,7 +218,17 @@ bool NearColour(Vec4 c, Vec4 want) {
     return std::abs(c.r - want.r) < 0.2f && std::abs(c.g - want.g) < 0.2f && std::abs(c.b - want.b) < 0.2f;
 }
 
-// The three screens a player meets first, each with a label whose text depends on the
+// A consent slot where the regulation applies and ads are refused, so Play is refused.
+class RefusingConsent : public game::ConsentGate {
+public:
+    bool IsGDPR() const override { return true; }
+    bool CanShowAds() const override { return false; }
+    bool CanRequestAds() const override { return true; }
+    bool IsDisplayConsentButton() const override { return true; }
+    void ShowForm() override {}
+};
+
+// The screens a player meets first, each with a label whose text depends on the
 // language: the label's path, its English and Japanese text and its colour.
 struct Screen {
     const char* name;
@@ -246,6 +257,16 @@ const Screen kScreens[] = {
          tc.OnClickHelpButton();
      },
      "TitleUI/SafeArea/DialogHelp/Card/KeysHeader/Text", "KEYS", "キー操作", Vec4(1.00f, 0.80f, 0.22f, 1)},
+    {"cannot_play",
+     [](Window& win, game::TitleController& tc) {
+         win.world.Find("TitleUI/SafeArea/DialogHelp/Card/ButtonClose")->GetComponent<engine::Button>()->Press();
+         game::AppManager* app = game::AppManager::Instance();
+         app->UmpMng = &app->gameObject().AddComponent<RefusingConsent>();
+         app->ReclaimConsentCallback();
+         tc.OnClickPlayButton();
+     },
+     "TitleUI/SafeArea/DialogCannotPlay/Card/ButtonNonPersonalInfo/Label", "About non-personalised ads",
+     "パーソナライズされない広告について", Vec4(1)},
 };
 
 struct Shot {
@@ -271,7 +292,7 @@ std::vector<Shot> ShootScreens(const char* lang) {
     }
     for (const Screen& s : kScreens) {
         s.open(win, *tc);
-        win.Frames(10);
+        win.Frames(20);  // past the dialogs' opening clips
         auto image = win.Capture((std::string(s.name) + "_" + lang + ".png").c_str());
         if (!image) {
             ADD_FAILURE() << "no capture of " << s.name;
