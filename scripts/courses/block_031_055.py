@@ -65,11 +65,12 @@ def courses():
     c[33] = course(33, [piece("StartPiece", 0, 0), floor(0, 2), piece("FloorBump", 0, 4), floor(0, 6),
                         piece("Hole", 0, 8)] + rough([(x, z) for z in (2, 4, 6) for x in (-2, 2)]),
                    camera=(0, 4), radius=12)
-    # 35: across the turntable and round two corners to the cup.
-    c[34] = course(34, [piece("StartPiece", 0, 0), floor(0, 2), piece("RotoSegment", 0, 4), floor(0, 6),
-                        piece("FloorCorner", 0, 8), floor(2, 8), piece("FloorCorner", 4, 8, 0, 180)] +
-                   [floor(4, 10), piece("Hole", 4, 12)],
-                   camera=(2, 6), radius=15, height=7)
+    # 35: the turntable sweeps the left half of a wide green beside the line to the cup; a
+    # bump and a crate guard the rest of it.
+    c[34] = course(34, [piece("StartPiece", 2, 0), floor(0, 2), floor(2, 2), piece("RotoSegment", 0, 4),
+                        floor(2, 4), floor(0, 6), piece("FloorBump", 2, 6), crate(0.3, 6.6)] +
+                   fairway(2, 8, 14) + [piece("Hole", 2, 16)],
+                   camera=(1, 8), radius=18, height=8)
     # 36: a fork: the jump pad hops the rough ground; the lane on the right goes round over
     # a bump. Then a long fairway with a bump and wind to the cup.
     c[35] = course(35, [piece("StartPiece", 0, 0), floor(0, 2), floor(2, 2),
@@ -82,12 +83,12 @@ def courses():
                         floor(0, 10, 0.5), piece("Slope", 0, 13, 0, 180)] + fairway(0, 16, 18) +
                    [piece("Hole", 0, 20)],
                    camera=(0, 10), radius=20, height=10)
-    # 38: the speed strip sends the ball round the wide curve and a corner back up the
-    # course to the cup; the chest sits in a bay beside the last tiles.
-    c[37] = course(37, [piece("StartPiece", 0, 0), piece("Booster", 0, 2), piece("FloorCurve", 1, 5),
-                        piece("FloorCorner", 4, 6, 0, 180)] + fairway(4, 8, 10) +
-                   [piece("Hole", 4, 12), floor(2, 10), piece("TreasureBox", 1.6, 10, 0, 90)],
-                   camera=(2, 6), radius=15, height=7, item=9)
+    # 38: the speed strip into a jump pad that clears the rough ground; the chest sits in a
+    # bay beside the landing.
+    c[37] = course(37, [piece("StartPiece", 0, 0), floor(0, 2), piece("Booster", 0, 4), piece("Jumper", 0, 6)] +
+                   fairway(0, 10, 16) + [piece("Hole", 0, 18), floor(2, 10), piece("TreasureBox", 2.4, 10, 0, 270)] +
+                   rough([(0, 8)]),
+                   camera=(0, 9), radius=19, height=9, item=9)
     # 39: through the door onto a green strewn with crates, then a long fairway to the cup.
     c[38] = course(38, [piece("StartPiece", 0, 0), floor(0, 2), piece("AutoDoor", 0, 4)] +
                    [floor(x, z) for z in (6, 8) for x in (0, 2, 4)] + fairway(0, 10, 24) + [piece("Hole", 0, 26)] +
@@ -109,9 +110,10 @@ def courses():
                         piece("Wind", 4, 10, 0, 180), floor(4, 12), floor(2, 14), floor(4, 14)] +
                    fairway(0, 14, 28) + [piece("Hole", 0, 30)] + rough([(-2, 10), (-2, 12), (2, 10), (2, 12)]),
                    camera=(0, 15), radius=24, height=12)
-    # 42: over the bump and the turntable onto a long fairway.
+    # 42: over the bump, then the turntable sweeps the right half of a wide green beside the
+    # line to the cup.
     c[41] = course(41, [piece("StartPiece", 0, 0), floor(0, 2), piece("FloorBump", 0, 4), floor(0, 6),
-                        piece("RotoSegment", 0, 8)] + fairway(0, 10, 16) + [piece("Hole", 0, 18)],
+                        piece("RotoSegment", 2, 6), floor(2, 8)] + fairway(0, 8, 16) + [piece("Hole", 0, 18)],
                    camera=(0, 9), radius=19, height=9)
     # 43: the jump pad clears the rough ground to a ledge with the chest in a bay beside it;
     # the lane on the right is the safe way on to the fairway.
