@@ -122,19 +122,14 @@ def courses():
                    fairway(0, 8, 16) + [piece("Hole", 0, 18), piece("TreasureBox", -2.4, 8, 0, 90)] +
                    rough([(0, 6)]),
                    camera=(0, 9), radius=19, height=9, item=10)
-    # 44: past a crate, wind across the lane, the wide curve to the left and a corner back up
-    # the fairway to the cup.
+    # 44: past a crate, wind across the lane and the wide curve to the left to the cup.
     c[43] = course(43, [piece("StartPiece", 0, 0), floor(0, 2), piece("Wind", 0, 4, 0, 180),
-                        piece("FloorCurve", -1, 7, 0, 90), piece("FloorCorner", -4, 8, 0, 270)] +
-                   fairway(-4, 10, 26) + [piece("Hole", -4, 28), crate(0.5, 2.6)],
-                   camera=(-2, 14), radius=23, height=11)
-    # 45: up the ramp, through the door on the raised green, two corners and the drop to the
-    # fairway.
+                        piece("FloorCurve", -1, 7, 0, 90), piece("Hole", -4, 8), crate(0.5, 2.6)],
+                   camera=(-2, 5), radius=14)
+    # 45: up the ramp, through the door on the raised green and round the corner to the cup.
     c[44] = course(44, [piece("StartPiece", 0, 0), floor(0, 2), piece("Slope", 0, 5), piece("AutoDoor", 0, 8, 0.5),
-                        piece("FloorCorner", 0, 10, 0.5), piece("FloorCorner", 2, 10, 0.5, 180)] +
-                   fairway(2, 12, 14, 0.5) + [piece("Slope", 2, 17, 0, 180)] + fairway(2, 20, 26) +
-                   [piece("Hole", 2, 28)],
-                   camera=(1, 14), radius=23, height=11)
+                        piece("FloorCorner", 0, 10, 0.5), piece("Hole", 2, 10, 0.5)],
+                   camera=(1, 5), radius=14)
     # 46: a fork: the speed strip down the lane beside the rough, or the safe lane over the
     # turntable; then a fairway over a bump to the cup.
     c[45] = course(45, [piece("StartPiece", 0, 0), floor(0, 2), floor(2, 2),
@@ -165,17 +160,14 @@ def courses():
                         piece("Wind", 0, 10, 0, 180)] + fairway(0, 12, 18) + [piece("Hole", 0, 20)] +
                    rough([(-2, 8), (-2, 10), (-2, 12)]),
                    camera=(0, 11), radius=21, height=10)
-    # 51: down from the raised tee, through the door, round the wide curve to the left and a corner onto
-    # the fairway.
+    # 51: down from the raised tee, through the door and round the wide curve to the cup.
     c[50] = course(50, [piece("StartPiece", 0, 0, 0.5), floor(0, 2, 0.5), piece("Slope", 0, 5, 0, 180),
-                        piece("AutoDoor", 0, 8), piece("FloorCurve", -1, 11, 0, 90),
-                        piece("FloorCorner", -4, 12, 0, 270)] + fairway(-4, 14, 28) + [piece("Hole", -4, 30)],
-                   camera=(-2, 15), radius=24, height=12)
-    # 52: the jump pad hops the rough ground onto the turntable, then the fairway to the cup.
-    c[51] = course(51, [piece("StartPiece", 0, 0), floor(0, 2), piece("Jumper", 0, 4), floor(0, 8),
-                        piece("RotoSegment", 0, 10)] + fairway(0, 12, 18) + [piece("Hole", 0, 20)] +
-                   rough([(0, 6)]),
-                   camera=(0, 10), radius=20, height=9)
+                        piece("AutoDoor", 0, 8), piece("FloorCurve", 1, 11), piece("Hole", 4, 12)],
+                   camera=(2, 7), radius=15)
+    # 52: the jump pad hops the rough ground; the turntable sweeps a bay beside the landing.
+    c[51] = course(51, [piece("StartPiece", 0, 0), floor(0, 2), piece("Jumper", 0, 4), piece("RotoSegment", -2, 10)] +
+                   fairway(0, 8, 16) + [piece("Hole", 0, 18)] + rough([(0, 6)]),
+                   camera=(0, 9), radius=19, height=9)
     # 53: rough ground with a bridge straight ahead of the tee and another beyond the rough on
     # the right, the chest in a bay off the first; then the fairway past a crate to the cup.
     c[52] = course(52, [piece("StartPiece", 0, 0), floor(2, 2), floor(0, 2), floor(4, 2),
