@@ -69,8 +69,8 @@ def courses():
     # bump and a crate guard the rest of it.
     c[34] = course(34, [piece("StartPiece", 2, 0), floor(0, 2), floor(2, 2), piece("RotoSegment", 0, 4),
                         floor(2, 4), floor(0, 6), piece("FloorBump", 2, 6), crate(0.3, 6.6)] +
-                   fairway(2, 8, 14) + [piece("Hole", 2, 16)],
-                   camera=(1, 8), radius=18, height=8)
+                   fairway(2, 8, 18) + [piece("Hole", 2, 20)],
+                   camera=(1, 10), radius=20, height=9)
     # 36: a fork: the jump pad hops the rough ground; the lane on the right goes round over
     # a bump. Then a long fairway with a bump and wind to the cup.
     c[35] = course(35, [piece("StartPiece", 0, 0), floor(0, 2), floor(2, 2),
