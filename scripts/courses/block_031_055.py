@@ -122,14 +122,16 @@ def courses():
                    fairway(0, 8, 16) + [piece("Hole", 0, 18), piece("TreasureBox", -2.4, 8, 0, 90)] +
                    rough([(0, 6)]),
                    camera=(0, 9), radius=19, height=9, item=10)
-    # 44: past a crate, wind across the lane and the wide curve to the left to the cup.
-    c[43] = course(43, [piece("StartPiece", 0, 0), floor(0, 2), piece("Wind", 0, 4, 0, 180),
-                        piece("FloorCurve", -1, 7, 0, 90), piece("Hole", -4, 8), crate(0.5, 2.6)],
-                   camera=(-2, 5), radius=14)
-    # 45: up the ramp, through the door on the raised green and round the corner to the cup.
+    # 44: wind across the lane towards rough ground, then a long fairway over a bump.
+    c[43] = course(43, [piece("StartPiece", 0, 0), floor(0, 2), piece("Wind", 0, 4, 0, 180)] + fairway(0, 6, 18) +
+                   [piece("FloorBump", 0, 20)] + fairway(0, 22, 26) + [piece("Hole", 0, 28)] +
+                   rough([(-2, 4), (-2, 6)]),
+                   camera=(0, 14), radius=23, height=11)
+    # 45: up the ramp, through the door on the raised green and down the drop to the fairway.
     c[44] = course(44, [piece("StartPiece", 0, 0), floor(0, 2), piece("Slope", 0, 5), piece("AutoDoor", 0, 8, 0.5),
-                        piece("FloorCorner", 0, 10, 0.5), piece("Hole", 2, 10, 0.5)],
-                   camera=(1, 5), radius=14)
+                        floor(0, 10, 0.5), piece("Slope", 0, 13, 0, 180)] + fairway(0, 16, 24) +
+                   [piece("Hole", 0, 26)],
+                   camera=(0, 13), radius=22, height=11)
     # 46: a fork: the speed strip down the lane beside the rough, or the safe lane over the
     # turntable; then a fairway over a bump to the cup.
     c[45] = course(45, [piece("StartPiece", 0, 0), floor(0, 2), floor(2, 2),
@@ -160,10 +162,11 @@ def courses():
                         piece("Wind", 0, 10, 0, 180)] + fairway(0, 12, 18) + [piece("Hole", 0, 20)] +
                    rough([(-2, 8), (-2, 10), (-2, 12)]),
                    camera=(0, 11), radius=21, height=10)
-    # 51: down from the raised tee, through the door and round the wide curve to the cup.
+    # 51: down from the raised tee, through the door and along a fairway past crates to the cup.
     c[50] = course(50, [piece("StartPiece", 0, 0, 0.5), floor(0, 2, 0.5), piece("Slope", 0, 5, 0, 180),
-                        piece("AutoDoor", 0, 8), piece("FloorCurve", 1, 11), piece("Hole", 4, 12)],
-                   camera=(2, 7), radius=15)
+                        piece("AutoDoor", 0, 8)] + fairway(0, 10, 26) + [piece("Hole", 0, 28),
+                                                                         crate(0.7, 14), crate(-0.7, 20)],
+                   camera=(0, 14), radius=23, height=11)
     # 52: the jump pad hops the rough ground; the turntable sweeps a bay beside the landing.
     c[51] = course(51, [piece("StartPiece", 0, 0), floor(0, 2), piece("Jumper", 0, 4), piece("RotoSegment", -2, 10)] +
                    fairway(0, 8, 16) + [piece("Hole", 0, 18)] + rough([(0, 6)]),
