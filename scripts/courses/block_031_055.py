@@ -20,11 +20,6 @@ def crate(x, z, y=0.0):
     return piece("Crate", x, z, y + 0.225)
 
 
-def run(cells, y=0.0):
-    """Plain floor on each (x, z) of `cells`."""
-    return [floor(x, z, y) for x, z in cells]
-
-
 def fairway(x, z0, z1, y=0.0):
     """Tiles z0..z1 (inclusive) of the lane at x, in the longest floor pieces that fit."""
     ps, z = [], z0
