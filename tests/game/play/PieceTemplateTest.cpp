@@ -267,11 +267,11 @@ TEST_F(PieceTemplates, Ground0ChangerFollowsTheLiteFlagOnlyInPlay) {
     game::AppManager::currentGamePhase = saved;
 }
 
-// Every course still a placeholder (slot 30 on; the designed ones before it are proven by
+// Every course still a placeholder (slot 55 on; the designed ones before it are proven by
 // the replay of their stored solutions) is closed (the ball never leaves the lane) and a
 // straight putt from the tee of a suitable strength drops into the cup.
 TEST(PlaceholderCourses, EveryLaneIsClosedAndItsCupReachableInOnePutt) {
-    constexpr int kFirstPlaceholder = 30;
+    constexpr int kFirstPlaceholder = 55;
     for (int course = kFirstPlaceholder; course < CourseMakeController::courseCount; ++course) {
         bool holed = false;
         for (float speed : {7.0f, 10.0f, 13.0f, 16.0f, 19.0f}) {
