@@ -3,6 +3,7 @@
 // beneath once risen, and every placeholder course is a closed lane whose cup a straight
 // putt reaches.
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <vector>
@@ -267,12 +268,16 @@ TEST_F(PieceTemplates, Ground0ChangerFollowsTheLiteFlagOnlyInPlay) {
     game::AppManager::currentGamePhase = saved;
 }
 
-// Every course still a placeholder (slot 55 on; the designed ones before it are proven by
-// the replay of their stored solutions) is closed (the ball never leaves the lane) and a
-// straight putt from the tee of a suitable strength drops into the cup.
+// Every course of play still a placeholder (one without a stored solution; the designed ones
+// are proven by the replay of their solutions) is closed (the ball never leaves the lane) and
+// a straight putt from the tee of a suitable strength drops into the cup.
 TEST(PlaceholderCourses, EveryLaneIsClosedAndItsCupReachableInOnePutt) {
-    constexpr int kFirstPlaceholder = 55;
-    for (int course = kFirstPlaceholder; course < CourseMakeController::courseCount; ++course) {
+    int placeholders = 0;
+    for (int course = 0; course < 100; ++course) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%03d.txt", course + 1);
+        if (std::filesystem::exists(std::filesystem::path(KELVARIN_SOLUTIONS_DIR) / name)) continue;
+        ++placeholders;
         bool holed = false;
         for (float speed : {7.0f, 10.0f, 13.0f, 16.0f, 19.0f}) {
             PieceScene s;
@@ -298,6 +303,7 @@ TEST(PlaceholderCourses, EveryLaneIsClosedAndItsCupReachableInOnePutt) {
         }
         EXPECT_TRUE(holed) << "course " << course + 1 << ": no straight putt reached the cup";
     }
+    if (placeholders == 0) GTEST_SKIP() << "every course is designed";
 }
 
 }  // namespace
