@@ -35,6 +35,9 @@ Presentation::~Presentation() {
     // The GL backend lives in the World's render system, which outlives this object; its GPU
     // objects must go while the window's context still exists.
     if (render_ && window_) render_->SetBackend(nullptr);
+    // A sound device still being opened finishes first: its thread must not set SDL up
+    // while the window takes SDL's video down.
+    if (audio_) audio_->backend();
 }
 
 std::unique_ptr<Presentation> Presentation::Create(engine::World& world, engine::Platform& platform,
@@ -42,12 +45,16 @@ std::unique_ptr<Presentation> Presentation::Create(engine::World& world, engine:
                                                    std::string& error) {
     std::unique_ptr<Presentation> p(new Presentation(world, platform, o));
     std::unique_ptr<engine::RenderBackend> backend;
+    engine::AudioSystem::PendingBackend audioDevice;
     int w = o.width, h = o.height;
     if (!o.headless) {
         engine::WindowOptions wo;
         wo.width = o.width;
         wo.height = o.height;
         p->window_ = engine::Window::Create(wo, error);
+        // The sound device opens beside the rest of the start-up: a probe that finds no card
+        // takes about 0.1 s to shut its device watcher down, all of it waiting.
+        if (p->window_) audioDevice = engine::AudioSystem::OpenDefaultBackendAsync();
         std::string glError;
         if (p->window_) {
             backend = engine::GlRenderBackend::Create(glError);
@@ -67,8 +74,8 @@ std::unique_ptr<Presentation> Presentation::Create(engine::World& world, engine:
     p->input_ = &world.AddSystem<engine::Input>();
     p->render_ = &world.AddSystem<engine::RenderSystem>(std::move(backend), w, h);
     world.AddSystem<engine::UISystem>(world, w, h).SetSkipDrawListWhenNotDrawing(o.headless);
-    p->audio_ = &world.AddSystem<engine::AudioSystem>(
-        o.headless ? nullptr : engine::AudioSystem::OpenDefaultBackend());
+    p->audio_ = o.headless ? &world.AddSystem<engine::AudioSystem>()
+                           : &world.AddSystem<engine::AudioSystem>(std::move(audioDevice));
     // The shell's view of the device (language, screen, safe area) until the
     // application manager owns it.
     world.AddSystem<game::DeviceInfo>().ReadFrom(platform);

@@ -40,6 +40,29 @@ Bitmap Bitmap::FlippedVertically() const {
     return out;
 }
 
+Bitmap Bitmap::HalvedBox() const {
+    Bitmap out;
+    out.width = std::max(1, width / 2);
+    out.height = std::max(1, height / 2);
+    out.channels = channels;
+    out.pixels.resize(static_cast<size_t>(out.width) * out.height * channels);
+    if (empty()) return out;
+    const auto at = [&](int x, int y, int c) -> unsigned {
+        return pixels[(static_cast<size_t>(std::min(y, height - 1)) * width + std::min(x, width - 1)) * channels + c];
+    };
+    for (int y = 0; y < out.height; ++y) {
+        for (int x = 0; x < out.width; ++x) {
+            uint8_t* d = &out.pixels[(static_cast<size_t>(y) * out.width + x) * channels];
+            for (int c = 0; c < channels; ++c) {
+                const unsigned sum = at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) + at(2 * x, 2 * y + 1, c) +
+                                     at(2 * x + 1, 2 * y + 1, c);
+                d[c] = static_cast<uint8_t>((sum + 2) / 4);
+            }
+        }
+    }
+    return out;
+}
+
 std::optional<Bitmap> LoadBitmapFile(const std::filesystem::path& path) {
     int w = 0, h = 0, n = 0;
     // A picture larger than any screen is refused before it is decoded into memory.

@@ -192,7 +192,16 @@ uint32_t GlRenderBackend::TextureFor(const std::shared_ptr<const Texture>& tex) 
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
     if (repeat && linear) {
-        glGenerateMipmap(GL_TEXTURE_2D);
+        // The levels are filtered here rather than by glGenerateMipmap: software GL renders
+        // each level through a blit whose shaders it compiles on first use, over 100 ms of
+        // the first frame that shows a tiled texture; a box filter of a few small pictures
+        // costs well under a millisecond.
+        Bitmap level = img;
+        for (GLint l = 1; level.width > 1 || level.height > 1; ++l) {
+            level = level.HalvedBox();
+            glTexImage2D(GL_TEXTURE_2D, l, static_cast<GLint>(fmt), level.width, level.height, 0, fmt,
+                         GL_UNSIGNED_BYTE, level.pixels.data());
+        }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR : GL_NEAREST);
