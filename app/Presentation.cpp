@@ -15,6 +15,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UISystem.h"
+#include "game/play/BallPictures.h"
 #include "game/shell/DeviceInfo.h"
 
 namespace app {
@@ -79,6 +80,10 @@ std::unique_ptr<Presentation> Presentation::Create(engine::World& world, engine:
     // The shell's view of the device (language, screen, safe area) until the
     // application manager owns it.
     world.AddSystem<game::DeviceInfo>().ReadFrom(platform);
+    // The title draws every ball's picture as it starts; a window's launch draws them on
+    // another core during its wait for the title instead (headless runs draw them on demand).
+    game::BallPictures& balls = world.AddSystem<game::BallPictures>();
+    if (p->window_) balls.Prefetch();
     if (p->window_) {
         p->sdlInput_ = std::make_unique<engine::SdlInput>(*p->input_);
         p->sdlInput_->SetScreen(w, h, p->window_->pixelScaleX(), p->window_->pixelScaleY());

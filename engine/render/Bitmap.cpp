@@ -11,11 +11,16 @@
 
 namespace engine {
 
+// Pictures drawn in code start as a blank of one colour, many per scene build, so the
+// colour is converted once and copied rather than set pixel by pixel.
 Bitmap::Bitmap(int w, int h, int ch, Vec4 fill) : width(w), height(h), channels(ch) {
-    pixels.resize(static_cast<size_t>(std::max(0, w)) * std::max(0, h) * ch);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) Set(x, y, fill);
-    }
+    const size_t count = static_cast<size_t>(std::max(0, w)) * std::max(0, h);
+    pixels.resize(count * ch);
+    if (count == 0) return;
+    Set(0, 0, fill);
+    const bool zero = std::all_of(pixels.begin(), pixels.begin() + ch, [](uint8_t v) { return v == 0; });
+    if (zero) return;
+    for (size_t i = 1; i < count; ++i) std::memcpy(&pixels[i * ch], &pixels[0], static_cast<size_t>(ch));
 }
 
 Vec4 Bitmap::At(int x, int y) const {

@@ -23,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuild.h"
 #include "game/courses/CourseMakeController.h"
+#include "game/play/BallPictures.h"
 #include "game/play/CameraController.h"
 #include "game/play/GameHudBuilder.h"
 #include "game/play/HudArt.h"
@@ -466,7 +467,10 @@ void TitleScene::Build(engine::World& w, const std::string& version) {
     tc.ballButtonTemplate = [shared](GameObject& content) -> BallSelectButtoScript& {
         return shared->BallButton(content);
     };
-    tc.ballSprites = [](int n) { return HudArt::BallPicture(n); };
+    tc.ballSprites = [&w](int n) {
+        if (BallPictures* pictures = w.GetSystem<BallPictures>()) return pictures->Get(n);
+        return HudArt::BallPicture(n);
+    };
 }
 
 }  // namespace game
