@@ -276,7 +276,9 @@ int Run(const RunnerOptions& o, const char* argv0) {
     while (!world.quitRequested() && !signals.received() && (!o.frames || frame < *o.frames)) {
         // A frame draws the scene that was active when it began: scene loads happen at its end.
         const std::string shown = world.activeSceneName();
-        world.Tick(presentation->BeginFrame(o.fixedDt));
+        const double frameDt = presentation->BeginFrame(o.fixedDt);
+        const auto frameStart = std::chrono::steady_clock::now();
+        world.Tick(frameDt);
         if (o.dumpSceneAt && *o.dumpSceneAt == frame) {
             if (!WriteDump(world, o.dumpSceneFile)) {
                 std::cerr << "kelvarin: --dump-scene-at: cannot write " << o.dumpSceneFile.string() << '\n';
@@ -286,7 +288,7 @@ int Run(const RunnerOptions& o, const char* argv0) {
         if (!presentation->EndFrame(frame)) return 1;
         if (shown != lastShown) {
             engine::Log::Line("frame", "first frame of scene \"", shown, "\": frame ", frame, ", shown at ",
-                              MsSince(o.startedAt), " ms");
+                              MsSince(o.startedAt), " ms, drawn in ", MsSince(frameStart), " ms");
             lastShown = shown;
             if (o.exitOnScene && *o.exitOnScene == shown) break;
         }

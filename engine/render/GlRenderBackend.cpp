@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/GlShaders.h"
+#include "engine/render/Primitives.h"
 
 namespace engine {
 
@@ -250,9 +251,40 @@ void GlRenderBackend::ReleaseUnused() {
     }
 }
 
+// A software renderer compiles each shader once per combination of pipeline state and
+// sampler kinds, on the first draw that needs it: a few milliseconds each, a dozen of them
+// in the first frame of a 3-D scene. The first frames of a run (the launch's black wait)
+// draw one small view each of the common combinations into a single pixel, which the
+// frame's clear then wipes, so a scene that comes later finds them compiled.
+void GlRenderBackend::WarmUpStep(int step) {
+    const auto box = std::make_shared<const Mesh>(primitives::Box());
+    const auto tex = [](Texture::Wrap wrap, Texture::Filter filter) {
+        return std::make_shared<const Texture>(Bitmap(4, 4, 4, Vec4(1)), wrap, filter);
+    };
+    RenderView v;
+    v.viewport = PixelRect{0, 0, 1, 1};
+    v.projection = glm::perspective(1.0f, 1.0f, 0.1f, 100.0f);
+    v.view = glm::lookAt(Vec3(0, 0, -3), Vec3(0), Vec3(0, 1, 0));
+    v.light.enabled = true;
+    v.light.shadows = true;
+    InstanceData one;
+    v.shadowCasters.push_back({box, nullptr, true, true, {one}});
+    const std::shared_ptr<const Texture> kinds[] = {nullptr, tex(Texture::Wrap::Repeat, Texture::Filter::Linear),
+                                                    tex(Texture::Wrap::Repeat, Texture::Filter::Nearest),
+                                                    tex(Texture::Wrap::Clamp, Texture::Filter::Linear)};
+    const std::shared_ptr<const Texture>& kind = kinds[step % 4];
+    v.opaque.push_back({box, kind, true, true, {one}});
+    v.blended.push_back({box, kind, true, true, {one}});
+    if (step == 0) v.particles.push_back({Vec3(0), 0.5f, Vec4(1)});
+    DrawView(v);
+    drawCalls_ = 0;
+}
+
 void GlRenderBackend::BeginFrame(int w, int h) {
     width_ = std::max(1, w);
     height_ = std::max(1, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (warmUpStep_ < 4) WarmUpStep(warmUpStep_++);
     drawCalls_ = 0;
     shadowValid_ = false;
     if (++framesSincePurge_ >= 30) {

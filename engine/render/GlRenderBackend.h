@@ -58,6 +58,7 @@ class GlRenderBackend : public RenderBackend {
     void DrawSky(const RenderView& v);
     void DrawBatches(const RenderView& v, const std::vector<DrawBatch>& batches, bool blended);
     void DrawParticles(const RenderView& v);
+    void WarmUpStep(int step);
 
     Program mesh_, shadow_, sky_, flat_;
     uint32_t instanceVbo_ = 0;
@@ -78,6 +79,7 @@ class GlRenderBackend : public RenderBackend {
     std::vector<InstanceData> instanceScratch_;
     int width_ = 1, height_ = 1;
     int drawCalls_ = 0;
+    int warmUpStep_ = 0;
     int framesSincePurge_ = 0;
 };
 
