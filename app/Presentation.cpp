@@ -38,6 +38,10 @@ Presentation::~Presentation() {
     if (render_ && window_) render_->SetBackend(nullptr);
     // A sound device still being opened finishes first: its thread must not set SDL up
     // while the window takes SDL's video down.
+    SettleAudio();
+}
+
+void Presentation::SettleAudio() {
     if (audio_) audio_->backend();
 }
 
@@ -149,6 +153,7 @@ bool Presentation::EndFrame(int64_t frame) {
     if (options_.screenshotAt && *options_.screenshotAt == frame) {
         auto img = render_->CaptureScreen();
         if (!img || !engine::WriteFileBytes(options_.screenshotFile, engine::EncodePng(*img))) {
+            SettleAudio();
             std::cerr << "kelvarin: --screenshot-at: cannot write "
                       << options_.screenshotFile.string() << '\n';
             return false;

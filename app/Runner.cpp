@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include <CLI/CLI.hpp>
 
@@ -264,7 +265,12 @@ int Run(const RunnerOptions& o, const char* argv0) {
     engine::Log::Line("startup", "window, renderer, input, UI and sound systems ready at ", MsSince(o.startedAt),
                       " ms");
     // Only a start that passed its checks touches the save, so a failed start is not a first run.
-    prefs = OpenPlayerPrefs(platform, std::cerr);
+    std::ostringstream prefsMessages;
+    prefs = OpenPlayerPrefs(platform, prefsMessages);
+    if (!prefsMessages.str().empty()) {
+        presentation->SettleAudio();
+        std::cerr << prefsMessages.str();
+    }
     game::CreateAppServices(world, *prefs, platform);
     game::PlaySession& session = PrepareGameSession(world, platform, o, scene);
     world.LoadSceneImmediate(scene);
@@ -281,6 +287,7 @@ int Run(const RunnerOptions& o, const char* argv0) {
         world.Tick(frameDt);
         if (o.dumpSceneAt && *o.dumpSceneAt == frame) {
             if (!WriteDump(world, o.dumpSceneFile)) {
+                presentation->SettleAudio();
                 std::cerr << "kelvarin: --dump-scene-at: cannot write " << o.dumpSceneFile.string() << '\n';
                 return 1;
             }
@@ -295,6 +302,7 @@ int Run(const RunnerOptions& o, const char* argv0) {
         ++frame;
     }
     world.NotifyApplicationQuit();
+    presentation->SettleAudio();  // the closing messages must reach stderr
     if (!prefs->Save() && !prefs->readOnly()) {
         std::cerr << "kelvarin: progress could not be saved in " << platform.persistentDataPath().string() << '\n';
     }
