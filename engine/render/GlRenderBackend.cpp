@@ -54,11 +54,6 @@ bool GlRenderBackend::Init(std::string& error) {
         error = "OpenGL ES 3.0 is not available";
         return false;
     }
-    if (!(mesh_.id = glsl::LinkProgram(glsl::kMeshVertex, glsl::kMeshFragment, error)))
-        return false;
-    if (!(shadow_.id = glsl::LinkProgram(glsl::kShadowVertex, glsl::kShadowFragment, error)))
-        return false;
-    if (!(sky_.id = glsl::LinkProgram(glsl::kSkyVertex, glsl::kSkyFragment, error))) return false;
     if (!(flat_.id = glsl::LinkProgram(glsl::kFlatVertex, glsl::kFlatFragment, error)))
         return false;
 
@@ -475,8 +470,26 @@ void GlRenderBackend::DrawParticles(const RenderView& v) {
     glDepthMask(GL_TRUE);
 }
 
+// The 3-D programs are linked at the first 3-D view rather than at start-up: the UI's
+// program is all a launch's first frames need, and the rest then links during its wait
+// (the first frames' warm-up draws a view).
+bool GlRenderBackend::LinkScenePrograms() {
+    if (mesh_.id && shadow_.id && sky_.id) return true;
+    if (sceneProgramsFailed_) return false;
+    std::string error;
+    if ((mesh_.id || (mesh_.id = glsl::LinkProgram(glsl::kMeshVertex, glsl::kMeshFragment, error))) &&
+        (shadow_.id || (shadow_.id = glsl::LinkProgram(glsl::kShadowVertex, glsl::kShadowFragment, error))) &&
+        (sky_.id || (sky_.id = glsl::LinkProgram(glsl::kSkyVertex, glsl::kSkyFragment, error)))) {
+        return true;
+    }
+    sceneProgramsFailed_ = true;
+    Log::Line("render", "3-D views are not drawn: ", error);
+    return false;
+}
+
 void GlRenderBackend::DrawView(const RenderView& v) {
     if (v.viewport.width <= 0 || v.viewport.height <= 0) return;
+    if (!LinkScenePrograms()) return;
     // Every camera sees the same casters; a map already drawn this frame for the same
     // light box serves the later cameras too.
     if (v.light.shadows && !v.shadowCasters.empty() &&

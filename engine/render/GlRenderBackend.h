@@ -59,6 +59,7 @@ class GlRenderBackend : public RenderBackend {
     void DrawBatches(const RenderView& v, const std::vector<DrawBatch>& batches, bool blended);
     void DrawParticles(const RenderView& v);
     void WarmUpStep(int step);
+    bool LinkScenePrograms();
 
     Program mesh_, shadow_, sky_, flat_;
     uint32_t instanceVbo_ = 0;
@@ -80,6 +81,7 @@ class GlRenderBackend : public RenderBackend {
     int width_ = 1, height_ = 1;
     int drawCalls_ = 0;
     int warmUpStep_ = 0;
+    bool sceneProgramsFailed_ = false;
     int framesSincePurge_ = 0;
 };
 
