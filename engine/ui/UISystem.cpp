@@ -157,9 +157,9 @@ void UISystem::OnFrameBegin(World& world) {
         });
     }
     // Finding the fonts (fontconfig) and opening the default one is the first label's cost;
-    // a run's second frame, still the launch's black wait, takes it on instead of the
-    // first scene with text.
-    if (!fontsWarmed_ && world.time().frameCount() >= 1) {
+    // a drawing run's second frame, still the launch's black wait, takes it on instead of
+    // the first scene with text. A run that draws nothing may never need them.
+    if (!fontsWarmed_ && !skipDrawListWhenNotDrawing_ && world.time().frameCount() >= 1) {
         fontsWarmed_ = true;
         fonts_->available();
     }
