@@ -1,6 +1,7 @@
 #include "app/AppStart.h"
 
 #include <iostream>
+#include <sstream>
 
 #include "app/SaveCommands.h"
 #include "app/Scenes.h"
@@ -22,7 +23,12 @@ bool StartApp(engine::World& world, engine::Platform& platform, const Presentati
     if (!presentation) return false;
     world.resources().SetRoot(contentRoot);
     RegisterScenes(world);
-    prefs = OpenPlayerPrefs(platform, std::cerr);
+    std::ostringstream prefsMessages;
+    prefs = OpenPlayerPrefs(platform, prefsMessages);
+    if (!prefsMessages.str().empty()) {
+        presentation->SettleAudio();  // its probe may be silencing stderr right now
+        std::cerr << prefsMessages.str();
+    }
     game::CreateAppServices(world, *prefs, platform);
     return true;
 }

@@ -15,6 +15,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UISystem.h"
+#include "game/play/BallPictures.h"
 #include "game/shell/DeviceInfo.h"
 
 namespace app {
@@ -35,6 +36,13 @@ Presentation::~Presentation() {
     // The GL backend lives in the World's render system, which outlives this object; its GPU
     // objects must go while the window's context still exists.
     if (render_ && window_) render_->SetBackend(nullptr);
+    // A sound device still being opened finishes first: its thread must not set SDL up
+    // while the window takes SDL's video down.
+    SettleAudio();
+}
+
+void Presentation::SettleAudio() {
+    if (audio_) audio_->backend();
 }
 
 std::unique_ptr<Presentation> Presentation::Create(engine::World& world, engine::Platform& platform,
@@ -42,12 +50,16 @@ std::unique_ptr<Presentation> Presentation::Create(engine::World& world, engine:
                                                    std::string& error) {
     std::unique_ptr<Presentation> p(new Presentation(world, platform, o));
     std::unique_ptr<engine::RenderBackend> backend;
+    engine::AudioSystem::PendingBackend audioDevice;
     int w = o.width, h = o.height;
     if (!o.headless) {
         engine::WindowOptions wo;
         wo.width = o.width;
         wo.height = o.height;
         p->window_ = engine::Window::Create(wo, error);
+        // The sound device opens beside the rest of the start-up: a probe that finds no card
+        // takes about 0.1 s to shut its device watcher down, all of it waiting.
+        if (p->window_) audioDevice = engine::AudioSystem::OpenDefaultBackendAsync();
         std::string glError;
         if (p->window_) {
             backend = engine::GlRenderBackend::Create(glError);
@@ -67,11 +79,15 @@ std::unique_ptr<Presentation> Presentation::Create(engine::World& world, engine:
     p->input_ = &world.AddSystem<engine::Input>();
     p->render_ = &world.AddSystem<engine::RenderSystem>(std::move(backend), w, h);
     world.AddSystem<engine::UISystem>(world, w, h).SetSkipDrawListWhenNotDrawing(o.headless);
-    p->audio_ = &world.AddSystem<engine::AudioSystem>(
-        o.headless ? nullptr : engine::AudioSystem::OpenDefaultBackend());
+    p->audio_ = o.headless ? &world.AddSystem<engine::AudioSystem>()
+                           : &world.AddSystem<engine::AudioSystem>(std::move(audioDevice));
     // The shell's view of the device (language, screen, safe area) until the
     // application manager owns it.
     world.AddSystem<game::DeviceInfo>().ReadFrom(platform);
+    // The title draws every ball's picture as it starts; a window's launch draws them on
+    // another core during its wait for the title instead (headless runs draw them on demand).
+    game::BallPictures& balls = world.AddSystem<game::BallPictures>(world.resources().root());
+    if (p->window_) balls.Prefetch();
     if (p->window_) {
         p->sdlInput_ = std::make_unique<engine::SdlInput>(*p->input_);
         p->sdlInput_->SetScreen(w, h, p->window_->pixelScaleX(), p->window_->pixelScaleY());
@@ -137,6 +153,7 @@ bool Presentation::EndFrame(int64_t frame) {
     if (options_.screenshotAt && *options_.screenshotAt == frame) {
         auto img = render_->CaptureScreen();
         if (!img || !engine::WriteFileBytes(options_.screenshotFile, engine::EncodePng(*img))) {
+            SettleAudio();
             std::cerr << "kelvarin: --screenshot-at: cannot write "
                       << options_.screenshotFile.string() << '\n';
             return false;

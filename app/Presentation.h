@@ -46,6 +46,9 @@ class Presentation {
     /// message on stderr) when a due screenshot could not be written.
     bool EndFrame(int64_t frame);
     bool windowed() const { return window_ != nullptr; }
+    /// Waits for a sound device still being opened. Its probe points stderr at /dev/null for a
+    /// moment (log lines are held meanwhile), so whoever writes to stderr directly calls this first.
+    void SettleAudio();
 
   private:
     Presentation(engine::World& world, engine::Platform& platform, PresentationOptions options);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include <CLI/CLI.hpp>
 
@@ -109,6 +110,10 @@ void StartShotBot(engine::World& world, const RunnerOptions& o) {
     bot.keepRunningUntilFrame = std::max(o.screenshotAt.value_or(0), o.dumpSceneAt.value_or(0)) + 2;
 }
 
+double MsSince(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+}
+
 bool WriteDump(const engine::World& world, const std::filesystem::path& file) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     if (!out) return false;
@@ -149,6 +154,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunnerOptions& o) {
         ->check(CLI::Range(0, 35));
     cli.add_option("--shots", o.shots, "Play the Game scene with these shots: \"YAW:POWER;...\"");
     cli.add_flag("--print-result", o.printResult, "Print the play's result as one JSON line at the end");
+    cli.add_option("--exit-on-scene", o.exitOnScene,
+                   "End the run right after the first frame that shows this scene (start-up timing)");
     auto* printSave = cli.add_flag("--print-save", o.printSave, "Print the player's save as JSON and exit");
     cli.add_flag("--reset-save", o.resetSave, "Set the player's save aside (renamed) so the next start is a first run")
         ->excludes(printSave);
@@ -257,26 +264,47 @@ int Run(const RunnerOptions& o, const char* argv0) {
         std::cerr << "kelvarin: " << presentationError << '\n';
         return 1;
     }
+    engine::Log::Line("startup", "window, renderer, input, UI and sound systems ready at ", MsSince(o.startedAt),
+                      " ms");
     // Only a start that passed its checks touches the save, so a failed start is not a first run.
-    prefs = OpenPlayerPrefs(platform, std::cerr);
+    std::ostringstream prefsMessages;
+    prefs = OpenPlayerPrefs(platform, prefsMessages);
+    if (!prefsMessages.str().empty()) {
+        presentation->SettleAudio();
+        std::cerr << prefsMessages.str();
+    }
     game::CreateAppServices(world, *prefs, platform);
     game::PlaySession& session = PrepareGameSession(world, platform, o, scene);
     world.LoadSceneImmediate(scene);
     StartShotBot(world, o);
+    engine::Log::Line("startup", "services and scene \"", scene, "\" ready at ", MsSince(o.startedAt), " ms");
 
     int64_t frame = 0;
+    std::string lastShown;
     while (!world.quitRequested() && !signals.received() && (!o.frames || frame < *o.frames)) {
-        world.Tick(presentation->BeginFrame(o.fixedDt));
+        // A frame draws the scene that was active when it began: scene loads happen at its end.
+        const std::string shown = world.activeSceneName();
+        const double frameDt = presentation->BeginFrame(o.fixedDt);
+        const auto frameStart = std::chrono::steady_clock::now();
+        world.Tick(frameDt);
         if (o.dumpSceneAt && *o.dumpSceneAt == frame) {
             if (!WriteDump(world, o.dumpSceneFile)) {
+                presentation->SettleAudio();
                 std::cerr << "kelvarin: --dump-scene-at: cannot write " << o.dumpSceneFile.string() << '\n';
                 return 1;
             }
         }
         if (!presentation->EndFrame(frame)) return 1;
+        if (shown != lastShown) {
+            engine::Log::Line("frame", "first frame of scene \"", shown, "\": frame ", frame, ", shown at ",
+                              MsSince(o.startedAt), " ms, drawn in ", MsSince(frameStart), " ms");
+            lastShown = shown;
+            if (o.exitOnScene && *o.exitOnScene == shown) break;
+        }
         ++frame;
     }
     world.NotifyApplicationQuit();
+    presentation->SettleAudio();  // the closing messages must reach stderr
     if (!prefs->Save() && !prefs->readOnly()) {
         std::cerr << "kelvarin: progress could not be saved in " << platform.persistentDataPath().string() << '\n';
     }

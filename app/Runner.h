@@ -3,6 +3,7 @@
 // clock when headless) and when the run ends.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -31,6 +32,9 @@ struct RunnerOptions {
     std::optional<int> ball;               ///< --ball: ball number 0..35 to play with
     std::optional<std::string> shots;      ///< --shots "YAW:POWER;...": the shot bot's list
     bool printResult = false;              ///< print the play's result as one JSON line at the end
+    std::optional<std::string> exitOnScene;  ///< --exit-on-scene: end after the first frame showing it
+    /// When the process began its work (main's entry): the start-up log lines count from here.
+    std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();
 };
 
 /// Parses argv. On --help or a bad flag it prints (help to stdout, one error line to

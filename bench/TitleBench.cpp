@@ -18,6 +18,7 @@
 
 #include "bench/BenchApp.h"
 #include "engine/core/World.h"
+#include "game/play/HudArt.h"
 #include "game/shell/AppManager.h"
 #include "game/shell/AppServices.h"
 #include "game/title/TitleController.h"
@@ -55,6 +56,15 @@ void BM_HeadlessLaunchToFirstTitleFrame(benchmark::State& state) {
     state.counters["wall_ms"] = wall * 1e3 / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_HeadlessLaunchToFirstTitleFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The title draws the 36 ball pictures of its collection while it starts, inside its
+// first frame.
+void BM_BallCollectionPictures(benchmark::State& state) {
+    for (auto _ : state) {
+        for (int n = 0; n < 36; ++n) benchmark::DoNotOptimize(game::HudArt::BallPicture(n));
+    }
+}
+BENCHMARK(BM_BallCollectionPictures)->Unit(benchmark::kMillisecond);
 
 void FrameTimes(benchmark::State& state, bool levelSelect) {
     if (!std::getenv("DISPLAY")) {

@@ -3,6 +3,7 @@
 // one music channel. Audio sources play through it.
 #pragma once
 
+#include <future>
 #include <memory>
 
 #include "engine/audio/AudioBackend.h"
@@ -12,13 +13,25 @@ namespace engine {
 
 class AudioSystem : public WorldSystem {
   public:
+    using PendingBackend = std::future<std::unique_ptr<AudioBackend>>;
+
     /// nullptr: the null backend.
     explicit AudioSystem(std::unique_ptr<AudioBackend> backend = nullptr);
+    /// A device still being opened (OpenDefaultBackendAsync): the system takes it over at the first
+    /// frame that finds it ready, or at once (waiting) when something plays before that.
+    explicit AudioSystem(PendingBackend pending);
     /// The mixer on the default device, or the null backend when there is none (never an error
     /// the player sees).
     static std::unique_ptr<AudioBackend> OpenDefaultBackend();
+    /// OpenDefaultBackend on a thread of its own, so the start-up does not wait for the device.
+    /// Call it only once the window's video subsystem is up: SDL's subsystem set-up is not safe
+    /// to run on two threads at once.
+    static PendingBackend OpenDefaultBackendAsync();
 
-    AudioBackend& backend() { return *backend_; }
+    /// The backend voices play on; waits for a device that is still being opened.
+    AudioBackend& backend();
+    /// True while the device is still being opened.
+    bool backendPending() const { return pending_.valid(); }
     /// Multiplies every voice's volume, 0..1.
     float listenerVolume() const { return listenerVolume_; }
     void SetListenerVolume(float v);
@@ -42,7 +55,11 @@ class AudioSystem : public WorldSystem {
     void OnFrameBegin(World& world) override;
 
   private:
+    void AdoptPending(bool wait);
+
     std::unique_ptr<AudioBackend> backend_;
+    PendingBackend pending_;
+    bool applicationPaused_ = false;
     float listenerVolume_ = 1.0f;
     std::shared_ptr<const AudioClip> musicClip_;
     VoiceHandle music_;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -20,23 +21,29 @@ constexpr int kMusicChannel = 0;
 // Sound libraries probing for a card that is not there write their complaints
 // straight to stderr. A missing sound device is no error for the player, so the
 // probe runs with stderr pointed at /dev/null; the reason still reaches the log.
+// The probe may run beside the main thread, whose log lines wait meanwhile.
 class QuietStderr {
   public:
-    QuietStderr() : saved_(dup(STDERR_FILENO)) {
+    QuietStderr() {
+        Log::HoldOutput();
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
         const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
         if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
         if (null >= 0) close(null);
     }
     ~QuietStderr() {
-        if (saved_ < 0) return;
-        dup2(saved_, STDERR_FILENO);
-        close(saved_);
+        if (saved_ >= 0) {
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+        }
+        Log::ReleaseOutput();
     }
     QuietStderr(const QuietStderr&) = delete;
     QuietStderr& operator=(const QuietStderr&) = delete;
 
   private:
-    int saved_;
+    int saved_ = -1;
 };
 
 }  // namespace

@@ -18,6 +18,11 @@ public:
     static void EnableFromEnvironment();
     /// Writes "[category] message" to stderr when enabled.
     static void Write(std::string_view category, std::string_view message);
+    /// While held (holds nest, from any thread), lines are kept in memory and written when the
+    /// last hold ends: code that points stderr away for a moment (a quiet device probe on
+    /// another thread) must not swallow the lines of the rest of the program.
+    static void HoldOutput();
+    static void ReleaseOutput();
 
     /// Builds the message from streamable parts; nothing is formatted when logging is off.
     template <class... Parts>

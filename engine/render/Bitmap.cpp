@@ -11,11 +11,16 @@
 
 namespace engine {
 
+// Pictures drawn in code start as a blank of one colour, many per scene build, so the
+// colour is converted once and copied rather than set pixel by pixel.
 Bitmap::Bitmap(int w, int h, int ch, Vec4 fill) : width(w), height(h), channels(ch) {
-    pixels.resize(static_cast<size_t>(std::max(0, w)) * std::max(0, h) * ch);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) Set(x, y, fill);
-    }
+    const size_t count = static_cast<size_t>(std::max(0, w)) * std::max(0, h);
+    pixels.resize(count * ch);
+    if (count == 0) return;
+    Set(0, 0, fill);
+    const bool zero = std::all_of(pixels.begin(), pixels.begin() + ch, [](uint8_t v) { return v == 0; });
+    if (zero) return;
+    for (size_t i = 1; i < count; ++i) std::memcpy(&pixels[i * ch], &pixels[0], static_cast<size_t>(ch));
 }
 
 Vec4 Bitmap::At(int x, int y) const {
@@ -36,6 +41,29 @@ Bitmap Bitmap::FlippedVertically() const {
     const size_t row = static_cast<size_t>(width) * channels;
     for (int y = 0; y < height; ++y) {
         std::memcpy(&out.pixels[y * row], &pixels[(height - 1 - y) * row], row);
+    }
+    return out;
+}
+
+Bitmap Bitmap::HalvedBox() const {
+    Bitmap out;
+    out.width = std::max(1, width / 2);
+    out.height = std::max(1, height / 2);
+    out.channels = channels;
+    out.pixels.resize(static_cast<size_t>(out.width) * out.height * channels);
+    if (empty()) return out;
+    const auto at = [&](int x, int y, int c) -> unsigned {
+        return pixels[(static_cast<size_t>(std::min(y, height - 1)) * width + std::min(x, width - 1)) * channels + c];
+    };
+    for (int y = 0; y < out.height; ++y) {
+        for (int x = 0; x < out.width; ++x) {
+            uint8_t* d = &out.pixels[(static_cast<size_t>(y) * out.width + x) * channels];
+            for (int c = 0; c < channels; ++c) {
+                const unsigned sum = at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) + at(2 * x, 2 * y + 1, c) +
+                                     at(2 * x + 1, 2 * y + 1, c);
+                d[c] = static_cast<uint8_t>((sum + 2) / 4);
+            }
+        }
     }
     return out;
 }

@@ -27,6 +27,9 @@ struct Bitmap {
     void Set(int x, int y, Vec4 c);
     /// Copy with the rows in the other order (GL reads bottom row first).
     Bitmap FlippedVertically() const;
+    /// The next mipmap level: half the size in each direction (rounded down, at least 1), each
+    /// pixel the mean of the 2 x 2 block it covers (edge pixels repeat on an odd size).
+    Bitmap HalvedBox() const;
 };
 
 /// Reads a PNG, JPEG, BMP or TGA file as RGBA; nullopt (and a log line) when missing, malformed

@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/GlShaders.h"
+#include "engine/render/Primitives.h"
 
 namespace engine {
 
@@ -53,11 +54,6 @@ bool GlRenderBackend::Init(std::string& error) {
         error = "OpenGL ES 3.0 is not available";
         return false;
     }
-    if (!(mesh_.id = glsl::LinkProgram(glsl::kMeshVertex, glsl::kMeshFragment, error)))
-        return false;
-    if (!(shadow_.id = glsl::LinkProgram(glsl::kShadowVertex, glsl::kShadowFragment, error)))
-        return false;
-    if (!(sky_.id = glsl::LinkProgram(glsl::kSkyVertex, glsl::kSkyFragment, error))) return false;
     if (!(flat_.id = glsl::LinkProgram(glsl::kFlatVertex, glsl::kFlatFragment, error)))
         return false;
 
@@ -192,7 +188,16 @@ uint32_t GlRenderBackend::TextureFor(const std::shared_ptr<const Texture>& tex) 
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
     if (repeat && linear) {
-        glGenerateMipmap(GL_TEXTURE_2D);
+        // The levels are filtered here rather than by glGenerateMipmap: software GL renders
+        // each level through a blit whose shaders it compiles on first use, over 100 ms of
+        // the first frame that shows a tiled texture; a box filter of a few small pictures
+        // costs well under a millisecond.
+        Bitmap level = img;
+        for (GLint l = 1; level.width > 1 || level.height > 1; ++l) {
+            level = level.HalvedBox();
+            glTexImage2D(GL_TEXTURE_2D, l, static_cast<GLint>(fmt), level.width, level.height, 0, fmt,
+                         GL_UNSIGNED_BYTE, level.pixels.data());
+        }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR : GL_NEAREST);
@@ -241,9 +246,40 @@ void GlRenderBackend::ReleaseUnused() {
     }
 }
 
+// A software renderer compiles each shader once per combination of pipeline state and
+// sampler kinds, on the first draw that needs it: a few milliseconds each, a dozen of them
+// in the first frame of a 3-D scene. The first frames of a run (the launch's black wait)
+// draw one small view each of the common combinations into a single pixel, which the
+// frame's clear then wipes, so a scene that comes later finds them compiled.
+void GlRenderBackend::WarmUpStep(int step) {
+    const auto box = std::make_shared<const Mesh>(primitives::Box());
+    const auto tex = [](Texture::Wrap wrap, Texture::Filter filter) {
+        return std::make_shared<const Texture>(Bitmap(4, 4, 4, Vec4(1)), wrap, filter);
+    };
+    RenderView v;
+    v.viewport = PixelRect{0, 0, 1, 1};
+    v.projection = glm::perspective(1.0f, 1.0f, 0.1f, 100.0f);
+    v.view = glm::lookAt(Vec3(0, 0, -3), Vec3(0), Vec3(0, 1, 0));
+    v.light.enabled = true;
+    v.light.shadows = true;
+    InstanceData one;
+    v.shadowCasters.push_back({box, nullptr, true, true, {one}});
+    const std::shared_ptr<const Texture> kinds[] = {nullptr, tex(Texture::Wrap::Repeat, Texture::Filter::Linear),
+                                                    tex(Texture::Wrap::Repeat, Texture::Filter::Nearest),
+                                                    tex(Texture::Wrap::Clamp, Texture::Filter::Linear)};
+    const std::shared_ptr<const Texture>& kind = kinds[step % 4];
+    v.opaque.push_back({box, kind, true, true, {one}});
+    v.blended.push_back({box, kind, true, true, {one}});
+    if (step == 0) v.particles.push_back({Vec3(0), 0.5f, Vec4(1)});
+    DrawView(v);
+    drawCalls_ = 0;
+}
+
 void GlRenderBackend::BeginFrame(int w, int h) {
     width_ = std::max(1, w);
     height_ = std::max(1, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (warmUpStep_ < 4) WarmUpStep(warmUpStep_++);
     drawCalls_ = 0;
     shadowValid_ = false;
     if (++framesSincePurge_ >= 30) {
@@ -434,8 +470,26 @@ void GlRenderBackend::DrawParticles(const RenderView& v) {
     glDepthMask(GL_TRUE);
 }
 
+// The 3-D programs are linked at the first 3-D view rather than at start-up: the UI's
+// program is all a launch's first frames need, and the rest then links during its wait
+// (the first frames' warm-up draws a view).
+bool GlRenderBackend::LinkScenePrograms() {
+    if (mesh_.id && shadow_.id && sky_.id) return true;
+    if (sceneProgramsFailed_) return false;
+    std::string error;
+    if ((mesh_.id || (mesh_.id = glsl::LinkProgram(glsl::kMeshVertex, glsl::kMeshFragment, error))) &&
+        (shadow_.id || (shadow_.id = glsl::LinkProgram(glsl::kShadowVertex, glsl::kShadowFragment, error))) &&
+        (sky_.id || (sky_.id = glsl::LinkProgram(glsl::kSkyVertex, glsl::kSkyFragment, error)))) {
+        return true;
+    }
+    sceneProgramsFailed_ = true;
+    Log::Line("render", "3-D views are not drawn: ", error);
+    return false;
+}
+
 void GlRenderBackend::DrawView(const RenderView& v) {
     if (v.viewport.width <= 0 || v.viewport.height <= 0) return;
+    if (!LinkScenePrograms()) return;
     // Every camera sees the same casters; a map already drawn this frame for the same
     // light box serves the later cameras too.
     if (v.light.shadows && !v.shadowCasters.empty() &&

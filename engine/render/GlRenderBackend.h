@@ -58,6 +58,8 @@ class GlRenderBackend : public RenderBackend {
     void DrawSky(const RenderView& v);
     void DrawBatches(const RenderView& v, const std::vector<DrawBatch>& batches, bool blended);
     void DrawParticles(const RenderView& v);
+    void WarmUpStep(int step);
+    bool LinkScenePrograms();
 
     Program mesh_, shadow_, sky_, flat_;
     uint32_t instanceVbo_ = 0;
@@ -78,6 +80,8 @@ class GlRenderBackend : public RenderBackend {
     std::vector<InstanceData> instanceScratch_;
     int width_ = 1, height_ = 1;
     int drawCalls_ = 0;
+    int warmUpStep_ = 0;
+    bool sceneProgramsFailed_ = false;
     int framesSincePurge_ = 0;
 };
 

@@ -156,6 +156,13 @@ void UISystem::OnFrameBegin(World& world) {
             return ScreenPositionOf(path);
         });
     }
+    // Finding the fonts (fontconfig) and opening the default one is the first label's cost;
+    // a drawing run's second frame, still the launch's black wait, takes it on instead of
+    // the first scene with text. A run that draws nothing may never need them.
+    if (!fontsWarmed_ && !skipDrawListWhenNotDrawing_ && world.time().frameCount() >= 1) {
+        fontsWarmed_ = true;
+        fonts_->available();
+    }
     UpdateLayout();
     if (input) events_.Process(input->pointerEvents());
 }

@@ -78,6 +78,7 @@ class UISystem : public WorldSystem {
     UiDrawList drawList_;
     bool resolverSet_ = false;
     bool skipDrawListWhenNotDrawing_ = false;
+    bool fontsWarmed_ = false;
 };
 
 }  // namespace engine

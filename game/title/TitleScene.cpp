@@ -23,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuild.h"
 #include "game/courses/CourseMakeController.h"
+#include "game/play/BallPictures.h"
 #include "game/play/CameraController.h"
 #include "game/play/GameHudBuilder.h"
 #include "game/play/HudArt.h"
@@ -509,7 +510,10 @@ void TitleScene::Build(engine::World& w, const std::string& version) {
     tc.ballButtonTemplate = [shared](GameObject& content) -> BallSelectButtoScript& {
         return shared->BallButton(content);
     };
-    tc.ballSprites = [root = w.resources().root()](int n) { return HudArt::BallPicture(root, n); };
+    tc.ballSprites = [&w, root = w.resources().root()](int n) {
+        if (BallPictures* pictures = w.GetSystem<BallPictures>()) return pictures->Get(n);
+        return HudArt::BallPicture(root, n);
+    };
 }
 
 }  // namespace game

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <array>
+#include <cstdio>
 #include <cstdlib>
+#include <regex>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -45,6 +48,31 @@ TEST_F(LaunchBinary, EverySceneCanStillBeOpenedByName) {
         SCOPED_TRACE(scene);
         EXPECT_EQ(SceneAt(std::string("--scene ") + scene, 3), scene);
     }
+}
+
+// The first frames of each scene are logged with the frame number, and the timing run ends
+// right after the title's: the headless launch shows the title at frame 47 (0.3 s of
+// configuration wait and 0.5 s of fade at 60 frames a second).
+TEST_F(LaunchBinary, ExitOnSceneEndsAfterThatScenesFirstLoggedFrame) {
+    const fs::path late = dir / "frame60.json";
+    const std::string cmd = "'" KELVARIN_BINARY "' --headless --log --data-dir '" + (dir / "data").string() +
+                            "' --exit-on-scene Title --dump-scene-at 60 '" + late.string() + "' 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    std::array<char, 4096> buf{};
+    while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+    const int status = pclose(p);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    const std::regex line("\\[frame\\] first frame of scene \"(\\w+)\": frame (\\d+), shown at [0-9.]+ ms");
+    std::vector<std::pair<std::string, int>> firsts;
+    for (std::sregex_iterator it(out.begin(), out.end(), line), end; it != end; ++it)
+        firsts.emplace_back((*it)[1], std::stoi((*it)[2]));
+    ASSERT_EQ(firsts.size(), 2u) << out;
+    EXPECT_EQ(firsts[0], std::make_pair(std::string("Base"), 0));
+    EXPECT_EQ(firsts[1].first, "Title");
+    EXPECT_NEAR(firsts[1].second, 47, 1);
+    EXPECT_FALSE(fs::exists(late)) << "the run went on past the title's first frame";
 }
 
 }  // namespace

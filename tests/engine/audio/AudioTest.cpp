@@ -6,11 +6,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <thread>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/MixerAudioBackend.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 namespace {
@@ -119,6 +123,60 @@ TEST_F(Sources, MusicChannelReplacesAndLoops) {
     // No clip: nothing plays, nothing fails.
     src.Play();
     EXPECT_FALSE(src.isPlaying());
+}
+
+// A device still opening: frames go on silent until it is ready, the first play waits for it,
+// and a pause that came meanwhile reaches it.
+TEST(PendingDevice, TakenOverWhenReadyOrWhenSomethingPlays) {
+    engine::World world;
+    std::promise<std::unique_ptr<engine::AudioBackend>> device;
+    auto& audio = world.AddSystem<engine::AudioSystem>(device.get_future());
+    world.Tick(0.1);
+    EXPECT_TRUE(audio.backendPending());
+    audio.SetApplicationPaused(true);
+    auto ready = std::make_unique<engine::NullAudioBackend>();
+    engine::NullAudioBackend* real = ready.get();
+    device.set_value(std::move(ready));
+    world.Tick(0.1);
+    EXPECT_FALSE(audio.backendPending());
+    EXPECT_EQ(&audio.backend(), real);
+    audio.SetApplicationPaused(false);
+
+    engine::World other;
+    std::promise<std::unique_ptr<engine::AudioBackend>> slow;
+    auto& waiting = other.AddSystem<engine::AudioSystem>(slow.get_future());
+    std::thread opener([&slow] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        slow.set_value(std::make_unique<engine::NullAudioBackend>());
+    });
+    waiting.PlayMusic(engine::AudioClip::Tone(220, 0.5f, 0.5f, 8000));
+    EXPECT_FALSE(waiting.backendPending());
+    EXPECT_TRUE(waiting.isMusicPlaying());
+    opener.join();
+
+    // A device that fails to open leaves the silent backend in place.
+    engine::World failing;
+    std::promise<std::unique_ptr<engine::AudioBackend>> none;
+    auto& silent = failing.AddSystem<engine::AudioSystem>(none.get_future());
+    none.set_value(nullptr);
+    EXPECT_TRUE(silent.backend().isNull());
+}
+
+TEST(PendingDevice, LogLinesDuringAQuietProbeAreKeptNotLost) {
+    engine::Log::SetEnabled(true);
+    testing::internal::CaptureStderr();
+    engine::Log::HoldOutput();
+    engine::Log::Line("probe", "held ", 1);
+    engine::Log::HoldOutput();
+    engine::Log::ReleaseOutput();
+    const std::string whileHeld = testing::internal::GetCapturedStderr();
+    testing::internal::CaptureStderr();
+    engine::Log::ReleaseOutput();
+    engine::Log::Line("probe", "after");
+    const std::string after = testing::internal::GetCapturedStderr();
+    engine::Log::SetEnabled(false);
+    EXPECT_EQ(whileHeld, "");
+    EXPECT_EQ(after, "[probe] held 1\n[probe] after\n");
 }
 
 TEST(Mixer, DummyDriverOrNoDriverNeverStopsTheGame) {

@@ -10,6 +10,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Texture.h"
 #include "engine/render/Window.h"
 
 namespace {
@@ -74,6 +75,29 @@ TEST_F(WindowRender, UnlitBoxShowsItsColourOverTheClearColourAndRightIsPlusX) {
     EXPECT_GT(green.x, 100);
     EXPECT_EQ(Pixel(*img, static_cast<int>(green.x), static_cast<int>(green.y)), Vec4(0, 1, 0, 1));
     EXPECT_GT(rs->stats().drawCalls, 0);
+}
+
+// A fine black-and-white tiling seen from afar samples the small mipmap levels: a complete,
+// box-filtered chain shows the mean grey, a missing level would show black.
+TEST_F(WindowRender, MinifiedTilingShowsTheMeanOfItsMipmaps) {
+    auto& cam = world.CreateGameObject("cam").AddComponent<engine::Camera>();
+    cam.clearFlags = engine::CameraClearFlags::SolidColor;
+    cam.backgroundColor = Vec4(0, 0, 1, 1);
+    auto& quad = Add("box", Vec3(0, 0, 5), Vec3(3, 3, 0.01f), Vec4(1));
+    quad.material.lit = false;
+    engine::Bitmap checks(2, 2, 4, Vec4(0, 0, 0, 1));
+    checks.Set(1, 0, Vec4(1));
+    checks.Set(0, 1, Vec4(1));
+    quad.material.texture = std::make_shared<const engine::Texture>(checks, engine::Texture::Wrap::Repeat,
+                                                                    engine::Texture::Filter::Linear);
+    quad.material.textureScale = engine::Vec2(512, 512);
+    world.Tick(1.0 / 60);
+    auto img = rs->CaptureScreen();
+    ASSERT_TRUE(img);
+    const Vec4 c = Pixel(*img, 100, 150);
+    EXPECT_NEAR(c.r, 0.5f, 0.08f);
+    EXPECT_NEAR(c.g, 0.5f, 0.08f);
+    EXPECT_NEAR(c.b, 0.5f, 0.08f);
 }
 
 TEST_F(WindowRender, ShadowDarkensTheGroundUnderAPiece) {
