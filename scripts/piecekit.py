@@ -81,16 +81,19 @@ class Mesh:
     def write_obj(self, name):
         path = os.path.join(CONTENT, "meshes", name + ".obj")
         os.makedirs(os.path.dirname(path), exist_ok=True)
+        # The meshes are built in the engine's left-handed space; OBJ files are right-handed and
+        # the loader mirrors z, so z is mirrored here (and the winding reversed to match), or the
+        # look would lie mirrored against the piece's own collider.
         with open(path, "w") as f:
             f.write("# written by scripts/make-pieces\n")
             for p in self.v:
-                f.write("v %s %s %s\n" % tuple(fmt(c) for c in p))
+                f.write("v %s %s %s\n" % (fmt(p[0]), fmt(p[1]), fmt(-p[2])))
             for t in self.vt:
                 f.write("vt %s %s\n" % tuple(fmt(c) for c in t))
             for n in self.vn:
-                f.write("vn %s %s %s\n" % tuple(fmt(c) for c in n))
+                f.write("vn %s %s %s\n" % (fmt(n[0]), fmt(n[1]), fmt(-n[2])))
             for face in self.f:
-                f.write("f " + " ".join("%d/%d/%d" % x for x in face) + "\n")
+                f.write("f " + " ".join("%d/%d/%d" % x for x in reversed(face)) + "\n")
         return "meshes/" + name + ".obj"
 
     def collider(self):

@@ -60,6 +60,50 @@ TEST_F(PieceTemplates, EveryPieceBuildsAndHonoursTheOcclusionFade) {
 }
 
 // The backdrops stand round the course and never reach into it: no colliders at all.
+// A shaped piece's look and its triangles must lie in the same place: a ramp seen rising one
+// way and rolling the other, or a rail drawn across the entrance it leaves open, misleads
+// every putt. The top of each triangle collider is compared with the top of the mesh drawn on
+// the same object or on its "Surface" child, in world space, for every piece turned four ways.
+TEST_F(PieceTemplates, ShapedPiecesAreDrawnWhereTheirCollidersAre) {
+    auto topCentre = [](const std::vector<Vec3>& points) {
+        float top = -1e9f;
+        for (const Vec3& p : points) top = std::max(top, p.y);
+        // The middle of the top's extent, not its mean: a curved edge has many more vertices.
+        Vec3 lo(1e9f), hi(-1e9f);
+        for (const Vec3& p : points) {
+            if (p.y < top - 0.02f) continue;
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        return (lo + hi) * 0.5f;
+    };
+    int compared = 0;
+    for (std::string_view name : CoursePieces::KnownNames()) {
+        for (float yaw : {0.0f, 90.0f, 180.0f, 270.0f}) {
+            engine::GameObject& go = Place(PiecePath(name), Vec3(0, 50, 0));
+            go.transform().SetEulerAngles(Vec3(0, yaw, 0));
+            for (auto* c : go.GetComponentsInChildren<engine::MeshCollider>(true)) {
+                engine::GameObject& owner = c->gameObject();
+                auto* r = owner.GetComponent<engine::MeshRenderer>();
+                if (r == nullptr)
+                    if (engine::Transform* surface = owner.transform().Find("Surface"))
+                        r = surface->gameObject().GetComponent<engine::MeshRenderer>();
+                if (r == nullptr || r->mesh == nullptr) continue;
+                std::vector<Vec3> shape, look;
+                for (const Vec3& p : c->mesh().positions) shape.push_back(owner.transform().TransformPoint(p));
+                for (const auto& v : r->mesh->vertices()) look.push_back(r->transform().TransformPoint(v.position));
+                const Vec3 a = topCentre(shape), b = topCentre(look);
+                EXPECT_LT(glm::length(Vec3(a.x - b.x, 0, a.z - b.z)), 0.2f)
+                    << name << "/" << owner.name() << " turned " << yaw << ": collider top at " << a.x << ", " << a.z
+                    << " but drawn at " << b.x << ", " << b.z;
+                ++compared;
+            }
+            world.DestroyImmediate(go);
+        }
+    }
+    EXPECT_GE(compared, 4 * 6) << "the slope, bump, corner, curve and their rails should all be compared";
+}
+
 TEST_F(PieceTemplates, GroundBackdropsBuildWithoutColliders) {
     for (int i = 0; i < 4; ++i) {
         engine::GameObject& go = Place("Ground/Ground" + std::to_string(i));
