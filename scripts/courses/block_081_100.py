@@ -65,17 +65,17 @@ def courses():
     # 82: up a ramp and over the jump pad across a gap, a jog and wind before the cup;
     # the chest waits in the bay left of the landing.
     p = [T("StartPiece", 0, 0), T("Floor", 0, 1), Z2("Slope", 0, 2), T("Floor", 0, 4, H), T("Jumper", 0, 5, H)]
-    p += rough([(0, 6)], H) + floors([(0, 7), (1, 7), (1, 8), (-1, 7)], H)
-    p += [T("Wind", 1, 9, H), T("Hole", 1, 10, H), chest(-1, 7, -1, H)]
-    c[81] = course(81, p, camera=(0, 10), radius=18, height=10, item=21)
+    p += rough([(0, 6)], H) + floors([(0, 7), (0, 8), (0, 9), (1, 9), (-1, 7)], H)
+    p += [T("Wind", 1, 10, H), T("Hole", 1, 11, H), chest(-1, 7, -1, H)]
+    c[81] = course(81, p, camera=(0, 11), radius=19, height=11, item=21)
 
-    # 83: a turntable, the wide curve, crates on the straight, then corners up and back
-    # to a cup in line with the tee.
-    p = [T("StartPiece", 0, 0), T("Floor", 0, 1), T("RotoSegment", 0, 2), T("Floor", 0, 3), C2(0, 4)]
-    p += [T("Floor", 2, 5), T("FloorCorner", 3, 5, 0, 180), T("Floor", 3, 6), T("FloorCorner", 3, 7, 0, 90)]
-    p += [T("Floor", 2, 7), T("FloorCorner", 1, 7, 0, 270), T("Floor", 1, 8), T("Hole", 1, 9)]
-    p += [crate(4, 10.5), crate(4.6, 9.5)]
-    c[82] = course(82, p, camera=(2, 9), radius=19, height=11)
+    # 83: a turntable, then a corner onto crates and three corners back to a cup in line
+    # with the tee.
+    p = [T("StartPiece", 0, 0), T("Floor", 0, 1), T("RotoSegment", 0, 2), T("Floor", 0, 3), T("FloorCorner", 0, 4)]
+    p += [T("Floor", 1, 4), T("Floor", 2, 4), T("FloorCorner", 3, 4, 0, 180), T("Floor", 3, 5)]
+    p += [T("FloorCorner", 3, 6, 0, 90), T("Floor", 2, 6), T("FloorCorner", 1, 6, 0, 270), T("Floor", 1, 7)]
+    p += [T("Hole", 1, 8), crate(2, 8.5), crate(4, 7.5)]
+    c[82] = course(82, p, camera=(2, 8), radius=18, height=11)
 
     # 84: down from the raised tee, then the narrow bridge or the safe way round it, a
     # speed strip up the ramp and the door on the raised green.
@@ -116,10 +116,10 @@ def courses():
     p += floors([(1, 1), (1, 2), (1, 3), (1, 4), (1, 5), (0, 5), (0, 6)]) + [T("Hole", 0, 7), crate(2, 6)]
     c[87] = course(87, p, camera=(0, 7), radius=16, height=9)
 
-    # 89: two wide curves with wind between them, the door, and two corners back to a cup
-    # in line with the tee.
+    # 89: two wide curves with wind between them, then two corners back to a cup in line
+    # with the tee.
     p = [T("StartPiece", 0, 0), T("Floor", 0, 1), C2(0, 2), T("Wind", 2, 3, 0, 270), C2(3, 3, 0, 180)]
-    p += [T("AutoDoor", 4, 5), T("Floor", 4, 6), T("FloorCorner", 4, 7, 0, 90)] + floors([(3, 7), (2, 7)])
+    p += [T("Floor", 4, 5), T("Floor", 4, 6), T("FloorCorner", 4, 7, 0, 90)] + floors([(3, 7), (2, 7)])
     p += [T("FloorCorner", 1, 7, 0, 270), T("Floor", 1, 8), T("Hole", 1, 9)]
     c[88] = course(88, p, camera=(2, 9), radius=19, height=11)
 
