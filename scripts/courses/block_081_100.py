@@ -77,12 +77,12 @@ def courses():
     p += [T("Hole", 1, 8), crate(2, 8.5), crate(4, 7.5)]
     c[82] = course(82, p, camera=(2, 8), radius=18, height=11)
 
-    # 84: down from the raised tee, then the narrow bridge or the safe way round it, a
-    # speed strip up the ramp and the door on the raised green.
-    p = [T("StartPiece", 0, 0, H), T("Floor", 0, 1, H), Z2("Slope", 0, 2, 0, 180)]
-    p += floors([(0, 4), (1, 4), (2, 4), (2, 5), (2, 6), (0, 7), (1, 7), (2, 7)])
-    p += [Z2("FloorBridge", 0, 5)] + rough([(-1, 5), (-1, 6), (1, 5), (1, 6)])
-    p += [T("Booster", 0, 8), Z2("Slope", 0, 9), T("Floor", 0, 11, H), T("AutoDoor", 0, 12, H), T("Hole", 0, 13, H)]
+    # 84: through the door on the raised tee and down, then the narrow bridge or the safe
+    # way round it, and a speed strip up the ramp to the raised green.
+    p = [T("StartPiece", 0, 0, H), T("Floor", 0, 1, H), T("AutoDoor", 0, 2, H), Z2("Slope", 0, 3, 0, 180)]
+    p += floors([(0, 5), (1, 5), (2, 5), (2, 6), (2, 7), (0, 8), (1, 8), (2, 8)])
+    p += [Z2("FloorBridge", 0, 6)] + rough([(-1, 6), (-1, 7), (1, 6), (1, 7)])
+    p += [T("Booster", 0, 9), Z2("Slope", 0, 10), T("Floor", 0, 12, H), T("Hole", 0, 13, H)]
     c[83] = course(83, p, camera=(1, 13), radius=22, height=12)
 
     # 85: wind over an open edge, a bump, a jog left past the turntable and a second wind
