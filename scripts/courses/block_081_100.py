@@ -54,13 +54,14 @@ def courses():
     c = {}
     H = 0.5
 
-    # 81: the fork. A narrow bridge over rough ground on the left, a speed strip and a
-    # bump on the right; both meet before the door to the cup.
-    p = [T("StartPiece", 0, 0), T("Floor", 0, 1)] + floors([(-1, 2), (0, 2), (1, 2)])
-    p += [Z2("FloorBridge", -1, 3), T("Booster", 1, 3), T("FloorBump", 1, 4)]
-    p += rough([(-2, 3), (-2, 4), (0, 3), (0, 4)])
-    p += floors([(-1, 5), (0, 5), (1, 5)]) + [T("AutoDoor", 0, 6), T("Floor", 0, 7), T("Hole", 0, 8)]
-    c[80] = course(80, p, camera=(0, 8), radius=17, height=9)
+    # 81: the door, then the fork: a narrow bridge over rough ground on the left, a speed
+    # strip and a bump on the right; both meet before the cup.
+    p = [T("StartPiece", 0, 0), T("Floor", 0, 1), T("AutoDoor", 0, 2)]
+    p += floors([(i, j) for j in (3, 4) for i in (-1, 0, 1)])
+    p += [Z2("FloorBridge", -1, 5), T("Booster", 1, 5), T("FloorBump", 1, 6)]
+    p += rough([(-2, 5), (-2, 6), (0, 5), (0, 6)])
+    p += floors([(-1, 7), (0, 7), (1, 7)]) + [T("Floor", 0, 8), T("Hole", 0, 9)]
+    c[80] = course(80, p, camera=(0, 9), radius=18, height=10)
 
     # 82: up a ramp and over the jump pad across a gap, a jog and wind before the cup;
     # the chest waits in the bay left of the landing.
@@ -182,14 +183,14 @@ def courses():
     p += [T("Floor", 3, 11), T("Hole", 3, 12)]
     c[97] = course(97, p, camera=(2, 11), radius=22, height=13, item=24)
 
-    # 99: two narrow bridges side by side over rough ground, the turntable where they meet,
-    # the door before the cup.
-    p = [T("StartPiece", 0, 0), T("Floor", 0, 1)] + floors([(-1, 2), (0, 2), (1, 2)])
-    p += [Z2("FloorBridge", -1, 3), Z2("FloorBridge", 1, 3)]
-    p += rough([(-2, 3), (-2, 4), (0, 3), (0, 4), (2, 3), (2, 4)])
-    p += [T("Floor", -1, 5), T("RotoSegment", 0, 5), T("Floor", 1, 5), T("AutoDoor", 0, 6), T("Floor", 0, 7)]
-    p += [T("Hole", 0, 8)]
-    c[98] = course(98, p, camera=(0, 8), radius=18, height=10)
+    # 99: the door, then two narrow bridges side by side over rough ground, and a bump
+    # where they meet before the cup.
+    p = [T("StartPiece", 0, 0), T("Floor", 0, 1), T("AutoDoor", 0, 2)]
+    p += floors([(i, j) for j in (3, 4) for i in (-1, 0, 1)])
+    p += [Z2("FloorBridge", -1, 5), Z2("FloorBridge", 1, 5)]
+    p += rough([(-2, 5), (-2, 6), (0, 5), (0, 6), (2, 5), (2, 6)])
+    p += [T("Floor", -1, 7), T("FloorBump", 0, 7), T("Floor", 1, 7), T("Floor", 0, 8), T("Hole", 0, 9)]
+    c[98] = course(98, p, camera=(0, 9), radius=19, height=10)
 
     # 100: the grand tour. A speed strip up the ramp to the door, the wide curve onto the
     # raised straight with wind across it, the bridge over rough ground, the drop, a corner,
