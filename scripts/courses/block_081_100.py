@@ -192,16 +192,16 @@ def courses():
     p += [T("Floor", -1, 7), T("FloorBump", 0, 7), T("Floor", 1, 7), T("Floor", 0, 8), T("Hole", 0, 9)]
     c[98] = course(98, p, camera=(0, 9), radius=19, height=10)
 
-    # 100: the grand tour. A speed strip up the ramp to the door, the wide curve onto the
-    # raised straight with wind across it, the bridge over rough ground, the drop, a corner,
-    # the turntable, a bump and crates, and the jump pad over the last gap (or the slow
-    # lane round it) to the cup.
-    p = [T("StartPiece", 0, 0), T("Floor", 0, 1), T("Booster", 0, 2), Z2("Slope", 0, 3), T("AutoDoor", 0, 5, H)]
-    p += [C2(0, 6, H), T("Wind", 2, 7, H, 90), X2("FloorBridge", 3, 7, H)]
-    p += rough([(3, 6), (4, 6), (3, 8), (4, 8)], H) + [X2("Slope", 5, 7, 0, 270)]
-    p += [T("FloorCorner", 7, 7, 0, 180), T("RotoSegment", 7, 8), T("FloorBump", 7, 9), T("Floor", 7, 10)]
-    p += [crate(14, 20.5), crate(13.4, 19.6), T("Floor", 7, 11), T("Jumper", 7, 12)] + rough([(7, 13)])
-    p += floors([(8, 11), (8, 12), (8, 13), (8, 14), (7, 14)]) + [T("FloorCorner", 7, 15, 0, 90)]
-    p += floors([(6, 15), (5, 15), (4, 15)]) + [T("FloorCorner", 3, 15, 0, 270), T("Floor", 3, 16), T("Hole", 3, 17)]
-    c[99] = course(99, p, camera=(5, 16), radius=30, height=17)
+    # 100: the grand tour. The door and the turntable on the way out, a speed strip up the
+    # ramp, the wide curve onto the raised straight with wind across it, the bridge over
+    # rough ground, the drop, a bump and crates, the jump pad over the last gap (or the slow
+    # lane round it) and two corners back to a cup in line with the tee.
+    p = [T("StartPiece", 0, 0), T("Floor", 0, 1), T("AutoDoor", 0, 2), T("Floor", 0, 3), T("RotoSegment", 0, 4)]
+    p += [T("Floor", 0, 5), T("Booster", 0, 6), Z2("Slope", 0, 7), C2(0, 9, H), T("Wind", 2, 10, H, 90)]
+    p += [X2("FloorBridge", 3, 10, H)] + rough([(3, 9), (4, 9), (3, 11), (4, 11)], H)
+    p += [X2("Slope", 5, 10, 0, 270), T("FloorCorner", 7, 10, 0, 180), T("FloorBump", 7, 11), T("Floor", 7, 12)]
+    p += [crate(14, 24.5), crate(13.4, 23.6), T("Jumper", 7, 13)] + rough([(7, 14)])
+    p += floors([(8, 12), (8, 13), (8, 14), (8, 15), (7, 15)]) + [T("FloorCorner", 7, 16, 0, 90)]
+    p += floors([(6, 16), (5, 16), (4, 16)]) + [T("FloorCorner", 3, 16, 0, 270), T("Floor", 3, 17), T("Hole", 3, 18)]
+    c[99] = course(99, p, camera=(4, 18), radius=32, height=18)
     return c
