@@ -117,10 +117,10 @@ def courses():
     p += floors([(1, 1), (1, 2), (1, 3), (1, 4), (1, 5), (0, 5), (0, 6)]) + [T("Hole", 0, 7), crate(2, 6)]
     c[87] = course(87, p, camera=(0, 7), radius=16, height=9)
 
-    # 89: two wide curves with wind between them, then two corners back to a cup in line
-    # with the tee.
-    p = [T("StartPiece", 0, 0), T("Floor", 0, 1), C2(0, 2), T("Wind", 2, 3, 0, 270), C2(3, 3, 0, 180)]
-    p += [T("Floor", 4, 5), T("Floor", 4, 6), T("FloorCorner", 4, 7, 0, 90)] + floors([(3, 7), (2, 7)])
+    # 89: the wide curve with wind after it, then three corners round to a cup in line with
+    # the tee.
+    p = [T("StartPiece", 0, 0), T("Floor", 0, 1), C2(0, 2), T("Wind", 2, 3, 0, 270), T("FloorCorner", 3, 3, 0, 180)]
+    p += floors([(3, 4), (3, 5), (3, 6)]) + [T("FloorCorner", 3, 7, 0, 90), T("Floor", 2, 7)]
     p += [T("FloorCorner", 1, 7, 0, 270), T("Floor", 1, 8), T("Hole", 1, 9)]
     c[88] = course(88, p, camera=(2, 9), radius=19, height=11)
 
