@@ -117,12 +117,11 @@ def courses():
     p += floors([(1, 1), (1, 2), (1, 3), (1, 4), (1, 5), (0, 5), (0, 6)]) + [T("Hole", 0, 7), crate(2, 6)]
     c[87] = course(87, p, camera=(0, 7), radius=16, height=9)
 
-    # 89: the wide curve with wind after it, then three corners round to a cup in line with
-    # the tee.
-    p = [T("StartPiece", 0, 0), T("Floor", 0, 1), C2(0, 2), T("Wind", 2, 3, 0, 270), T("FloorCorner", 3, 3, 0, 180)]
-    p += floors([(3, 4), (3, 5), (3, 6)]) + [T("FloorCorner", 3, 7, 0, 90), T("Floor", 2, 7)]
-    p += [T("FloorCorner", 1, 7, 0, 270), T("Floor", 1, 8), T("Hole", 1, 9)]
-    c[88] = course(88, p, camera=(2, 9), radius=19, height=11)
+    # 89: a corner into wind across the lane, the corner back and a bump before the cup.
+    p = [T("StartPiece", 0, 0), T("Floor", 0, 1), T("FloorCorner", 0, 2), T("Wind", 1, 2, 0, 270)]
+    p += [T("FloorCorner", 2, 2, 0, 180), T("Floor", 2, 3), T("Floor", 2, 4), T("FloorBump", 2, 5), T("Floor", 2, 6)]
+    p += [T("Hole", 2, 7)]
+    c[88] = course(88, p, camera=(2, 7), radius=17, height=10)
 
     # 90: a hole in one over a bump and through the speed strip, rough ground either side.
     p = [T("StartPiece", 0, 0), T("FloorBump", 0, 1), T("Booster", 0, 2), T("Floor", 0, 3), T("Hole", 0, 4)]
@@ -192,16 +191,16 @@ def courses():
     p += [T("Floor", -1, 7), T("FloorBump", 0, 7), T("Floor", 1, 7), T("Floor", 0, 8), T("Hole", 0, 9)]
     c[98] = course(98, p, camera=(0, 9), radius=19, height=10)
 
-    # 100: the grand tour. The door and the turntable on the way out, a speed strip up the
-    # ramp, the wide curve onto the raised straight with wind across it, the bridge over
-    # rough ground, the drop, a bump and crates, the jump pad over the last gap (or the slow
-    # lane round it) and two corners back to a cup in line with the tee.
-    p = [T("StartPiece", 0, 0), T("Floor", 0, 1), T("AutoDoor", 0, 2), T("Floor", 0, 3), T("RotoSegment", 0, 4)]
-    p += [T("Floor", 0, 5), T("Booster", 0, 6), Z2("Slope", 0, 7), C2(0, 9, H), T("Wind", 2, 10, H, 90)]
-    p += [X2("FloorBridge", 3, 10, H)] + rough([(3, 9), (4, 9), (3, 11), (4, 11)], H)
-    p += [X2("Slope", 5, 10, 0, 270), T("FloorCorner", 7, 10, 0, 180), T("FloorBump", 7, 11), T("Floor", 7, 12)]
-    p += [crate(14, 24.5), crate(13.4, 23.6), T("Jumper", 7, 13)] + rough([(7, 14)])
-    p += floors([(8, 12), (8, 13), (8, 14), (8, 15), (7, 15)]) + [T("FloorCorner", 7, 16, 0, 90)]
-    p += floors([(6, 16), (5, 16), (4, 16)]) + [T("FloorCorner", 3, 16, 0, 270), T("Floor", 3, 17), T("Hole", 3, 18)]
-    c[99] = course(99, p, camera=(4, 18), radius=32, height=18)
+    # 100: the grand tour. The door on the way out, a speed strip up the ramp, a corner
+    # onto the raised straight with wind across it, the bridge over rough ground, the drop,
+    # a bump and crates, the jump pad over the last gap (or the slow lane round it) and two
+    # corners back to a cup in line with the tee.
+    p = [T("StartPiece", 0, 0), T("Floor", 0, 1), T("AutoDoor", 0, 2), T("Floor", 0, 3), T("Booster", 0, 4)]
+    p += [Z2("Slope", 0, 5), T("FloorCorner", 0, 7, H), T("Wind", 1, 7, H, 90)]
+    p += [X2("FloorBridge", 2, 7, H)] + rough([(2, 6), (3, 6), (2, 8), (3, 8)], H)
+    p += [X2("Slope", 4, 7, 0, 270), T("FloorCorner", 6, 7, 0, 180), T("FloorBump", 6, 8), T("Floor", 6, 9)]
+    p += [crate(12, 18.5), crate(11.4, 17.6), T("Jumper", 6, 10)] + rough([(6, 11)])
+    p += floors([(7, 9), (7, 10), (7, 11), (7, 12), (6, 12)]) + [T("FloorCorner", 6, 13, 0, 90)]
+    p += floors([(5, 13), (4, 13)]) + [T("FloorCorner", 3, 13, 0, 270), T("Floor", 3, 14), T("Hole", 3, 15)]
+    c[99] = course(99, p, camera=(4, 15), radius=30, height=17)
     return c
