@@ -168,12 +168,12 @@ TEST(Results, BothUnlocksShowTwoDialogsEightTenthsOfASecondApart) {
 }
 
 TEST(Results, TheLastCourseShowsItsPanelAndNextLeavesForTheTitle) {
-    const auto power = SinkingPower(99);
-    ASSERT_TRUE(power);
+    const auto shots = playtest::ClearingShots(99);
+    ASSERT_TRUE(shots);
     GameRun run;
     run.data().SetCourseScore(0, 2);
     run.Play(99);
-    ASSERT_TRUE(run.Shoot({{0, *power}}));
+    ASSERT_TRUE(run.Shoot(*shots, 12000));
     game::GameController& gc = run.gc();
     ASSERT_TRUE(gc.flagGameClear);
     run.Frames(120);

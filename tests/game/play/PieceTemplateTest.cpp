@@ -3,6 +3,7 @@
 // beneath once risen, and every placeholder course is a closed lane whose cup a straight
 // putt reaches.
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <vector>
@@ -271,7 +272,13 @@ TEST_F(PieceTemplates, Ground0ChangerFollowsTheLiteFlagOnlyInPlay) {
 // straight putt from the tee of a suitable strength drops into the cup.
 TEST(PlaceholderCourses, EveryLaneIsClosedAndItsCupReachableInOnePutt) {
     constexpr int kFirstPlaceholder = 30;
-    for (int course = kFirstPlaceholder; course < CourseMakeController::courseCount; ++course) {
+    // The editor's practice lanes past course 100 are designed too (bends among them).
+    constexpr int kPlayableCourses = 100;
+    for (int course = kFirstPlaceholder; course < kPlayableCourses; ++course) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/%03d.txt", course + 1);
+        // A designed course has its stored solution, proven by the replay instead.
+        if (std::filesystem::exists(std::string(KELVARIN_SOLUTIONS_DIR) + name)) continue;
         bool holed = false;
         for (float speed : {7.0f, 10.0f, 13.0f, 16.0f, 19.0f}) {
             PieceScene s;
