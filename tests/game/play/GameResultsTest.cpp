@@ -172,7 +172,10 @@ TEST(Results, TheLastCourseShowsItsPanelAndNextLeavesForTheTitle) {
     ASSERT_TRUE(shots);
     GameRun run;
     run.data().SetCourseScore(0, 2);
-    run.Play(99);
+    // The bot starts on the scene's first frame, as in the game binary the solution was
+    // found with: course 100 opens with a rising door, whose phase runs from the build.
+    game::AppManager::currentSelectLevel = 99;
+    ASSERT_TRUE(run.world.LoadSceneImmediate("Game"));
     ASSERT_TRUE(run.Shoot(*shots, 12000));
     game::GameController& gc = run.gc();
     ASSERT_TRUE(gc.flagGameClear);
