@@ -168,12 +168,15 @@ TEST(Results, BothUnlocksShowTwoDialogsEightTenthsOfASecondApart) {
 }
 
 TEST(Results, TheLastCourseShowsItsPanelAndNextLeavesForTheTitle) {
-    const auto power = SinkingPower(99);
-    ASSERT_TRUE(power);
+    const auto shots = playtest::ClearingShots(99);
+    ASSERT_TRUE(shots);
     GameRun run;
     run.data().SetCourseScore(0, 2);
-    run.Play(99);
-    ASSERT_TRUE(run.Shoot({{0, *power}}));
+    // The bot starts on the scene's first frame, as in the game binary the solution was
+    // found with: course 100 opens with a rising door, whose phase runs from the build.
+    game::AppManager::currentSelectLevel = 99;
+    ASSERT_TRUE(run.world.LoadSceneImmediate("Game"));
+    ASSERT_TRUE(run.Shoot(*shots, 12000));
     game::GameController& gc = run.gc();
     ASSERT_TRUE(gc.flagGameClear);
     run.Frames(120);

@@ -153,6 +153,23 @@ inline std::optional<game::ShotBot::Shot> HoleInOneShot(int levelIndex) {
     return game::ShotBot::Shot{0, *power};
 }
 
+/// Shots that clear course `levelIndex` on a fresh save: the course's stored solution when
+/// there is one (a designed course seldom falls to one straight putt), otherwise a straight
+/// putt found by SinkingPower.
+inline std::optional<std::vector<game::ShotBot::Shot>> ClearingShots(int levelIndex) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/%03d.txt", levelIndex + 1);
+    std::ifstream in(std::string(KELVARIN_SOLUTIONS_DIR) + name);
+    std::string line, error;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        return game::ShotBot::ParseShots(line, error);
+    }
+    const auto power = SinkingPower(levelIndex);
+    if (!power) return std::nullopt;
+    return std::vector<game::ShotBot::Shot>{{0, *power}};
+}
+
 /// A short push that moves the ball a little and counts a stroke.
 inline game::ShotBot::Shot Tap() { return {0, 0.3f}; }
 

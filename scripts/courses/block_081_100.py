@@ -1,0 +1,206 @@
+"""Courses 81 to 100, the finale under the earth sky: the course floats in space, so rough
+ground and open edges drop the ball off the course. Longer courses with several stages,
+obstacles combined and more than one route; 100 is a tour of every kind.
+
+Positions are given in tiles (i, j): tile (i, j) is centred on x = 2i, z = 2j."""
+from courselib import piece, course
+
+
+def T(name, i, j, h=0.0, yaw=0):
+    """A one-tile piece on tile (i, j)."""
+    return piece(name, 2 * i, 2 * j, h, yaw)
+
+
+def Z2(name, i, j, h=0.0, yaw=0):
+    """A two-tile piece along z covering tiles (i, j) and (i, j + 1)."""
+    return piece(name, 2 * i, 2 * j + 1, h, yaw)
+
+
+def X2(name, i, j, h=0.0, yaw=90):
+    """A two-tile piece along x covering tiles (i, j) and (i + 1, j)."""
+    return piece(name, 2 * i + 1, 2 * j, h, yaw)
+
+
+def C2(i, j, h=0.0, yaw=0):
+    """The wide curve on the 2 x 2 tiles from (i, j) to (i + 1, j + 1)."""
+    return piece("FloorCurve", 2 * i + 1, 2 * j + 1, h, yaw)
+
+
+def floors(cells, h=0.0):
+    return [T("Floor", i, j, h) for i, j in cells]
+
+
+def rough(cells, h=0.0):
+    return [T("OBGround", i, j, h) for i, j in cells]
+
+
+def crate(x, z, h=0.0):
+    return piece("Crate", x, z, h + 0.225)
+
+
+def chest(i, j, side, h=0.0):
+    """The chest at the far side of bay tile (i, j), facing back into the bay; side is the
+    direction (+1 or -1 along x) the bay opens away from the fairway."""
+    return piece("TreasureBox", 2 * i + 0.4 * side, 2 * j, h, 270 if side > 0 else 90)
+
+
+def void(cells, sides):
+    """Open edges: no wall on `sides` ((di, dj) pairs) of each of the cells, so a ball that
+    leaves there falls into space."""
+    return tuple(((c, s)) for c in cells for s in sides)
+
+
+def courses():
+    c = {}
+    H = 0.5
+
+    # 81: the door, then the fork: a narrow bridge over rough ground on the left, a speed
+    # strip and a bump on the right; both meet before the cup.
+    p = [T("StartPiece", 0, 0), T("Floor", 0, 1), T("AutoDoor", 0, 2)]
+    p += floors([(i, j) for j in (3, 4) for i in (-1, 0, 1)])
+    p += [Z2("FloorBridge", -1, 5), T("Booster", 1, 5), T("FloorBump", 1, 6)]
+    p += rough([(-2, 5), (-2, 6), (0, 5), (0, 6)])
+    p += floors([(-1, 7), (0, 7), (1, 7)]) + [T("Floor", 0, 8), T("Hole", 0, 9)]
+    c[80] = course(80, p, camera=(0, 9), radius=18, height=10)
+
+    # 82: up a ramp and over the jump pad across a gap, a jog and wind before the cup;
+    # the chest waits in the bay left of the landing.
+    p = [T("StartPiece", 0, 0), T("Floor", 0, 1), Z2("Slope", 0, 2), T("Floor", 0, 4, H), T("Jumper", 0, 5, H)]
+    p += rough([(0, 6)], H) + floors([(0, 7), (0, 8), (0, 9), (1, 9), (-1, 7)], H)
+    p += [T("Wind", 1, 10, H), T("Hole", 1, 11, H), chest(-1, 7, -1, H)]
+    c[81] = course(81, p, camera=(0, 11), radius=19, height=11, item=21)
+
+    # 83: a turntable, then a corner onto crates and three corners back to a cup in line
+    # with the tee.
+    p = [T("StartPiece", 0, 0), T("Floor", 0, 1), T("RotoSegment", 0, 2), T("Floor", 0, 3), T("FloorCorner", 0, 4)]
+    p += [T("Floor", 1, 4), T("Floor", 2, 4), T("FloorCorner", 3, 4, 0, 180), T("Floor", 3, 5)]
+    p += [T("FloorCorner", 3, 6, 0, 90), T("Floor", 2, 6), T("FloorCorner", 1, 6, 0, 270), T("Floor", 1, 7)]
+    p += [T("Hole", 1, 8), crate(2, 8.5), crate(4, 7.5)]
+    c[82] = course(82, p, camera=(2, 8), radius=18, height=11)
+
+    # 84: through the door on the raised tee and down, then the narrow bridge or the safe
+    # way round it, and a speed strip up the ramp to the raised green.
+    p = [T("StartPiece", 0, 0, H), T("Floor", 0, 1, H), T("AutoDoor", 0, 2, H), Z2("Slope", 0, 3, 0, 180)]
+    p += floors([(0, 5), (1, 5), (2, 5), (2, 6), (2, 7), (0, 8), (1, 8), (2, 8)])
+    p += [Z2("FloorBridge", 0, 6)] + rough([(-1, 6), (-1, 7), (1, 6), (1, 7)])
+    p += [T("Booster", 0, 9), Z2("Slope", 0, 10), T("Floor", 0, 12, H), T("Hole", 0, 13, H)]
+    c[83] = course(83, p, camera=(1, 13), radius=22, height=12)
+
+    # 85: wind over an open edge, a bump, a jog left past the turntable and a second wind
+    # towards the other open edge; the chest sits in the bay right of the jog.
+    p = [T("StartPiece", 0, 0), T("Floor", 0, 1), T("Wind", 0, 2), T("Floor", 0, 3), T("FloorBump", 0, 4)]
+    p += floors([(0, 5), (-1, 5), (-1, 6), (1, 5)]) + [T("RotoSegment", -1, 7), T("Floor", -1, 8)]
+    p += [T("Wind", -1, 9, 0, 180), T("Floor", -1, 10), T("Hole", -1, 11), chest(1, 5, 1)]
+    edges = void([(0, 2), (0, 3)], [(1, 0)]) + void([(-1, 9), (-1, 10)], [(-1, 0)])
+    c[84] = course(84, p, camera=(0, 11), radius=22, height=12, open_edges=edges, item=22)
+
+    # 86: crates in the alley, the curve onto a speed strip, a corner and the jump pad over
+    # a gap to the cup.
+    p = [T("StartPiece", 0, 0), Z2("FloorLong", 0, 1), T("Floor", 0, 3), C2(0, 4)]
+    p += [crate(-0.5, 6), crate(0.5, 6.4)]
+    p += [T("Booster", 2, 5, 0, 90), T("FloorCorner", 3, 5, 0, 180), T("Jumper", 3, 6)] + rough([(3, 7)])
+    p += [T("Floor", 3, 8), T("FloorCorner", 3, 9, 0, 90), T("Floor", 2, 9), T("FloorCorner", 1, 9, 0, 270)]
+    p += [T("Hole", 1, 10)]
+    c[85] = course(85, p, camera=(2, 10), radius=21, height=12)
+
+    # 87: down from the raised tee to a fork: the door on the left, two bumps on the right,
+    # rough ground between; then up the ramp to the turntable before the cup.
+    p = [T("StartPiece", 0, 0, H), T("Floor", 0, 1, H), Z2("Slope", 0, 2, 0, 180)]
+    p += floors([(-1, 4), (0, 4), (1, 4)]) + [T("AutoDoor", -1, 5), T("Floor", -1, 6)]
+    p += [T("FloorBump", 1, 5), T("FloorBump", 1, 6)] + rough([(0, 5), (0, 6)])
+    p += floors([(-1, 7), (0, 7), (1, 7)]) + [Z2("Slope", 0, 8), T("RotoSegment", 0, 10, H), T("Hole", 0, 11, H)]
+    c[86] = course(86, p, camera=(0, 11), radius=21, height=12)
+
+    # 88: the leap: a speed strip into the jump pad over rough ground, or the slow lane
+    # round it past a crate.
+    p = [T("StartPiece", 0, 0), T("Floor", 0, 1), T("Booster", 0, 2), T("Jumper", 0, 3)] + rough([(0, 4)])
+    p += floors([(1, 1), (1, 2), (1, 3), (1, 4), (1, 5), (0, 5), (0, 6)]) + [T("Hole", 0, 7), crate(2, 6)]
+    c[87] = course(87, p, camera=(0, 7), radius=16, height=9)
+
+    # 89: a corner into wind across the lane, the corner back and a bump before the cup.
+    p = [T("StartPiece", 0, 0), T("Floor", 0, 1), T("FloorCorner", 0, 2), T("Wind", 1, 2, 0, 270)]
+    p += [T("FloorCorner", 2, 2, 0, 180), T("Floor", 2, 3), T("Floor", 2, 4), T("FloorBump", 2, 5), T("Floor", 2, 6)]
+    p += [T("Hole", 2, 7)]
+    c[88] = course(88, p, camera=(2, 7), radius=17, height=10)
+
+    # 90: a hole in one over a bump and through the speed strip, rough ground either side.
+    p = [T("StartPiece", 0, 0), T("FloorBump", 0, 1), T("Booster", 0, 2), T("Floor", 0, 3), T("Hole", 0, 4)]
+    p += rough([(-1, 2), (1, 2), (-1, 3), (1, 3)])
+    c[89] = course(89, p, camera=(0, 5), radius=13, height=7)
+
+    # 91: two turntables with a jog between them.
+    p = [T("StartPiece", 0, 0), T("Floor", 0, 1), T("RotoSegment", 0, 2), T("Floor", 0, 3), T("Floor", 1, 3)]
+    p += [T("RotoSegment", 1, 4), T("Floor", 1, 5), T("Hole", 1, 6)]
+    c[90] = course(90, p, camera=(0, 6), radius=15, height=9)
+
+    # 92: wind either side of a narrow bridge.
+    p = [T("StartPiece", 0, 0), T("Floor", 0, 1), T("Wind", 0, 2), Z2("FloorBridge", 0, 3), T("Floor", 0, 5)]
+    p += [T("Wind", 0, 6, 0, 180), T("Hole", 0, 7)] + rough([(-1, 3), (-1, 4), (1, 3), (1, 4)])
+    c[91] = course(91, p, camera=(0, 7), radius=15, height=9)
+
+    # 93: the long climb: a speed strip up the first ramp, a jog through the door, the
+    # second ramp and crates on the top green; the chest in the bay left of the jog.
+    p = [T("StartPiece", 0, 0), T("Floor", 0, 1), T("Booster", 0, 2), Z2("Slope", 0, 3)]
+    p += floors([(0, 5), (1, 5), (-1, 5)], H) + [T("AutoDoor", 1, 6, H), T("Floor", 1, 7, H), Z2("Slope", 1, 8, H)]
+    p += [T("Floor", 1, 10, 1.0), T("Hole", 1, 11, 1.0), crate(1.5, 20, 1.0), crate(2.5, 20.4, 1.0)]
+    p += [chest(-1, 5, -1, H)]
+    c[92] = course(92, p, camera=(1, 11), radius=22, height=13, item=23)
+
+    # 94: a wide green with a hole of rough ground in its middle, bumps and crates round it.
+    p = [T("StartPiece", 0, 0), T("Floor", 0, 1)]
+    p += floors([(-1, 2), (0, 2), (1, 2), (-1, 4), (1, 3), (-1, 5), (0, 5), (1, 5)])
+    p += [T("FloorBump", -1, 3), T("FloorBump", 1, 4)] + rough([(0, 3), (0, 4)])
+    p += [crate(2, 6.5), crate(-2, 8.5), T("Floor", 0, 6), T("Hole", 0, 7)]
+    c[93] = course(93, p, camera=(0, 7), radius=17, height=10)
+
+    # 95: down from the raised tee, a corner onto the speed strip and a corner back up to
+    # the cup.
+    p = [T("StartPiece", 0, 0, H), Z2("Slope", 0, 1, 0, 180), T("Floor", 0, 3), T("FloorCorner", 0, 4)]
+    p += [T("Booster", 1, 4, 0, 90), T("FloorCorner", 2, 4, 0, 180), T("Floor", 2, 5), T("Floor", 2, 6)]
+    p += [T("Hole", 2, 7)]
+    c[94] = course(94, p, camera=(1, 7), radius=16, height=10)
+
+    # 96: the gauntlet: a bump on an open lane, wind, the door and the turntable.
+    p = [T("StartPiece", 0, 0), T("Floor", 0, 1), T("FloorBump", 0, 2), T("Floor", 0, 3), T("Wind", 0, 4)]
+    p += [T("Floor", 0, 5), T("AutoDoor", 0, 6), T("Floor", 0, 7), T("RotoSegment", 0, 8), T("Floor", 0, 9)]
+    p += [T("Hole", 0, 10)]
+    edges = void([(0, 1), (0, 2), (0, 3)], [(-1, 0)])
+    c[95] = course(95, p, camera=(0, 10), radius=20, height=12, open_edges=edges)
+
+    # 97: the jump to the island green with crates, or the long way round over the bridge.
+    p = [T("StartPiece", 0, 0), T("Floor", 0, 1), T("Booster", 0, 2), T("Jumper", 0, 3)] + rough([(0, 4)])
+    p += floors([(0, 5), (1, 5), (0, 6), (1, 6)]) + [crate(1, 11), crate(2.6, 10.4), T("Hole", 1, 7)]
+    p += floors([(-1, 1), (-1, 2), (-1, 3), (-1, 6)]) + [Z2("FloorBridge", -1, 4)] + rough([(-2, 4), (-2, 5)])
+    c[96] = course(96, p, camera=(0, 7), radius=17, height=10)
+
+    # 98: the climb and turn: up a ramp, a corner onto a speed strip along the top, the
+    # corner back, the drop and the jump pad over a gap; the chest at the end of the top.
+    p = [T("StartPiece", 0, 0), T("Floor", 0, 1), Z2("Slope", 0, 2), T("FloorCorner", 0, 4, H)]
+    p += [T("Booster", 1, 4, H, 90), T("Floor", 2, 4, H), T("FloorCorner", 3, 4, H, 180), T("Floor", 3, 5, H)]
+    p += [T("Floor", 2, 3, H), piece("TreasureBox", 4, 5.6, H, 0)]
+    p += [Z2("Slope", 3, 6, 0, 180), T("Floor", 3, 8), T("Jumper", 3, 9)] + rough([(3, 10)])
+    p += [T("Floor", 3, 11), T("Hole", 3, 12)]
+    c[97] = course(97, p, camera=(2, 11), radius=22, height=13, item=24)
+
+    # 99: the door, then two narrow bridges side by side over rough ground, and a bump
+    # where they meet before the cup.
+    p = [T("StartPiece", 0, 0), T("Floor", 0, 1), T("AutoDoor", 0, 2)]
+    p += floors([(i, j) for j in (3, 4) for i in (-1, 0, 1)])
+    p += [Z2("FloorBridge", -1, 5), Z2("FloorBridge", 1, 5)]
+    p += rough([(-2, 5), (-2, 6), (0, 5), (0, 6), (2, 5), (2, 6)])
+    p += [T("Floor", -1, 7), T("FloorBump", 0, 7), T("Floor", 1, 7), T("Floor", 0, 8), T("Hole", 0, 9)]
+    c[98] = course(98, p, camera=(0, 9), radius=19, height=10)
+
+    # 100: the grand tour. The door on the way out, a speed strip up the ramp, a corner
+    # onto the raised straight with wind across it, the bridge over rough ground, the drop,
+    # a bump and crates, the jump pad over the last gap (or the slow lane round it) and two
+    # corners back to a cup in line with the tee.
+    p = [T("StartPiece", 0, 0), T("Floor", 0, 1), T("AutoDoor", 0, 2), T("Floor", 0, 3), T("Booster", 0, 4)]
+    p += [Z2("Slope", 0, 5), T("FloorCorner", 0, 7, H), T("Wind", 1, 7, H, 90)]
+    p += [X2("FloorBridge", 2, 7, H)] + rough([(2, 6), (3, 6), (2, 8), (3, 8)], H)
+    p += [X2("Slope", 4, 7, 0, 270), T("FloorCorner", 6, 7, 0, 180), T("FloorBump", 6, 8), T("Floor", 6, 9)]
+    p += [crate(12, 18.5), crate(11.4, 17.6), T("Jumper", 6, 10)] + rough([(6, 11)])
+    p += floors([(7, 9), (7, 10), (7, 11), (7, 12), (6, 12)]) + [T("FloorCorner", 6, 13, 0, 90)]
+    p += floors([(5, 13), (4, 13)]) + [T("FloorCorner", 3, 13, 0, 270), T("Floor", 3, 14), T("Hole", 3, 15)]
+    c[99] = course(99, p, camera=(4, 15), radius=30, height=17)
+    return c
