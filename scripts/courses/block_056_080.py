@@ -97,24 +97,23 @@ def courses():
     L.tiles([0, 4], [32]).put("Hole", 2, 32)
     c[55] = course(55, L.pieces(), camera=(2, 16), radius=22, height=11)
 
-    # 57: staggered crates, the turntable in the middle of a wide green, a jog to the right
-    # and wind that blows towards rough ground, a bump and the cup.
+    # 57: staggered crates, the turntable in the middle of a wide green, a jog to the right,
+    # wind that blows towards rough ground, and a bump in the lane to the cup.
     L = Layout()
-    L.put("StartPiece", 0, 0).tiles([2], [0]).tiles([0, 2], [2, 4, 6, 8])
+    L.put("StartPiece", 0, 0).tiles([2], [0]).tiles([0, 2], [2, 4, 6])
     L.crate(0.5, 4).crate(1.6, 4.6)
-    L.tiles([0, 4], [10]).put("RotoSegment", 2, 10).tiles([0, 2, 4], [12])
-    L.tiles([2, 4], [14, 16, 20, 24])
-    L.put("Wind", 2, 18, 0, 180).put("Wind", 4, 18, 0, 180).rough([0], [18])
-    L.put("FloorBump", 2, 22).tiles([4], [22]).tiles([2], [26]).put("Hole", 4, 26)
-    c[56] = course(56, L.pieces(), camera=(2, 13), radius=18, height=10)
+    L.tiles([0, 4], [8]).put("RotoSegment", 2, 8).tiles([0, 2, 4], [10]).tiles([2, 4], [12])
+    L.put("Wind", 2, 14, 0, 180).put("Wind", 4, 14, 0, 180).rough([0], [14])
+    L.tiles([2, 4], [16]).put("FloorBump", 4, 18).put("Hole", 4, 20)
+    c[56] = course(56, L.pieces(), camera=(2, 10), radius=16, height=9)
 
     # 58: a long lane up a ramp to the raised green with a side bay (the chest of ball 16),
-    # a jog to the right over a bump to the cup.
+    # a bump on the green and the cup.
     L = Layout()
     L.put("StartPiece", 0, 0).put("FloorLong", 0, 3).up(0, 6)
-    L.tiles([0], [10, 12], 0.5).tiles([-2], [10], 0.5).chest(-2.4, 10, 0.5, 90)
-    L.tiles([2], [12, 16, 18], 0.5).put("FloorBump", 2, 14, 0.5).put("Hole", 2, 20, 0.5)
-    c[57] = course(57, L.pieces(), camera=(1, 10), radius=16, height=9, item=16)
+    L.tiles([0, 2], [10, 12, 16], 0.5).tiles([-2], [10], 0.5).chest(-2.4, 10, 0.5, 90)
+    L.put("FloorBump", 0, 14, 0.5).tiles([2], [14], 0.5).put("Hole", 2, 18, 0.5)
+    c[57] = course(57, L.pieces(), camera=(1, 9), radius=15, height=9, item=16)
 
     # 59: a drop from the raised tee, wind across both lanes towards rough ground, bumps,
     # a jog to the right through the door and the cup.
@@ -153,12 +152,12 @@ def courses():
     c[61] = course(61, L.pieces(), camera=(1, 11), radius=17, height=9)
 
     # 63: bumps, a wide ramp up, wind over the raised green towards rough ground (a ledge
-    # against the wind holds the chest of ball 17), down past crates, a jog and a bump.
+    # past the wind holds the chest of ball 17), down past crates, a jog and a bump.
     L = Layout()
     L.put("StartPiece", 0, 0).tiles([2], [0]).put("FloorBump", 0, 2).put("FloorBump", 2, 2)
     L.tiles([0, 2], [4]).up(0, 6).up(2, 6)
     L.tiles([0, 2], [10], 0.5).put("Wind", 0, 12, 0.5).put("Wind", 2, 12, 0.5).rough([4], [12], 0.5)
-    L.tiles([-2], [12], 0.5).chest(-2.4, 12, 0.5, 90)
+    L.tiles([-2], [14], 0.5).chest(-2.4, 14, 0.5, 90)
     L.tiles([0, 2], [14], 0.5).down(0, 16).down(2, 16)
     L.tiles([0, 2], [20, 22]).crate(0.4, 20).crate(1.6, 20.5)
     L.tiles([2, 4], [24, 28]).put("FloorBump", 4, 26).tiles([2], [26, 30]).put("Hole", 4, 30)
@@ -282,20 +281,21 @@ def courses():
     L.tiles([0], [24], 0.5).tiles([2], [26], 0.5)
     c[74] = course(74, L.pieces(), camera=(1, 13), radius=18, height=10)
 
-    # 76: the longest run: a drop from the raised tee to the turntable, wind, a fork of the
-    # narrow bridge or the door, bumps, a wide ramp, and on the raised green the jump pad's
-    # short cut over rough ground or the lane round it (its far bay holds the chest of
-    # ball 20).
+    # 76: the longest run: a drop from the raised tee to the turntable (a bay past it holds
+    # the chest of ball 20), wind, a fork of the narrow bridge or the door, bumps, a wide
+    # ramp, and on the raised green the jump pad's short cut over rough ground or the lane
+    # round it.
     L = Layout()
     L.put("StartPiece", 0, 0, 0.5).tiles([2], [0], 0.5).tiles([0, 2], [2, 4], 0.5).down(0, 6).down(2, 6)
     L.tiles([0, 2, 4], [10, 14, 22]).put("RotoSegment", 2, 12).tiles([0, 4], [12])
+    L.tiles([6], [14]).chest(6.4, 14, 0, 270)
     L.put("Wind", 0, 16).put("Wind", 2, 16).put("Wind", 4, 16)
     L.put("FloorBridge", 0, 19).rough([-2, 2], [18, 20])
     L.put("AutoDoor", 4, 18).tiles([4], [20]).rail(4, 18, "-x").rail(4, 20, "-x")
     L.put("FloorBump", 0, 24).put("FloorBump", 2, 24).put("FloorBump", 4, 24).tiles([2, 4], [26])
     L.up(2, 28).up(4, 28).tiles([2, 4], [32, 38], 0.5)
     L.put("Jumper", 2, 34, 0.5).rough([2], [36], 0.5).tiles([4], [34, 36], 0.5).rail(4, 36, "-x", 0.5)
-    L.tiles([6], [36], 0.5).chest(6.4, 36, 0.5, 270).put("Hole", 2, 40, 0.5).tiles([4], [40], 0.5)
+    L.put("Hole", 2, 40, 0.5).tiles([4], [40], 0.5)
     c[75] = course(75, L.pieces(), camera=(2, 20), radius=26, height=13, item=20)
 
     # 77: a bump, a corner to the left onto a speed strip across, a corner back, a long lane
