@@ -205,8 +205,8 @@ def courses():
     # 68: a hole in one over the jump pad: the pad lifts a firm putt over a tile of rough
     # ground onto the green, and the back wall stops it.
     L = Layout()
-    L.put("StartPiece", 0, 0).tiles([0], [2]).put("Jumper", 0, 4).rough([0], [6]).tiles([0], [8])
-    L.put("Hole", 0, 10)
+    L.put("StartPiece", 0, 0).tiles([0], [2]).put("Jumper", 0, 4).rough([0], [6]).tiles([0], [8, 10])
+    L.put("Hole", 0, 12)
     c[67] = course(67, L.pieces(), camera=(0, 5), radius=13, height=7)
 
     # 69: a drop from the raised tee, wind on a wide green, bumps, a ramp up to a fork of a
@@ -315,14 +315,14 @@ def courses():
     L.down(4, 24, 0.5).tiles([2, 4], [28]).put("FloorBump", 4, 30).tiles([2], [30]).put("Hole", 2, 32)
     c[77] = course(77, L.pieces(), camera=(2, 16), radius=21, height=12)
 
-    # 79: island hopping: the jump pad over rough ground, a narrow bridge, a speed strip onto
-    # a second bridge, and the cup.
+    # 79: island hopping: the jump pad over rough ground onto a railed island, a narrow
+    # bridge, a speed strip onto a second bridge, and the cup.
     L = Layout()
     L.put("StartPiece", 0, 0).tiles([0], [2]).put("Jumper", 0, 4).rough([0], [6])
-    L.tiles([0, 2], [8, 14, 22]).put("FloorBridge", 2, 11).rough([0, 4], [10, 12])
-    L.put("Booster", 0, 16).tiles([2], [16]).put("FloorBridge", 0, 19).rough([-2, 2], [18, 20])
-    L.put("Hole", 2, 24).tiles([0], [24])
-    c[78] = course(78, L.pieces(), camera=(1, 12), radius=18, height=10)
+    L.tiles([0, 2], [8, 10, 16]).rail(0, 10, "+z").put("FloorBridge", 2, 13).rough([0, 4], [12, 14])
+    L.put("Booster", 0, 18).tiles([2], [18]).rail(2, 18, "+z")
+    L.put("FloorBridge", 0, 21).rough([-2, 2], [20, 22]).tiles([0], [24]).put("Hole", 0, 26)
+    c[78] = course(78, L.pieces(), camera=(1, 13), radius=19, height=10)
 
     # 80: a ramp up to the door on the raised green, a drop and a jog to the cup.
     L = Layout()
