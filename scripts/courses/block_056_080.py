@@ -83,25 +83,23 @@ def courses():
     c = {}
 
     # 56: a speed strip up a wide ramp, then a fork on the raised green: a narrow bridge
-    # straight over rough ground, or the railed lane round it; down again over a bump and
-    # through a wide green to the cup.
+    # straight over rough ground, or the railed lane round it; down again over a bump into
+    # the lane to the cup.
     L = Layout()
     L.put("StartPiece", 0, 0).tiles([2], [0]).put("Booster", 0, 2).tiles([2], [2])
     L.up(0, 4).up(2, 4)
     L.tiles([0, 2, 4], [8, 10], 0.5)
     L.put("FloorBridge", 0, 13, 0.5).rough([2], [12, 14], 0.5).rough([-2], [12, 14], 0.5)
     L.tiles([4], [12, 14], 0.5).rail(4, 12, "-x", 0.5).rail(4, 14, "-x", 0.5)
-    L.tiles([0, 2, 4], [16, 18], 0.5).crate(1.5, 18, 0.5).crate(3, 18.4, 0.5)
-    L.down(0, 20).down(2, 20).down(4, 20)
-    L.tiles([0, 2, 4], [24, 28, 30]).put("FloorBump", 2, 26).tiles([0, 4], [26])
-    L.tiles([0, 4], [32]).put("Hole", 2, 32)
-    c[55] = course(55, L.pieces(), camera=(2, 16), radius=22, height=11)
+    L.tiles([0, 2, 4], [16, 18], 0.5).down(0, 20).down(2, 20).down(4, 20)
+    L.tiles([0, 2, 4], [24]).put("FloorBump", 2, 26).tiles([0, 4], [26]).tiles([2], [28]).put("Hole", 2, 30)
+    c[55] = course(55, L.pieces(), camera=(2, 15), radius=21, height=11)
 
-    # 57: staggered crates, the turntable in the middle of a wide green, a jog to the right,
-    # wind that blows towards rough ground, and a bump in the lane to the cup.
+    # 57: crates in the far corners of a wide green, the turntable beside the line, a jog to
+    # the right, wind that blows towards rough ground, and a bump in the lane to the cup.
     L = Layout()
     L.put("StartPiece", 0, 0).tiles([2], [0]).tiles([0, 2], [2, 4, 6])
-    L.crate(0.5, 4).crate(1.6, 4.6)
+    L.crate(-0.55, 6.55).crate(2.55, 6.55)
     L.tiles([0, 4], [8]).put("RotoSegment", 2, 8).tiles([0, 2, 4], [10]).tiles([2, 4], [12])
     L.put("Wind", 2, 14, 0, 180).put("Wind", 4, 14, 0, 180).rough([0], [14])
     L.tiles([2, 4], [16]).put("FloorBump", 4, 18).put("Hole", 4, 20)
@@ -115,23 +113,21 @@ def courses():
     L.put("FloorBump", 0, 14, 0.5).tiles([2], [14], 0.5).put("Hole", 2, 18, 0.5)
     c[57] = course(57, L.pieces(), camera=(1, 9), radius=15, height=9, item=16)
 
-    # 59: a drop from the raised tee, wind across both lanes towards rough ground, bumps,
-    # a jog to the right through the door and the cup.
+    # 59: the door on the raised tee, a drop, wind across both lanes towards rough ground,
+    # bumps and a jog to the right into the lane to the cup.
     L = Layout()
-    L.put("StartPiece", 0, 0, 0.5).tiles([2], [0], 0.5).tiles([0, 2], [2], 0.5)
-    L.down(0, 4).down(2, 4).tiles([0, 2], [8, 12, 16])
-    L.put("Wind", 0, 10, 0, 180).put("Wind", 2, 10, 0, 180).rough([-2], [10])
-    L.put("FloorBump", 0, 14).put("FloorBump", 2, 14)
-    L.tiles([2, 4], [18]).put("AutoDoor", 4, 20).tiles([4], [22]).tiles([2], [24]).put("Hole", 4, 24)
-    c[58] = course(58, L.pieces(), camera=(2, 12), radius=18, height=10)
+    L.put("StartPiece", 0, 0, 0.5).tiles([0], [2], 0.5).put("AutoDoor", 0, 4, 0.5).down(0, 6)
+    L.tiles([0, 2], [10, 14, 18]).put("Wind", 0, 12, 0, 180).put("Wind", 2, 12, 0, 180).rough([-2], [12])
+    L.put("FloorBump", 0, 16).put("FloorBump", 2, 16)
+    L.tiles([4], [18, 20]).tiles([2], [20]).put("Hole", 4, 22)
+    c[58] = course(58, L.pieces(), camera=(2, 11), radius=17, height=10)
 
-    # 60: the rising door, the turntable, a jog to the right past a crate, a long lane and a
-    # ramp up to the raised cup.
+    # 60: the rising door, a green with the turntable to the side, a jog to the right past a
+    # crate in the corner, a long lane and a ramp up to the raised cup.
     L = Layout()
     L.put("StartPiece", 0, 0).tiles([0], [2]).put("AutoDoor", 0, 4).tiles([0, 2], [6, 10])
-    L.put("RotoSegment", 0, 8).tiles([2], [8]).tiles([2, 4], [12]).crate(2.4, 14)
-    L.tiles([2], [14, 16, 18]).put("FloorLong3", 4, 16).tiles([2, 4], [20])
-    L.up(4, 22).tiles([4], [26], 0.5).put("Hole", 4, 28, 0.5)
+    L.put("RotoSegment", 2, 8).tiles([0], [8]).tiles([2, 4], [12]).crate(1.45, 12.55)
+    L.put("FloorLong3", 4, 16).tiles([4], [20]).up(4, 22).tiles([4], [26], 0.5).put("Hole", 4, 28, 0.5)
     c[59] = course(59, L.pieces(), camera=(2, 14), radius=18, height=10)
 
     # 61: a hole in one: a speed strip up the ramp to the raised cup; the back wall stops
@@ -142,14 +138,14 @@ def courses():
     c[60] = course(60, L.pieces(), camera=(0, 6), radius=14, height=7)
 
     # 62: the jump pad's short cut over rough ground, or the lane beside it through the door;
-    # a bump, then a wide ramp up to the raised cup.
+    # a bump, then a wide ramp up to the raised green and the lane to the cup.
     L = Layout()
     L.put("StartPiece", 0, 0).tiles([2], [0]).tiles([0, 2], [2])
     L.put("Jumper", 0, 4).tiles([2], [4]).rough([0], [6])
     L.put("AutoDoor", 2, 6).rail(2, 6, "-x").tiles([0, 2], [8, 10, 14])
     L.put("FloorBump", 2, 12).tiles([0], [12]).up(0, 16).up(2, 16)
-    L.tiles([0, 2], [20], 0.5).put("Hole", 0, 22, 0.5).tiles([2], [22], 0.5)
-    c[61] = course(61, L.pieces(), camera=(1, 11), radius=17, height=9)
+    L.tiles([0, 2], [20], 0.5).tiles([0], [22], 0.5).put("Hole", 0, 24, 0.5)
+    c[61] = course(61, L.pieces(), camera=(1, 12), radius=17, height=9)
 
     # 63: bumps, a wide ramp up, wind over the raised green towards rough ground (a ledge
     # past the wind holds the chest of ball 17), down past crates, a jog and a bump.
@@ -192,15 +188,16 @@ def courses():
     c[65] = course(65, L.pieces(), camera=(3, 11), radius=17, height=10)
 
     # 67: the jump pad's short cut over rough ground or the railed lane beside it (with a
-    # bay holding the chest of ball 18), the turntable, crates, a ramp and the door on the
-    # raised green.
+    # bay holding the chest of ball 18), the turntable beside the line, crates at the side,
+    # a wide ramp and a bump on the raised green before the lane to the cup.
     L = Layout()
     L.put("StartPiece", 0, 0).tiles([2], [0]).tiles([0, 2], [2]).put("Jumper", 0, 4).tiles([2], [4])
     L.rough([0], [6]).tiles([2, 4], [6]).rail(2, 6, "-x").chest(4.4, 6, 0, 270)
-    L.tiles([0, 2], [8, 10, 14, 16]).put("RotoSegment", 0, 12).tiles([2], [12])
-    L.crate(0.5, 16).crate(1.8, 16.5).up(0, 18).up(2, 18)
-    L.tiles([0, 2], [22, 26], 0.5).put("AutoDoor", 0, 24, 0.5).put("Hole", 2, 28, 0.5)
-    c[66] = course(66, L.pieces(), camera=(1, 14), radius=20, height=11, item=18)
+    L.tiles([0, 2], [8, 10, 14]).put("RotoSegment", 2, 12).tiles([0], [12])
+    L.crate(2.55, 14.3).crate(2.55, 14.9).up(0, 16).up(2, 16)
+    L.tiles([0, 2], [20], 0.5).put("FloorBump", 0, 22, 0.5).tiles([2], [22], 0.5)
+    L.tiles([0], [24], 0.5).put("Hole", 0, 26, 0.5)
+    c[66] = course(66, L.pieces(), camera=(1, 13), radius=19, height=11, item=18)
 
     # 68: a hole in one over the jump pad: the pad lifts a firm putt over a tile of rough
     # ground onto the green, and the back wall stops it.
@@ -229,73 +226,74 @@ def courses():
     L.put("Booster", 2, 18).up(2, 20).tiles([2], [24], 0.5).tiles([0], [26], 0.5).put("Hole", 2, 26, 0.5)
     c[69] = course(69, L.pieces(), camera=(1, 13), radius=17, height=10)
 
-    # 71: a wide green past a crate to a fork: the narrow bridge over rough ground on the
-    # left, or the door on the right (its bay holds the chest of ball 19); a wide ramp up,
-    # a bump on the raised green and the cup.
+    # 71: a wide green with crates in its corners to a fork: the narrow bridge over rough
+    # ground on the left, or the speed strip on the right (its bay holds the chest of ball
+    # 19); a wide ramp up, a bump on the raised green and the cup.
     L = Layout()
-    L.put("StartPiece", 2, 0).tiles([0, 4], [0]).tiles([0, 2, 4], [2, 4]).crate(2, 4)
+    L.put("StartPiece", 2, 0).tiles([0, 4], [0]).tiles([0, 2, 4], [2, 4]).crate(-0.55, 4.55).crate(4.55, 4.55)
     L.tiles([0, 4], [6]).rough([2], [6, 8, 10]).put("FloorBridge", 0, 9).rough([-2], [8, 10])
-    L.put("AutoDoor", 4, 8).tiles([4, 6], [10]).chest(6.4, 10, 0, 270)
+    L.put("Booster", 4, 8).tiles([4, 6], [10]).chest(6.4, 10, 0, 270)
     for z in (6, 8, 10):
         L.rail(4, z, "-x")
     L.tiles([0, 2, 4], [12, 14]).up(0, 16).up(2, 16).up(4, 16)
-    L.tiles([0, 2, 4], [20, 22], 0.5).put("FloorBump", 2, 22, 0.5)
-    L.tiles([0, 4], [24], 0.5).put("Hole", 2, 24, 0.5)
+    L.tiles([0, 2, 4], [20], 0.5).put("FloorBump", 2, 22, 0.5).tiles([0, 4], [22], 0.5)
+    L.put("Hole", 2, 24, 0.5)
     c[70] = course(70, L.pieces(), camera=(2, 12), radius=18, height=10, item=19)
 
-    # 72: a bump, a ramp up and a jog to the left past a crate on the raised green.
+    # 72: a bump, a ramp up and a jog to the left on the raised green, a crate in its corner.
     L = Layout()
     L.put("StartPiece", 0, 0).tiles([0], [2, 6]).put("FloorBump", 0, 4).up(0, 8)
-    L.tiles([0, -2], [12], 0.5).tiles([-2], [14], 0.5).crate(-2.5, 14, 0.5).put("Hole", -2, 16, 0.5)
+    L.tiles([0, -2], [12], 0.5).crate(0.55, 12.55, 0.5).tiles([-2], [14], 0.5).put("Hole", -2, 16, 0.5)
     c[71] = course(71, L.pieces(), camera=(-1, 8), radius=15, height=9)
 
-    # 73: wind over the raised tee's lanes towards rough ground, a drop to the turntable,
-    # crates, and the jump pad's short cut over rough ground or the railed lane beside it.
+    # 73: wind over the raised tee's lanes towards rough ground, a drop past the turntable
+    # and crates at the side, then the jump pad's short cut over rough ground or the railed
+    # lane beside it, into the lane to the cup.
     L = Layout()
     L.put("StartPiece", 0, 0, 0.5).tiles([2], [0], 0.5).tiles([0, 2], [2, 6], 0.5)
     L.put("Wind", 0, 4, 0.5).put("Wind", 2, 4, 0.5).rough([4], [4], 0.5).down(0, 8).down(2, 8)
-    L.tiles([0, 2, 4], [12, 16]).put("RotoSegment", 2, 14).tiles([0, 4], [14])
-    L.tiles([2, 4], [18, 20, 22]).crate(2.6, 20).crate(3.8, 20.6)
+    L.tiles([0, 2, 4], [12, 16]).put("RotoSegment", 4, 14).tiles([0, 2], [14])
+    L.tiles([2, 4], [18, 20, 22]).crate(4.55, 20.3).crate(4.55, 20.9)
     L.put("Jumper", 2, 24).rough([2], [26]).tiles([4], [24, 26]).rail(4, 26, "-x")
-    L.tiles([2, 4], [28]).put("Hole", 2, 30).tiles([4], [30])
-    c[72] = course(72, L.pieces(), camera=(2, 15), radius=21, height=11)
+    L.tiles([2, 4], [28]).tiles([2], [30]).put("Hole", 2, 32)
+    c[72] = course(72, L.pieces(), camera=(2, 16), radius=22, height=11)
 
     # 74: a long lane into the wide curve and a corner back, a speed strip up a ramp, then
-    # the narrow bridge over rough ground or the door beside it, and a drop to the cup.
+    # the narrow bridge over rough ground or the windy lane beside it, and a drop into the
+    # lane to the cup.
     L = Layout()
     L.put("StartPiece", 0, 0).put("FloorLong3", 0, 4).put("FloorCurve", 1, 9).put("FloorCorner", 4, 10, 0, 180)
     L.put("Booster", 4, 12).up(4, 14).tiles([2, 4], [18, 24], 0.5)
     L.put("FloorBridge", 2, 21, 0.5).rough([0], [20, 22], 0.5)
-    L.put("AutoDoor", 4, 20, 0.5).tiles([4], [22], 0.5).rail(4, 20, "-x", 0.5).rail(4, 22, "-x", 0.5)
-    L.down(2, 26).down(4, 26).tiles([2], [30]).put("Hole", 4, 30)
-    c[73] = course(73, L.pieces(), camera=(2, 15), radius=20, height=11)
+    L.put("Wind", 4, 20, 0.5, 180).tiles([4], [22], 0.5).rail(4, 20, "-x", 0.5).rail(4, 22, "-x", 0.5)
+    L.down(2, 26).down(4, 26).tiles([2, 4], [30]).tiles([4], [32]).put("Hole", 4, 34)
+    c[73] = course(73, L.pieces(), camera=(2, 17), radius=21, height=11)
 
-    # 75: an alley of crates, bumps, wind towards rough ground, the door and a wide ramp up to
-    # the raised cup.
+    # 75: the door before the first green, crates along its right side, bumps, wind towards
+    # rough ground and a wide ramp up to the lane to the raised cup.
     L = Layout()
-    L.put("StartPiece", 0, 0).tiles([2], [0]).tiles([0, 2], [2, 4, 6, 10, 14, 18])
-    L.crate(0.5, 4).crate(1.5, 4.3).crate(2.5, 3.8)
-    L.put("FloorBump", 0, 8).put("FloorBump", 2, 8)
-    L.put("Wind", 0, 12, 0, 180).put("Wind", 2, 12, 0, 180).rough([-2], [12])
-    L.put("AutoDoor", 2, 16).up(0, 20).up(2, 20).tiles([2], [24], 0.5).put("Hole", 0, 26, 0.5)
-    L.tiles([0], [24], 0.5).tiles([2], [26], 0.5)
-    c[74] = course(74, L.pieces(), camera=(1, 13), radius=18, height=10)
+    L.put("StartPiece", 0, 0).tiles([0], [2]).put("AutoDoor", 0, 4).tiles([0, 2], [6, 8, 10, 14, 16])
+    L.crate(2.55, 7).crate(2.55, 9)
+    L.put("FloorBump", 0, 12).put("FloorBump", 2, 12)
+    L.put("Wind", 0, 14, 0, 180).put("Wind", 2, 14, 0, 180).rough([-2], [14])
+    L.up(0, 18).up(2, 18).tiles([0, 2], [22], 0.5).put("Hole", 0, 24, 0.5)
+    c[74] = course(74, L.pieces(), camera=(1, 12), radius=18, height=10)
 
-    # 76: the longest run: a drop from the raised tee to the turntable (a bay past it holds
-    # the chest of ball 20), wind, a fork of the narrow bridge or the door, bumps, a wide
-    # ramp, and on the raised green the jump pad's short cut over rough ground or the lane
-    # round it.
+    # 76: the longest run: a drop from the raised tee past the turntable (a bay beyond it
+    # holds the chest of ball 20), wind, a fork of the narrow bridge or the railed lane,
+    # bumps, a wide ramp, and on the raised green the jump pad's short cut over rough ground
+    # or the lane round it.
     L = Layout()
     L.put("StartPiece", 0, 0, 0.5).tiles([2], [0], 0.5).tiles([0, 2], [2, 4], 0.5).down(0, 6).down(2, 6)
-    L.tiles([0, 2, 4], [10, 14, 22]).put("RotoSegment", 2, 12).tiles([0, 4], [12])
+    L.tiles([0, 2, 4], [10, 14, 22]).put("RotoSegment", 4, 12).tiles([0, 2], [12])
     L.tiles([6], [14]).chest(6.4, 14, 0, 270)
     L.put("Wind", 0, 16).put("Wind", 2, 16).put("Wind", 4, 16)
     L.put("FloorBridge", 0, 19).rough([-2, 2], [18, 20])
-    L.put("AutoDoor", 4, 18).tiles([4], [20]).rail(4, 18, "-x").rail(4, 20, "-x")
+    L.tiles([4], [18, 20]).rail(4, 18, "-x").rail(4, 20, "-x")
     L.put("FloorBump", 0, 24).put("FloorBump", 2, 24).put("FloorBump", 4, 24).tiles([2, 4], [26])
     L.up(2, 28).up(4, 28).tiles([2, 4], [32, 38], 0.5)
     L.put("Jumper", 2, 34, 0.5).rough([2], [36], 0.5).tiles([4], [34, 36], 0.5).rail(4, 36, "-x", 0.5)
-    L.put("Hole", 2, 40, 0.5).tiles([4], [40], 0.5)
+    L.put("Hole", 2, 40, 0.5)
     c[75] = course(75, L.pieces(), camera=(2, 20), radius=26, height=13, item=20)
 
     # 77: a bump, a corner to the left onto a speed strip across, a corner back, a long lane
