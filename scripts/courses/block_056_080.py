@@ -122,13 +122,13 @@ def courses():
     L.tiles([4], [18, 20]).tiles([2], [20]).put("Hole", 4, 22)
     c[58] = course(58, L.pieces(), camera=(2, 11), radius=17, height=10)
 
-    # 60: the rising door, a green with the turntable to the side, a jog to the right past a
-    # crate in the corner, a long lane and a ramp up to the raised cup.
+    # 60: the rising door, a green with the turntable to the side and a crate in the corner,
+    # then a lane and a ramp up to the raised cup.
     L = Layout()
-    L.put("StartPiece", 0, 0).tiles([0], [2]).put("AutoDoor", 0, 4).tiles([0, 2], [6, 10])
-    L.put("RotoSegment", 2, 8).tiles([0], [8]).tiles([2, 4], [12]).crate(1.45, 12.55)
-    L.put("FloorLong3", 4, 16).tiles([4], [20]).up(4, 22).tiles([4], [26], 0.5).put("Hole", 4, 28, 0.5)
-    c[59] = course(59, L.pieces(), camera=(2, 14), radius=18, height=10)
+    L.put("StartPiece", 0, 0).tiles([0], [2]).put("AutoDoor", 0, 4).tiles([0, 2], [6, 10, 12])
+    L.put("RotoSegment", 2, 8).tiles([0], [8]).crate(-0.55, 12.55)
+    L.put("FloorLong", 2, 15).up(2, 18).tiles([2], [22], 0.5).put("Hole", 2, 24, 0.5)
+    c[59] = course(59, L.pieces(), camera=(1, 12), radius=17, height=10)
 
     # 61: a hole in one: a speed strip up the ramp to the raised cup; the back wall stops
     # a firm putt.
@@ -148,15 +148,16 @@ def courses():
     c[61] = course(61, L.pieces(), camera=(1, 12), radius=17, height=9)
 
     # 63: bumps, a wide ramp up, wind over the raised green towards rough ground (a ledge
-    # past the wind holds the chest of ball 17), down past crates, a jog and a bump.
+    # past the wind holds the chest of ball 17), down past crates at the side, a jog and a
+    # bump in the lane to the cup.
     L = Layout()
     L.put("StartPiece", 0, 0).tiles([2], [0]).put("FloorBump", 0, 2).put("FloorBump", 2, 2)
     L.tiles([0, 2], [4]).up(0, 6).up(2, 6)
     L.tiles([0, 2], [10], 0.5).put("Wind", 0, 12, 0.5).put("Wind", 2, 12, 0.5).rough([4], [12], 0.5)
     L.tiles([-2], [14], 0.5).chest(-2.4, 14, 0.5, 90)
     L.tiles([0, 2], [14], 0.5).down(0, 16).down(2, 16)
-    L.tiles([0, 2], [20, 22]).crate(0.4, 20).crate(1.6, 20.5)
-    L.tiles([2, 4], [24, 28]).put("FloorBump", 4, 26).tiles([2], [26, 30]).put("Hole", 4, 30)
+    L.tiles([0, 2], [20, 22]).crate(-0.55, 20.3).crate(-0.55, 20.9)
+    L.tiles([2, 4], [24]).put("FloorBump", 4, 26).tiles([4], [28]).put("Hole", 4, 30)
     c[62] = course(62, L.pieces(), camera=(2, 15), radius=21, height=11, item=17)
 
     # 64: a long lane to the turntable, then the narrow bridge over rough ground or the
@@ -170,13 +171,13 @@ def courses():
     L.tiles([-2], [22, 24], 0.5).tiles([0], [22], 0.5).put("Hole", 0, 24, 0.5)
     c[63] = course(63, L.pieces(), camera=(-1, 12), radius=18, height=10)
 
-    # 65: the door, a corner to the right onto a speed strip across, a corner back, wind
-    # along a narrow lane and a ramp up to the raised cup.
+    # 65: the door, a corner to the right onto a speed strip across, a corner back and a
+    # bump in the lane to the cup.
     L = Layout()
     L.put("StartPiece", 0, 0).tiles([0], [2]).put("AutoDoor", 0, 4).tiles([0], [6])
     L.put("FloorCorner", 0, 8).put("Booster", 2, 8, 0, 90).put("FloorCorner", 4, 8, 0, 180)
-    L.tiles([4], [10, 14, 16]).put("Wind", 4, 12).up(4, 18).tiles([4], [22], 0.5).put("Hole", 4, 24, 0.5)
-    c[64] = course(64, L.pieces(), camera=(2, 12), radius=17, height=10)
+    L.tiles([4], [10]).put("FloorBump", 4, 12).put("Hole", 4, 14)
+    c[64] = course(64, L.pieces(), camera=(2, 7), radius=13, height=8)
 
     # 66: the wide curve to the right and a corner back, a narrow bridge over rough ground,
     # a bump, wind towards rough ground and the cup.
@@ -293,7 +294,7 @@ def courses():
     L.put("FloorBump", 0, 24).put("FloorBump", 2, 24).put("FloorBump", 4, 24).tiles([2, 4], [26])
     L.up(2, 28).up(4, 28).tiles([2, 4], [32, 38], 0.5)
     L.put("Jumper", 2, 34, 0.5).rough([2], [36], 0.5).tiles([4], [34, 36], 0.5).rail(4, 36, "-x", 0.5)
-    L.put("Hole", 2, 40, 0.5)
+    L.put("Hole", 4, 40, 0.5)
     c[75] = course(75, L.pieces(), camera=(2, 20), radius=26, height=13, item=20)
 
     # 77: a bump, a corner to the left onto a speed strip across, a corner back, a long lane
