@@ -92,7 +92,7 @@ def courses():
     L.put("FloorBridge", 0, 13, 0.5).rough([2], [12, 14], 0.5).rough([-2], [12, 14], 0.5)
     L.tiles([4], [12, 14], 0.5).rail(4, 12, "-x", 0.5).rail(4, 14, "-x", 0.5)
     L.tiles([0, 2, 4], [16, 18], 0.5).down(0, 20).down(2, 20).down(4, 20)
-    L.tiles([0, 2, 4], [24]).put("FloorBump", 2, 26).tiles([0, 4], [26]).tiles([2], [28]).put("Hole", 2, 30)
+    L.tiles([0, 4], [24]).put("FloorBump", 2, 24).tiles([2, 4], [26]).put("Hole", 0, 26)
     c[55] = course(55, L.pieces(), camera=(2, 15), radius=21, height=11)
 
     # 57: crates in the far corners of a wide green, the turntable beside the line, a jog to
@@ -102,7 +102,7 @@ def courses():
     L.crate(-0.55, 6.55).crate(2.55, 6.55)
     L.tiles([0, 4], [8]).put("RotoSegment", 2, 8).tiles([0, 2, 4], [10]).tiles([2, 4], [12])
     L.put("Wind", 2, 14, 0, 180).put("Wind", 4, 14, 0, 180).rough([0], [14])
-    L.tiles([2, 4], [16]).put("FloorBump", 4, 18).put("Hole", 4, 20)
+    L.tiles([2, 4], [16]).put("FloorBump", 2, 18).tiles([4], [18, 20]).put("Hole", 2, 20)
     c[56] = course(56, L.pieces(), camera=(2, 10), radius=16, height=9)
 
     # 58: a long lane up a ramp to the raised green with a side bay (the chest of ball 16),
@@ -119,7 +119,7 @@ def courses():
     L.put("StartPiece", 0, 0, 0.5).tiles([0], [2], 0.5).put("AutoDoor", 0, 4, 0.5).down(0, 6)
     L.tiles([0, 2], [10, 14, 18]).put("Wind", 0, 12, 0, 180).put("Wind", 2, 12, 0, 180).rough([-2], [12])
     L.put("FloorBump", 0, 16).put("FloorBump", 2, 16)
-    L.tiles([4], [18, 20]).tiles([2], [20]).put("Hole", 4, 22)
+    L.tiles([4], [18]).tiles([2], [20]).put("Hole", 4, 20)
     c[58] = course(58, L.pieces(), camera=(2, 11), radius=17, height=10)
 
     # 60: the rising door, a green with the turntable to the side and a crate in the corner,
@@ -127,7 +127,7 @@ def courses():
     L = Layout()
     L.put("StartPiece", 0, 0).tiles([0], [2]).put("AutoDoor", 0, 4).tiles([0, 2], [6, 10, 12])
     L.put("RotoSegment", 2, 8).tiles([0], [8]).crate(-0.55, 12.55)
-    L.put("FloorLong", 2, 15).up(2, 18).tiles([2], [22], 0.5).put("Hole", 2, 24, 0.5)
+    L.put("FloorLong", 2, 15).up(2, 18).tiles([0, 2], [22], 0.5).tiles([2], [24], 0.5).put("Hole", 0, 24, 0.5)
     c[59] = course(59, L.pieces(), camera=(1, 12), radius=17, height=10)
 
     # 61: a hole in one: a speed strip up the ramp to the raised cup; the back wall stops
@@ -144,7 +144,7 @@ def courses():
     L.put("Jumper", 0, 4).tiles([2], [4]).rough([0], [6])
     L.put("AutoDoor", 2, 6).rail(2, 6, "-x").tiles([0, 2], [8, 10, 14])
     L.put("FloorBump", 2, 12).tiles([0], [12]).up(0, 16).up(2, 16)
-    L.tiles([0, 2], [20], 0.5).tiles([0], [22], 0.5).put("Hole", 0, 24, 0.5)
+    L.tiles([0, 2], [20], 0.5).tiles([0], [22], 0.5).put("Hole", 2, 22, 0.5)
     c[61] = course(61, L.pieces(), camera=(1, 12), radius=17, height=9)
 
     # 63: bumps, a wide ramp up, wind over the raised green towards rough ground (a ledge
@@ -157,7 +157,7 @@ def courses():
     L.tiles([-2], [14], 0.5).chest(-2.4, 14, 0.5, 90)
     L.tiles([0, 2], [14], 0.5).down(0, 16).down(2, 16)
     L.tiles([0, 2], [20, 22]).crate(-0.55, 20.3).crate(-0.55, 20.9)
-    L.tiles([2, 4], [24]).put("FloorBump", 4, 26).tiles([4], [28]).put("Hole", 4, 30)
+    L.tiles([2, 4], [24]).put("FloorBump", 4, 26).tiles([2], [26]).tiles([4], [28]).put("Hole", 2, 28)
     c[62] = course(62, L.pieces(), camera=(2, 15), radius=21, height=11, item=17)
 
     # 64: a long lane to the turntable, then the narrow bridge over rough ground or the
@@ -179,14 +179,13 @@ def courses():
     L.tiles([4], [10]).put("FloorBump", 4, 12).put("Hole", 4, 14)
     c[64] = course(64, L.pieces(), camera=(2, 7), radius=13, height=8)
 
-    # 66: the wide curve to the right and a corner back, a narrow bridge over rough ground,
-    # a bump, wind towards rough ground and the cup.
+    # 66: the wide curve to the right, a narrow bridge over rough ground, and a bump in the
+    # lane to the cup.
     L = Layout()
-    L.put("StartPiece", 0, 0).tiles([0], [2]).put("FloorCurve", 1, 5).put("FloorCorner", 4, 6, 0, 180)
-    L.tiles([4], [8]).put("FloorBridge", 4, 11).rough([2, 6], [10, 12])
-    L.tiles([2, 4], [14, 18]).put("FloorBump", 4, 16).tiles([2], [16])
-    L.put("Wind", 2, 20).put("Wind", 4, 20).rough([6], [20]).tiles([2], [22]).put("Hole", 4, 22)
-    c[65] = course(65, L.pieces(), camera=(3, 11), radius=17, height=10)
+    L.put("StartPiece", 0, 0).tiles([0], [2]).put("FloorCurve", 1, 5).tiles([4], [6, 8])
+    L.put("FloorBridge", 4, 11).rough([2, 6], [10, 12])
+    L.tiles([2, 4], [14]).put("FloorBump", 4, 16).put("Hole", 2, 16)
+    c[65] = course(65, L.pieces(), camera=(3, 9), radius=15, height=9)
 
     # 67: the jump pad's short cut over rough ground or the railed lane beside it (with a
     # bay holding the chest of ball 18), the turntable beside the line, crates at the side,
@@ -197,7 +196,7 @@ def courses():
     L.tiles([0, 2], [8, 10, 14]).put("RotoSegment", 2, 12).tiles([0], [12])
     L.crate(2.55, 14.3).crate(2.55, 14.9).up(0, 16).up(2, 16)
     L.tiles([0, 2], [20], 0.5).put("FloorBump", 0, 22, 0.5).tiles([2], [22], 0.5)
-    L.tiles([0], [24], 0.5).put("Hole", 0, 26, 0.5)
+    L.tiles([0], [24], 0.5).put("Hole", 2, 24, 0.5)
     c[66] = course(66, L.pieces(), camera=(1, 13), radius=19, height=11, item=18)
 
     # 68: a hole in one over the jump pad: the pad lifts a firm putt over a tile of rough
@@ -216,7 +215,7 @@ def courses():
     L.up(2, 18).up(4, 18).tiles([2, 4], [22, 28], 0.5)
     L.put("FloorBridge", 2, 25, 0.5).rough([0], [24, 26], 0.5).tiles([4], [24, 26], 0.5)
     L.rail(4, 24, "-x", 0.5).rail(4, 26, "-x", 0.5).crate(4.3, 24.5, 0.5).crate(3.6, 26, 0.5)
-    L.down(2, 30).down(4, 30).put("Hole", 2, 34).tiles([4], [34])
+    L.down(2, 30).down(4, 30).tiles([2, 4], [34]).tiles([2], [36]).put("Hole", 4, 36)
     c[68] = course(68, L.pieces(), camera=(2, 17), radius=23, height=12)
 
     # 70: a speed strip down a long lane over a bump, wind across, a second strip into a
@@ -224,7 +223,7 @@ def courses():
     L = Layout()
     L.put("StartPiece", 0, 0).tiles([0], [2]).put("Booster", 0, 4).put("FloorLong", 0, 7)
     L.put("FloorBump", 0, 10).tiles([0, 2], [12, 16]).put("Wind", 0, 14).tiles([2], [14])
-    L.put("Booster", 2, 18).up(2, 20).tiles([2], [24], 0.5).tiles([0], [26], 0.5).put("Hole", 2, 26, 0.5)
+    L.put("Booster", 2, 18).up(2, 20).tiles([0, 2], [24], 0.5).tiles([2], [26], 0.5).put("Hole", 0, 26, 0.5)
     c[69] = course(69, L.pieces(), camera=(1, 13), radius=17, height=10)
 
     # 71: a wide green with crates in its corners to a fork: the narrow bridge over rough
@@ -237,8 +236,8 @@ def courses():
     for z in (6, 8, 10):
         L.rail(4, z, "-x")
     L.tiles([0, 2, 4], [12, 14]).up(0, 16).up(2, 16).up(4, 16)
-    L.tiles([0, 2, 4], [20], 0.5).put("FloorBump", 2, 22, 0.5).tiles([0, 4], [22], 0.5)
-    L.put("Hole", 2, 24, 0.5)
+    L.tiles([0, 2, 4], [20], 0.5).put("FloorBump", 2, 22, 0.5).tiles([0], [22], 0.5)
+    L.put("Hole", 4, 22, 0.5)
     c[70] = course(70, L.pieces(), camera=(2, 12), radius=18, height=10, item=19)
 
     # 72: a bump, a ramp up and a jog to the left on the raised green, a crate in its corner.
@@ -256,7 +255,7 @@ def courses():
     L.tiles([0, 2, 4], [12, 16]).put("RotoSegment", 4, 14).tiles([0, 2], [14])
     L.tiles([2, 4], [18, 20, 22]).crate(4.55, 20.3).crate(4.55, 20.9)
     L.put("Jumper", 2, 24).rough([2], [26]).tiles([4], [24, 26]).rail(4, 26, "-x")
-    L.tiles([2, 4], [28]).tiles([2], [30]).put("Hole", 2, 32)
+    L.tiles([2, 4], [28]).tiles([2], [30]).put("Hole", 4, 30)
     c[72] = course(72, L.pieces(), camera=(2, 16), radius=22, height=11)
 
     # 74: a long lane into the wide curve and a corner back, a speed strip up a ramp, then
@@ -267,7 +266,7 @@ def courses():
     L.put("Booster", 4, 12).up(4, 14).tiles([2, 4], [18, 24], 0.5)
     L.put("FloorBridge", 2, 21, 0.5).rough([0], [20, 22], 0.5)
     L.put("Wind", 4, 20, 0.5, 180).tiles([4], [22], 0.5).rail(4, 20, "-x", 0.5).rail(4, 22, "-x", 0.5)
-    L.down(2, 26).down(4, 26).tiles([2, 4], [30]).tiles([4], [32]).put("Hole", 4, 34)
+    L.down(2, 26).down(4, 26).tiles([2, 4], [30]).tiles([4], [32]).put("Hole", 2, 32)
     c[73] = course(73, L.pieces(), camera=(2, 17), radius=21, height=11)
 
     # 75: the door before the first green, crates along its right side, bumps, wind towards
@@ -277,7 +276,7 @@ def courses():
     L.crate(2.55, 7).crate(2.55, 9)
     L.put("FloorBump", 0, 12).put("FloorBump", 2, 12)
     L.put("Wind", 0, 14, 0, 180).put("Wind", 2, 14, 0, 180).rough([-2], [14])
-    L.up(0, 18).up(2, 18).tiles([0, 2], [22], 0.5).put("Hole", 0, 24, 0.5)
+    L.up(0, 18).up(2, 18).tiles([0, 2], [22], 0.5).tiles([0], [24], 0.5).put("Hole", 2, 24, 0.5)
     c[74] = course(74, L.pieces(), camera=(1, 12), radius=18, height=10)
 
     # 76: the longest run: a drop from the raised tee past the turntable (a bay beyond it
@@ -297,11 +296,10 @@ def courses():
     L.put("Hole", 4, 40, 0.5)
     c[75] = course(75, L.pieces(), camera=(2, 20), radius=26, height=13, item=20)
 
-    # 77: a bump, a corner to the left onto a speed strip across, a corner back, a long lane
-    # and a bump before the cup.
+    # 77: a jog to the left over a speed strip across, a long lane and a bump before the
+    # cup.
     L = Layout()
-    L.put("StartPiece", 0, 0).tiles([0], [2]).put("FloorCorner", 0, 4, 0, 90)
-    L.put("Booster", -2, 4, 0, 270).put("FloorCorner", -4, 4, 0, 270)
+    L.put("StartPiece", 0, 0).tiles([0], [2, 4]).put("Booster", -2, 4, 0, 270).tiles([-4], [4])
     L.put("FloorLong3", -4, 8).put("FloorBump", -4, 12).tiles([-4, -2], [14]).tiles([-4], [16])
     L.put("Hole", -2, 16)
     c[76] = course(76, L.pieces(), camera=(-2, 8), radius=14, height=9)
