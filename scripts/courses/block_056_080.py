@@ -83,8 +83,8 @@ def courses():
     c = {}
 
     # 56: a speed strip up a wide ramp, then a fork on the raised green: a narrow bridge
-    # straight over rough ground, or the railed lane round it; down again over a bump into
-    # the lane to the cup.
+    # straight over rough ground, or the railed lane round it; down again past a bump to
+    # the cup in the far corner.
     L = Layout()
     L.put("StartPiece", 0, 0).tiles([2], [0]).put("Booster", 0, 2).tiles([2], [2])
     L.up(0, 4).up(2, 4)
@@ -96,7 +96,7 @@ def courses():
     c[55] = course(55, L.pieces(), camera=(2, 15), radius=21, height=11)
 
     # 57: crates in the far corners of a wide green, the turntable beside the line, a jog to
-    # the right, wind that blows towards rough ground, and a bump in the lane to the cup.
+    # the right, wind that blows towards rough ground, and a bump beside the cup.
     L = Layout()
     L.put("StartPiece", 0, 0).tiles([2], [0]).tiles([0, 2], [2, 4, 6])
     L.crate(-0.55, 6.55).crate(2.55, 6.55)
@@ -114,7 +114,7 @@ def courses():
     c[57] = course(57, L.pieces(), camera=(1, 9), radius=15, height=9, item=16)
 
     # 59: the door on the raised tee, a drop, wind across both lanes towards rough ground,
-    # bumps and a jog to the right into the lane to the cup.
+    # bumps and a jog to the right to the cup.
     L = Layout()
     L.put("StartPiece", 0, 0, 0.5).tiles([0], [2], 0.5).put("AutoDoor", 0, 4, 0.5).down(0, 6)
     L.tiles([0, 2], [10, 14, 18]).put("Wind", 0, 12, 0, 180).put("Wind", 2, 12, 0, 180).rough([-2], [12])
@@ -123,7 +123,7 @@ def courses():
     c[58] = course(58, L.pieces(), camera=(2, 11), radius=17, height=10)
 
     # 60: the rising door, a green with the turntable to the side and a crate in the corner,
-    # then a lane and a ramp up to the raised cup.
+    # then a lane and a ramp up to the raised green and its cup.
     L = Layout()
     L.put("StartPiece", 0, 0).tiles([0], [2]).put("AutoDoor", 0, 4).tiles([0, 2], [6, 10, 12])
     L.put("RotoSegment", 2, 8).tiles([0], [8]).crate(-0.55, 12.55)
@@ -138,7 +138,7 @@ def courses():
     c[60] = course(60, L.pieces(), camera=(0, 6), radius=14, height=7)
 
     # 62: the jump pad's short cut over rough ground, or the lane beside it through the door;
-    # a bump, then a wide ramp up to the raised green and the lane to the cup.
+    # a bump, then a wide ramp up to the raised green and the cup in its far corner.
     L = Layout()
     L.put("StartPiece", 0, 0).tiles([2], [0]).tiles([0, 2], [2])
     L.put("Jumper", 0, 4).tiles([2], [4]).rough([0], [6])
@@ -148,8 +148,8 @@ def courses():
     c[61] = course(61, L.pieces(), camera=(1, 12), radius=17, height=9)
 
     # 63: bumps, a wide ramp up, wind over the raised green towards rough ground (a ledge
-    # past the wind holds the chest of ball 17), down past crates at the side, a jog and a
-    # bump in the lane to the cup.
+    # past the wind holds the chest of ball 17), down past crates at the side, a jog, a
+    # bump and the cup round the corner.
     L = Layout()
     L.put("StartPiece", 0, 0).tiles([2], [0]).put("FloorBump", 0, 2).put("FloorBump", 2, 2)
     L.tiles([0, 2], [4]).up(0, 6).up(2, 6)
@@ -179,8 +179,8 @@ def courses():
     L.tiles([4], [10]).put("FloorBump", 4, 12).put("Hole", 4, 14)
     c[64] = course(64, L.pieces(), camera=(2, 7), radius=13, height=8)
 
-    # 66: the wide curve to the right, a narrow bridge over rough ground, and a bump in the
-    # lane to the cup.
+    # 66: the wide curve to the right, a narrow bridge over rough ground, and a bump beside the
+    # cup.
     L = Layout()
     L.put("StartPiece", 0, 0).tiles([0], [2]).put("FloorCurve", 1, 5).tiles([4], [6, 8])
     L.put("FloorBridge", 4, 11).rough([2, 6], [10, 12])
@@ -189,7 +189,7 @@ def courses():
 
     # 67: the jump pad's short cut over rough ground or the railed lane beside it (with a
     # bay holding the chest of ball 18), the turntable beside the line, crates at the side,
-    # a wide ramp and a bump on the raised green before the lane to the cup.
+    # a wide ramp and a bump on the raised green, the cup in its far corner.
     L = Layout()
     L.put("StartPiece", 0, 0).tiles([2], [0]).tiles([0, 2], [2]).put("Jumper", 0, 4).tiles([2], [4])
     L.rough([0], [6]).tiles([2, 4], [6]).rail(2, 6, "-x").chest(4.4, 6, 0, 270)
@@ -207,7 +207,7 @@ def courses():
     c[67] = course(67, L.pieces(), camera=(0, 5), radius=13, height=7)
 
     # 69: a drop from the raised tee, wind on a wide green, bumps, a ramp up to a fork of a
-    # narrow bridge over rough ground or a lane past crates, and a drop to the cup.
+    # narrow bridge over rough ground or a lane past crates, and a drop to the cup in the far corner.
     L = Layout()
     L.put("StartPiece", 0, 0, 0.5).tiles([2], [0], 0.5).tiles([0, 2], [2], 0.5).down(0, 4).down(2, 4)
     L.tiles([0, 2, 4], [8, 12]).put("Wind", 0, 10).put("Wind", 2, 10).tiles([4], [10])
@@ -219,7 +219,7 @@ def courses():
     c[68] = course(68, L.pieces(), camera=(2, 17), radius=23, height=12)
 
     # 70: a speed strip down a long lane over a bump, wind across, a second strip into a
-    # ramp and the raised cup.
+    # ramp and the raised green, its cup in the far corner.
     L = Layout()
     L.put("StartPiece", 0, 0).tiles([0], [2]).put("Booster", 0, 4).put("FloorLong", 0, 7)
     L.put("FloorBump", 0, 10).tiles([0, 2], [12, 16]).put("Wind", 0, 14).tiles([2], [14])
@@ -228,7 +228,7 @@ def courses():
 
     # 71: a wide green with crates in its corners to a fork: the narrow bridge over rough
     # ground on the left, or the speed strip on the right (its bay holds the chest of ball
-    # 19); a wide ramp up, a bump on the raised green and the cup.
+    # 19); a wide ramp up, a bump on the raised green and the cup beside it.
     L = Layout()
     L.put("StartPiece", 2, 0).tiles([0, 4], [0]).tiles([0, 2, 4], [2, 4]).crate(-0.55, 4.55).crate(4.55, 4.55)
     L.tiles([0, 4], [6]).rough([2], [6, 8, 10]).put("FloorBridge", 0, 9).rough([-2], [8, 10])
@@ -248,7 +248,7 @@ def courses():
 
     # 73: wind over the raised tee's lanes towards rough ground, a drop past the turntable
     # and crates at the side, then the jump pad's short cut over rough ground or the railed
-    # lane beside it, into the lane to the cup.
+    # lane beside it, to the cup round the corner.
     L = Layout()
     L.put("StartPiece", 0, 0, 0.5).tiles([2], [0], 0.5).tiles([0, 2], [2, 6], 0.5)
     L.put("Wind", 0, 4, 0.5).put("Wind", 2, 4, 0.5).rough([4], [4], 0.5).down(0, 8).down(2, 8)
@@ -259,8 +259,8 @@ def courses():
     c[72] = course(72, L.pieces(), camera=(2, 16), radius=22, height=11)
 
     # 74: a long lane into the wide curve and a corner back, a speed strip up a ramp, then
-    # the narrow bridge over rough ground or the windy lane beside it, and a drop into the
-    # lane to the cup.
+    # the narrow bridge over rough ground or the windy lane beside it, and a drop to the cup
+    # round the corner.
     L = Layout()
     L.put("StartPiece", 0, 0).put("FloorLong3", 0, 4).put("FloorCurve", 1, 9).put("FloorCorner", 4, 10, 0, 180)
     L.put("Booster", 4, 12).up(4, 14).tiles([2, 4], [18, 24], 0.5)
@@ -270,7 +270,7 @@ def courses():
     c[73] = course(73, L.pieces(), camera=(2, 17), radius=21, height=11)
 
     # 75: the door before the first green, crates along its right side, bumps, wind towards
-    # rough ground and a wide ramp up to the lane to the raised cup.
+    # rough ground and a wide ramp up to the raised green, its cup in the far corner.
     L = Layout()
     L.put("StartPiece", 0, 0).tiles([0], [2]).put("AutoDoor", 0, 4).tiles([0, 2], [6, 8, 10, 14, 16])
     L.crate(2.55, 7).crate(2.55, 9)
@@ -321,9 +321,11 @@ def courses():
     L.put("FloorBridge", 0, 21).rough([-2, 2], [20, 22]).tiles([0], [24]).put("Hole", 0, 26)
     c[78] = course(78, L.pieces(), camera=(1, 13), radius=19, height=10)
 
-    # 80: a ramp up to the door on the raised green, a drop and a jog to the cup.
+    # 80: the door two tiles past the tee, a ramp up to the raised green, a drop and the cup
+    # in the far corner.
     L = Layout()
-    L.put("StartPiece", 0, 0).tiles([0], [2]).up(0, 4).put("AutoDoor", 0, 8, 0.5).tiles([0], [10], 0.5)
-    L.down(0, 12).tiles([0, 2], [16]).put("Hole", 2, 18)
-    c[79] = course(79, L.pieces(), camera=(1, 9), radius=15, height=9)
+    L.put("StartPiece", 0, 0).tiles([0], [2, 6]).put("AutoDoor", 0, 4).up(0, 8).tiles([0], [12], 0.5)
+    L.down(0, 14).tiles([0, 2], [18]).tiles([0], [20]).put("Hole", 2, 20)
+    c[79] = course(79, L.pieces(), camera=(1, 10), radius=15, height=9)
+
     return c
