@@ -313,12 +313,13 @@ def courses():
     c[77] = course(77, L.pieces(), camera=(2, 16), radius=21, height=12)
 
     # 79: island hopping: the jump pad over rough ground onto a railed island, a narrow
-    # bridge, a speed strip onto a second bridge, and the cup.
+    # bridge, a speed strip onto a second bridge, and the cup in the far corner of the last
+    # island.
     L = Layout()
     L.put("StartPiece", 0, 0).tiles([0], [2]).put("Jumper", 0, 4).rough([0], [6])
     L.tiles([0, 2], [8, 10, 16]).rail(0, 10, "+z").put("FloorBridge", 2, 13).rough([0, 4], [12, 14])
     L.put("Booster", 0, 18).tiles([2], [18]).rail(2, 18, "+z")
-    L.put("FloorBridge", 0, 21).rough([-2, 2], [20, 22]).tiles([0], [24]).put("Hole", 0, 26)
+    L.put("FloorBridge", 0, 21).rough([-2, 2], [20, 22]).tiles([0, 2], [24]).tiles([0], [26]).put("Hole", 2, 26)
     c[78] = course(78, L.pieces(), camera=(1, 13), radius=19, height=10)
 
     # 80: the door two tiles past the tee, a ramp up to the raised green, a drop and the cup
