@@ -304,13 +304,14 @@ def courses():
     L.put("Hole", -2, 16)
     c[76] = course(76, L.pieces(), camera=(-2, 8), radius=14, height=9)
 
-    # 78: up two ramps to the high green and down two drops, wind on the narrow lane between
-    # them, a jog and the cup.
+    # 78: up two wide ramps to the high green and down two drops with wind between them, to
+    # the cup in the far corner.
     L = Layout()
-    L.put("StartPiece", 0, 0).tiles([0], [2]).up(0, 4).tiles([0, 2], [8], 0.5).up(2, 10, 0.5)
-    L.tiles([2, 4], [14], 1.0).down(4, 16, 1.0).tiles([4], [20], 0.5).put("Wind", 4, 22, 0.5, 180)
-    L.down(4, 24, 0.5).tiles([2, 4], [28]).put("FloorBump", 4, 30).tiles([2], [30]).put("Hole", 2, 32)
-    c[77] = course(77, L.pieces(), camera=(2, 16), radius=21, height=12)
+    L.put("StartPiece", 0, 0).tiles([2], [0]).up(0, 2).up(2, 2).tiles([0, 2], [6], 0.5)
+    L.up(0, 8, 0.5).up(2, 8, 0.5).tiles([0, 2], [12], 1.0).down(0, 14, 1.0).down(2, 14, 1.0)
+    L.put("Wind", 0, 18, 0.5, 180).put("Wind", 2, 18, 0.5, 180).down(0, 20, 0.5).down(2, 20, 0.5)
+    L.tiles([0, 2], [24]).tiles([0], [26]).put("Hole", 2, 26)
+    c[77] = course(77, L.pieces(), camera=(1, 13), radius=18, height=10)
 
     # 79: island hopping: the jump pad over rough ground onto a railed island, a narrow
     # bridge, a speed strip onto a second bridge, and the cup in the far corner of the last
