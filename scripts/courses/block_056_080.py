@@ -83,8 +83,8 @@ def courses():
     c = {}
 
     # 56: a speed strip up a wide ramp, then a fork on the raised green: a narrow bridge
-    # straight over rough ground, or the railed lane round it; down again past a bump to
-    # the cup in the far corner.
+    # straight over rough ground, or the railed lane round it; down again past a bump and
+    # up to the cup on a raised green.
     L = Layout()
     L.put("StartPiece", 0, 0).tiles([2], [0]).put("Booster", 0, 2).tiles([2], [2])
     L.up(0, 4).up(2, 4)
@@ -92,17 +92,18 @@ def courses():
     L.put("FloorBridge", 0, 13, 0.5).rough([2], [12, 14], 0.5).rough([-2], [12, 14], 0.5)
     L.tiles([4], [12, 14], 0.5).rail(4, 12, "-x", 0.5).rail(4, 14, "-x", 0.5)
     L.tiles([0, 2, 4], [16, 18], 0.5).down(0, 20).down(2, 20).down(4, 20)
-    L.tiles([0, 4], [24]).put("FloorBump", 2, 24).tiles([2, 4], [26]).put("Hole", 0, 26)
+    L.tiles([0, 4], [24]).put("FloorBump", 2, 24).up(0, 26).up(2, 26)
+    L.tiles([0, 2], [30], 0.5).tiles([2], [32], 0.5).put("Hole", 0, 32, 0.5)
     c[55] = course(55, L.pieces(), camera=(2, 15), radius=21, height=11)
 
     # 57: crates in the far corners of a wide green, the turntable beside the line, a jog to
-    # the right, wind that blows towards rough ground, and a bump beside the cup.
+    # the right, wind that blows towards rough ground, a bump and a ramp up to the cup.
     L = Layout()
     L.put("StartPiece", 0, 0).tiles([2], [0]).tiles([0, 2], [2, 4, 6])
     L.crate(-0.55, 6.55).crate(2.55, 6.55)
     L.tiles([0, 4], [8]).put("RotoSegment", 2, 8).tiles([0, 2, 4], [10]).tiles([2, 4], [12])
     L.put("Wind", 2, 14, 0, 180).put("Wind", 4, 14, 0, 180).rough([0], [14])
-    L.tiles([2, 4], [16]).put("FloorBump", 2, 18).tiles([4], [18, 20]).put("Hole", 2, 20)
+    L.put("FloorBump", 4, 16).tiles([2], [16]).up(2, 18).tiles([2], [22], 0.5).put("Hole", 2, 24, 0.5)
     c[56] = course(56, L.pieces(), camera=(2, 10), radius=16, height=9)
 
     # 58: a long lane up a ramp to the raised green with a side bay (the chest of ball 16),
@@ -114,12 +115,12 @@ def courses():
     c[57] = course(57, L.pieces(), camera=(1, 9), radius=15, height=9, item=16)
 
     # 59: the door on the raised tee, a drop, wind across both lanes towards rough ground,
-    # bumps and a jog to the right to the cup.
+    # bumps and a ramp up to the cup.
     L = Layout()
     L.put("StartPiece", 0, 0, 0.5).tiles([0], [2], 0.5).put("AutoDoor", 0, 4, 0.5).down(0, 6)
     L.tiles([0, 2], [10, 14, 18]).put("Wind", 0, 12, 0, 180).put("Wind", 2, 12, 0, 180).rough([-2], [12])
     L.put("FloorBump", 0, 16).put("FloorBump", 2, 16)
-    L.tiles([4], [18]).tiles([2], [20]).put("Hole", 4, 20)
+    L.up(2, 20).tiles([2], [24], 0.5).put("Hole", 2, 26, 0.5)
     c[58] = course(58, L.pieces(), camera=(2, 11), radius=17, height=10)
 
     # 60: the rising door, a green with the turntable to the side and a crate in the corner,
@@ -148,8 +149,8 @@ def courses():
     c[61] = course(61, L.pieces(), camera=(1, 12), radius=17, height=9)
 
     # 63: bumps, a wide ramp up, wind over the raised green towards rough ground (a ledge
-    # past the wind holds the chest of ball 17), down past crates at the side, a jog, a
-    # bump and the cup round the corner.
+    # past the wind holds the chest of ball 17), down past crates at the side, a jog past
+    # a bump and a ramp up to the cup.
     L = Layout()
     L.put("StartPiece", 0, 0).tiles([2], [0]).put("FloorBump", 0, 2).put("FloorBump", 2, 2)
     L.tiles([0, 2], [4]).up(0, 6).up(2, 6)
@@ -157,7 +158,7 @@ def courses():
     L.tiles([-2], [14], 0.5).chest(-2.4, 14, 0.5, 90)
     L.tiles([0, 2], [14], 0.5).down(0, 16).down(2, 16)
     L.tiles([0, 2], [20, 22]).crate(-0.55, 20.3).crate(-0.55, 20.9)
-    L.tiles([2, 4], [24]).put("FloorBump", 4, 26).tiles([2], [26]).tiles([4], [28]).put("Hole", 2, 28)
+    L.put("FloorBump", 2, 24).tiles([4], [24]).up(4, 26).tiles([4], [30], 0.5).put("Hole", 4, 32, 0.5)
     c[62] = course(62, L.pieces(), camera=(2, 15), radius=21, height=11, item=17)
 
     # 64: a long lane to the turntable, then the narrow bridge over rough ground or the
@@ -179,12 +180,12 @@ def courses():
     L.tiles([4], [10]).put("FloorBump", 4, 12).put("Hole", 4, 14)
     c[64] = course(64, L.pieces(), camera=(2, 7), radius=13, height=8)
 
-    # 66: the wide curve to the right, a narrow bridge over rough ground, and a bump beside the
-    # cup.
+    # 66: the wide curve to the right, a narrow bridge over rough ground, a bump and a ramp up
+    # to the cup.
     L = Layout()
     L.put("StartPiece", 0, 0).tiles([0], [2]).put("FloorCurve", 1, 5).tiles([4], [6, 8])
     L.put("FloorBridge", 4, 11).rough([2, 6], [10, 12])
-    L.tiles([2, 4], [14]).put("FloorBump", 4, 16).put("Hole", 2, 16)
+    L.tiles([2, 4], [14]).put("FloorBump", 2, 16).up(4, 16).tiles([4], [20], 0.5).put("Hole", 4, 22, 0.5)
     c[65] = course(65, L.pieces(), camera=(3, 9), radius=15, height=9)
 
     # 67: the jump pad's short cut over rough ground or the railed lane beside it (with a
