@@ -173,11 +173,11 @@ def courses():
     c[63] = course(63, L.pieces(), camera=(-1, 12), radius=18, height=10)
 
     # 65: the door, a corner to the right onto a speed strip across, a corner back and a
-    # bump in the lane to the cup.
+    # ramp up to the cup.
     L = Layout()
     L.put("StartPiece", 0, 0).tiles([0], [2]).put("AutoDoor", 0, 4).tiles([0], [6])
     L.put("FloorCorner", 0, 8).put("Booster", 2, 8, 0, 90).put("FloorCorner", 4, 8, 0, 180)
-    L.tiles([4], [10]).put("FloorBump", 4, 12).put("Hole", 4, 14)
+    L.tiles([4], [10]).up(4, 12).tiles([4], [16], 0.5).put("Hole", 4, 18, 0.5)
     c[64] = course(64, L.pieces(), camera=(2, 7), radius=13, height=8)
 
     # 66: the wide curve to the right, a narrow bridge over rough ground, a bump and a ramp up
@@ -208,7 +208,7 @@ def courses():
     c[67] = course(67, L.pieces(), camera=(0, 5), radius=13, height=7)
 
     # 69: a drop from the raised tee, wind on a wide green, bumps, a ramp up to a fork of a
-    # narrow bridge over rough ground or a lane past crates, and a drop to the cup in the far corner.
+    # narrow bridge over rough ground or a lane past crates, and a second ramp up to the cup.
     L = Layout()
     L.put("StartPiece", 0, 0, 0.5).tiles([2], [0], 0.5).tiles([0, 2], [2], 0.5).down(0, 4).down(2, 4)
     L.tiles([0, 2, 4], [8, 12]).put("Wind", 0, 10).put("Wind", 2, 10).tiles([4], [10])
@@ -216,7 +216,7 @@ def courses():
     L.up(2, 18).up(4, 18).tiles([2, 4], [22, 28], 0.5)
     L.put("FloorBridge", 2, 25, 0.5).rough([0], [24, 26], 0.5).tiles([4], [24, 26], 0.5)
     L.rail(4, 24, "-x", 0.5).rail(4, 26, "-x", 0.5).crate(4.3, 24.5, 0.5).crate(3.6, 26, 0.5)
-    L.down(2, 30).down(4, 30).tiles([2, 4], [34]).tiles([2], [36]).put("Hole", 4, 36)
+    L.up(2, 30, 0.5).tiles([2], [34], 1.0).put("Hole", 2, 36, 1.0)
     c[68] = course(68, L.pieces(), camera=(2, 17), radius=23, height=12)
 
     # 70: a speed strip down a long lane over a bump, wind across, a second strip into a
@@ -249,25 +249,25 @@ def courses():
 
     # 73: wind over the raised tee's lanes towards rough ground, a drop past the turntable
     # and crates at the side, then the jump pad's short cut over rough ground or the railed
-    # lane beside it, to the cup round the corner.
+    # lane beside it, and a ramp up to the cup.
     L = Layout()
     L.put("StartPiece", 0, 0, 0.5).tiles([2], [0], 0.5).tiles([0, 2], [2, 6], 0.5)
     L.put("Wind", 0, 4, 0.5).put("Wind", 2, 4, 0.5).rough([4], [4], 0.5).down(0, 8).down(2, 8)
     L.tiles([0, 2, 4], [12, 16]).put("RotoSegment", 4, 14).tiles([0, 2], [14])
     L.tiles([2, 4], [18, 20, 22]).crate(4.55, 20.3).crate(4.55, 20.9)
     L.put("Jumper", 2, 24).rough([2], [26]).tiles([4], [24, 26]).rail(4, 26, "-x")
-    L.tiles([2, 4], [28]).tiles([2], [30]).put("Hole", 4, 30)
+    L.tiles([2, 4], [28]).up(2, 30).tiles([2], [34], 0.5).put("Hole", 2, 36, 0.5)
     c[72] = course(72, L.pieces(), camera=(2, 16), radius=22, height=11)
 
     # 74: a long lane into the wide curve and a corner back, a speed strip up a ramp, then
-    # the narrow bridge over rough ground or the windy lane beside it, and a drop to the cup
-    # round the corner.
+    # the narrow bridge over rough ground or the windy lane beside it, a drop and a ramp up
+    # to the cup.
     L = Layout()
     L.put("StartPiece", 0, 0).put("FloorLong3", 0, 4).put("FloorCurve", 1, 9).put("FloorCorner", 4, 10, 0, 180)
     L.put("Booster", 4, 12).up(4, 14).tiles([2, 4], [18, 24], 0.5)
     L.put("FloorBridge", 2, 21, 0.5).rough([0], [20, 22], 0.5)
     L.put("Wind", 4, 20, 0.5, 180).tiles([4], [22], 0.5).rail(4, 20, "-x", 0.5).rail(4, 22, "-x", 0.5)
-    L.down(2, 26).down(4, 26).tiles([2, 4], [30]).tiles([4], [32]).put("Hole", 2, 32)
+    L.down(2, 26).down(4, 26).tiles([2, 4], [30]).up(2, 32).tiles([2], [36], 0.5).put("Hole", 2, 38, 0.5)
     c[73] = course(73, L.pieces(), camera=(2, 17), radius=21, height=11)
 
     # 75: the door before the first green, crates along its right side, bumps, wind towards
@@ -297,12 +297,12 @@ def courses():
     L.put("Hole", 4, 40, 0.5)
     c[75] = course(75, L.pieces(), camera=(2, 20), radius=26, height=13, item=20)
 
-    # 77: a jog to the left over a speed strip across, a long lane and a bump before the
-    # cup.
+    # 77: a jog to the left over a speed strip across, a long lane, a bump and a ramp
+    # up to the cup.
     L = Layout()
     L.put("StartPiece", 0, 0).tiles([0], [2, 4]).put("Booster", -2, 4, 0, 270).tiles([-4], [4])
-    L.put("FloorLong3", -4, 8).put("FloorBump", -4, 12).tiles([-4, -2], [14]).tiles([-4], [16])
-    L.put("Hole", -2, 16)
+    L.put("FloorLong3", -4, 8).put("FloorBump", -4, 12).up(-4, 14).tiles([-4], [18], 0.5)
+    L.put("Hole", -4, 20, 0.5)
     c[76] = course(76, L.pieces(), camera=(-2, 8), radius=14, height=9)
 
     # 78: up two wide ramps to the high green and down two drops with wind between them, to
@@ -315,20 +315,19 @@ def courses():
     c[77] = course(77, L.pieces(), camera=(1, 13), radius=18, height=10)
 
     # 79: island hopping: the jump pad over rough ground onto a railed island, a narrow
-    # bridge, a speed strip onto a second bridge, and the cup in the far corner of the last
-    # island.
+    # bridge, a speed strip onto a second bridge, and a ramp up to the cup.
     L = Layout()
     L.put("StartPiece", 0, 0).tiles([0], [2]).put("Jumper", 0, 4).rough([0], [6])
     L.tiles([0, 2], [8, 10, 16]).rail(0, 10, "+z").put("FloorBridge", 2, 13).rough([0, 4], [12, 14])
     L.put("Booster", 0, 18).tiles([2], [18]).rail(2, 18, "+z")
-    L.put("FloorBridge", 0, 21).rough([-2, 2], [20, 22]).tiles([0, 2], [24]).tiles([0], [26]).put("Hole", 2, 26)
+    L.put("FloorBridge", 0, 21).rough([-2, 2], [20, 22]).tiles([0], [24]).up(0, 26).tiles([0], [30], 0.5)
+    L.put("Hole", 0, 32, 0.5)
     c[78] = course(78, L.pieces(), camera=(1, 13), radius=19, height=10)
 
-    # 80: the door two tiles past the tee, a ramp up to the raised green, a drop and the cup
-    # in the far corner.
+    # 80: the door two tiles past the tee and a ramp up to the cup on the raised green.
     L = Layout()
     L.put("StartPiece", 0, 0).tiles([0], [2, 6]).put("AutoDoor", 0, 4).up(0, 8).tiles([0], [12], 0.5)
-    L.down(0, 14).tiles([0, 2], [18]).tiles([0], [20]).put("Hole", 2, 20)
+    L.put("Hole", 0, 14, 0.5)
     c[79] = course(79, L.pieces(), camera=(1, 10), radius=15, height=9)
 
     return c
