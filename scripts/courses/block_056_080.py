@@ -216,7 +216,7 @@ def courses():
     L.up(2, 18).up(4, 18).tiles([2, 4], [22, 28], 0.5)
     L.put("FloorBridge", 2, 25, 0.5).rough([0], [24, 26], 0.5).tiles([4], [24, 26], 0.5)
     L.rail(4, 24, "-x", 0.5).rail(4, 26, "-x", 0.5).crate(4.3, 24.5, 0.5).crate(3.6, 26, 0.5)
-    L.up(2, 30, 0.5).tiles([2], [34], 1.0).put("Hole", 2, 36, 1.0)
+    L.up(4, 30, 0.5).tiles([4], [34], 1.0).put("Hole", 4, 36, 1.0)
     c[68] = course(68, L.pieces(), camera=(2, 17), radius=23, height=12)
 
     # 70: a speed strip down a long lane over a bump, wind across, a second strip into a
@@ -256,7 +256,7 @@ def courses():
     L.tiles([0, 2, 4], [12, 16]).put("RotoSegment", 4, 14).tiles([0, 2], [14])
     L.tiles([2, 4], [18, 20, 22]).crate(4.55, 20.3).crate(4.55, 20.9)
     L.put("Jumper", 2, 24).rough([2], [26]).tiles([4], [24, 26]).rail(4, 26, "-x")
-    L.tiles([2, 4], [28]).up(2, 30).tiles([2], [34], 0.5).put("Hole", 2, 36, 0.5)
+    L.tiles([2, 4], [28]).up(4, 30).tiles([4], [34], 0.5).put("Hole", 4, 36, 0.5)
     c[72] = course(72, L.pieces(), camera=(2, 16), radius=22, height=11)
 
     # 74: a long lane into the wide curve and a corner back, a speed strip up a ramp, then
@@ -267,7 +267,7 @@ def courses():
     L.put("Booster", 4, 12).up(4, 14).tiles([2, 4], [18, 24], 0.5)
     L.put("FloorBridge", 2, 21, 0.5).rough([0], [20, 22], 0.5)
     L.put("Wind", 4, 20, 0.5, 180).tiles([4], [22], 0.5).rail(4, 20, "-x", 0.5).rail(4, 22, "-x", 0.5)
-    L.down(2, 26).down(4, 26).tiles([2, 4], [30]).up(2, 32).tiles([2], [36], 0.5).put("Hole", 2, 38, 0.5)
+    L.down(2, 26).down(4, 26).tiles([2, 4], [30]).up(4, 32).tiles([4], [36], 0.5).put("Hole", 4, 38, 0.5)
     c[73] = course(73, L.pieces(), camera=(2, 17), radius=21, height=11)
 
     # 75: the door before the first green, crates along its right side, bumps, wind towards
