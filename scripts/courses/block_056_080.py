@@ -229,15 +229,14 @@ def courses():
 
     # 71: a wide green with crates in its corners to a fork: the narrow bridge over rough
     # ground on the left, or the speed strip on the right (its bay holds the chest of ball
-    # 19); a wide ramp up, a bump on the raised green and the cup beside it.
+    # 19); a bump, and a ramp up on the right to the raised cup.
     L = Layout()
     L.put("StartPiece", 2, 0).tiles([0, 4], [0]).tiles([0, 2, 4], [2, 4]).crate(-0.55, 4.55).crate(4.55, 4.55)
     L.tiles([0, 4], [6]).rough([2], [6, 8, 10]).put("FloorBridge", 0, 9).rough([-2], [8, 10])
     L.put("Booster", 4, 8).tiles([4, 6], [10]).chest(6.4, 10, 0, 270)
     for z in (6, 8, 10):
         L.rail(4, z, "-x")
-    L.tiles([0, 2, 4], [12, 14]).up(0, 16).up(2, 16).up(4, 16)
-    L.tiles([0, 2, 4], [20], 0.5).put("FloorBump", 2, 22, 0.5).tiles([0], [22], 0.5)
+    L.tiles([0, 2, 4], [12, 14]).put("FloorBump", 2, 14).up(4, 16).tiles([4], [20], 0.5)
     L.put("Hole", 4, 22, 0.5)
     c[70] = course(70, L.pieces(), camera=(2, 12), radius=18, height=10, item=19)
 
