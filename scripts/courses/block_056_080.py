@@ -240,11 +240,13 @@ def courses():
     L.put("Hole", 4, 22, 0.5)
     c[70] = course(70, L.pieces(), camera=(2, 12), radius=18, height=10, item=19)
 
-    # 72: a bump, a ramp up and a jog to the left on the raised green, a crate in its corner.
+    # 72: two bumps, a wide ramp up and the cup in the far corner of the raised green, a
+    # crate in the other.
     L = Layout()
-    L.put("StartPiece", 0, 0).tiles([0], [2, 6]).put("FloorBump", 0, 4).up(0, 8)
-    L.tiles([0, -2], [12], 0.5).crate(0.55, 12.55, 0.5).tiles([-2], [14], 0.5).put("Hole", -2, 16, 0.5)
-    c[71] = course(71, L.pieces(), camera=(-1, 8), radius=15, height=9)
+    L.put("StartPiece", 0, 0).tiles([-2], [0, 2]).tiles([0], [2]).put("FloorBump", 0, 4).put("FloorBump", -2, 4)
+    L.up(0, 6).up(-2, 6).tiles([0, -2], [10], 0.5).tiles([0], [12], 0.5).crate(0.55, 12.55, 0.5)
+    L.put("Hole", -2, 12, 0.5)
+    c[71] = course(71, L.pieces(), camera=(-1, 6), radius=13, height=8)
 
     # 73: wind over the raised tee's lanes towards rough ground, a drop past the turntable
     # and crates at the side, then the jump pad's short cut over rough ground or the railed
@@ -323,10 +325,11 @@ def courses():
     L.put("Hole", 0, 32, 0.5)
     c[78] = course(78, L.pieces(), camera=(1, 13), radius=19, height=10)
 
-    # 80: the door two tiles past the tee and a ramp up to the cup on the raised green.
+    # 80: the door two tiles past the tee, then a wide ramp up to the raised green and the cup
+    # in its far corner.
     L = Layout()
-    L.put("StartPiece", 0, 0).tiles([0], [2, 6]).put("AutoDoor", 0, 4).up(0, 8).tiles([0], [12], 0.5)
-    L.put("Hole", 0, 14, 0.5)
-    c[79] = course(79, L.pieces(), camera=(1, 10), radius=15, height=9)
+    L.put("StartPiece", 0, 0).tiles([0], [2]).put("AutoDoor", 0, 4).tiles([0, 2], [6]).up(0, 8).up(2, 8)
+    L.tiles([0, 2], [12], 0.5).tiles([0], [14], 0.5).put("Hole", 2, 14, 0.5)
+    c[79] = course(79, L.pieces(), camera=(1, 7), radius=14, height=8)
 
     return c
