@@ -97,13 +97,14 @@ def courses():
     c[55] = course(55, L.pieces(), camera=(2, 15), radius=21, height=11)
 
     # 57: crates in the far corners of a wide green, the turntable beside the line, a jog to
-    # the right, wind that blows towards rough ground, a bump and a ramp up to the cup.
+    # the right, wind that blows towards rough ground, a bump and a wide ramp up to the cup.
     L = Layout()
     L.put("StartPiece", 0, 0).tiles([2], [0]).tiles([0, 2], [2, 4, 6])
     L.crate(-0.55, 6.55).crate(2.55, 6.55)
     L.tiles([0, 4], [8]).put("RotoSegment", 2, 8).tiles([0, 2, 4], [10]).tiles([2, 4], [12])
     L.put("Wind", 2, 14, 0, 180).put("Wind", 4, 14, 0, 180).rough([0], [14])
-    L.put("FloorBump", 4, 16).tiles([2], [16]).up(2, 18).tiles([2], [22], 0.5).put("Hole", 2, 24, 0.5)
+    L.put("FloorBump", 4, 16).tiles([2], [16]).up(2, 18).up(4, 18).tiles([2, 4], [22], 0.5).tiles([4], [24], 0.5)
+    L.put("Hole", 2, 24, 0.5)
     c[56] = course(56, L.pieces(), camera=(2, 10), radius=16, height=9)
 
     # 58: a long lane up a ramp to the raised green with a side bay (the chest of ball 16),
@@ -185,7 +186,8 @@ def courses():
     L = Layout()
     L.put("StartPiece", 0, 0).tiles([0], [2]).put("FloorCurve", 1, 5).tiles([4], [6, 8])
     L.put("FloorBridge", 4, 11).rough([2, 6], [10, 12])
-    L.tiles([2, 4], [14]).put("FloorBump", 2, 16).up(4, 16).tiles([4], [20], 0.5).put("Hole", 4, 22, 0.5)
+    L.put("FloorBump", 2, 14).tiles([4], [14]).up(2, 16).up(4, 16).tiles([2, 4], [20], 0.5).tiles([4], [22], 0.5)
+    L.put("Hole", 2, 22, 0.5)
     c[65] = course(65, L.pieces(), camera=(3, 9), radius=15, height=9)
 
     # 67: the jump pad's short cut over rough ground or the railed lane beside it (with a
