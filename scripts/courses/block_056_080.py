@@ -1,0 +1,337 @@
+"""Courses 56 to 80: the hard middle. Longer courses of three or more stages, several kinds
+of obstacle on each, forks with a risky short cut and a safe longer way, raised greens and
+the drops down from them."""
+from courselib import piece, course, FOOT, rot
+
+
+class Layout:
+    """Pieces on the grid by the tiles they cover: a piece put on a tile replaces whatever
+    covered it, so a stage can be drawn wide and then have its obstacles set into it."""
+
+    def __init__(self):
+        self.by_cell = {}   # tile (i, j) -> key of the piece covering it
+        self.floors = {}    # key -> piece
+        self.extras = []
+        self.next_key = 0
+
+    def cells(self, name, x, z, yaw):
+        out = []
+        for lx, lz in FOOT.get(name, [(0, 0)]):
+            dx, dz = rot(lx, lz, yaw)
+            out.append((round((x + dx) / 2), round((z + dz) / 2)))
+        return out
+
+    def put(self, name, x, z, y=0.0, yaw=0):
+        cs = self.cells(name, x, z, yaw)
+        for c in cs:
+            key = self.by_cell.get(c)
+            if key is not None:
+                gone = self.floors.pop(key)
+                for d in self.cells(gone["name"], gone["position"][0], gone["position"][2],
+                                    gone["rotation"][1]):
+                    self.by_cell.pop(d, None)
+        key = self.next_key
+        self.next_key += 1
+        self.floors[key] = piece(name, x, z, y, yaw)
+        for c in cs:
+            self.by_cell[c] = key
+        return self
+
+    def tiles(self, xs, zs, y=0.0, name="Floor"):
+        for z in zs:
+            for x in xs:
+                self.put(name, x, z, y)
+        return self
+
+    def up(self, x, z0, y=0.0):
+        """A ramp over tiles z0 and z0 + 2 rising 0.5 m from height y."""
+        return self.put("Slope", x, z0 + 1, y)
+
+    def down(self, x, z0, y=0.5):
+        """A drop over tiles z0 and z0 + 2 falling 0.5 m from height y."""
+        return self.put("Slope", x, z0 + 1, y - 0.5, 180)
+
+    def rough(self, xs, zs, y=0.0):
+        for z in zs:
+            for x in xs:
+                self.extras.append(piece("OBGround", x, z, y))
+        return self
+
+    def rail(self, x, z, side, y=0.0):
+        """A wall on one edge of tile (x, z) that the closing walls leave open (beside rough
+        ground): side is "-x", "+x", "-z" or "+z"."""
+        d = {"-x": (-1, 0), "+x": (1, 0), "-z": (0, -1), "+z": (0, 1)}[side]
+        yaw = (0 if d[0] != 0 else 90) + (180 if d[0] == 1 or d[1] == 1 else 0)
+        self.extras.append(piece("Wall", round(x + 1.1 * d[0], 3), round(z + 1.1 * d[1], 3), y, yaw, (1, 1, 1.2)))
+        return self
+
+    def crate(self, x, z, y=0.0):
+        self.extras.append(piece("Crate", x, z, y + 0.225))
+        return self
+
+    def chest(self, x, z, y=0.0, yaw=0):
+        self.extras.append(piece("TreasureBox", x, z, y, yaw))
+        return self
+
+    def pieces(self):
+        ps = list(self.floors.values())
+        ps.sort(key=lambda p: 0 if p["name"] == "StartPiece" else 1)
+        return ps + self.extras
+
+
+def courses():
+    c = {}
+
+    # 56: a speed strip up a wide ramp, then a fork on the raised green: a narrow bridge
+    # straight over rough ground, or the railed lane round it; down again past a bump and
+    # up to the cup on a raised green.
+    L = Layout()
+    L.put("StartPiece", 0, 0).tiles([2], [0]).put("Booster", 0, 2).tiles([2], [2])
+    L.up(0, 4).up(2, 4)
+    L.tiles([0, 2, 4], [8, 10], 0.5)
+    L.put("FloorBridge", 0, 13, 0.5).rough([2], [12, 14], 0.5).rough([-2], [12, 14], 0.5)
+    L.tiles([4], [12, 14], 0.5).rail(4, 12, "-x", 0.5).rail(4, 14, "-x", 0.5)
+    L.tiles([0, 2, 4], [16, 18], 0.5).down(0, 20).down(2, 20).down(4, 20)
+    L.tiles([0, 4], [24]).put("FloorBump", 2, 24).up(0, 26).up(2, 26)
+    L.tiles([0, 2], [30], 0.5).tiles([2], [32], 0.5).put("Hole", 0, 32, 0.5)
+    c[55] = course(55, L.pieces(), camera=(2, 15), radius=21, height=11)
+
+    # 57: crates in the far corners of a wide green, the turntable beside the line, a jog to
+    # the right, wind that blows towards rough ground, a bump and a wide ramp up to the cup.
+    L = Layout()
+    L.put("StartPiece", 0, 0).tiles([2], [0]).tiles([0, 2], [2, 4, 6])
+    L.crate(-0.55, 6.55).crate(2.55, 6.55)
+    L.tiles([0, 4], [8]).put("RotoSegment", 2, 8).tiles([0, 2, 4], [10]).tiles([2, 4], [12])
+    L.put("Wind", 2, 14, 0, 180).put("Wind", 4, 14, 0, 180).rough([0], [14])
+    L.put("FloorBump", 4, 16).tiles([2], [16]).up(2, 18).up(4, 18).tiles([2, 4], [22], 0.5).tiles([4], [24], 0.5)
+    L.put("Hole", 2, 24, 0.5)
+    c[56] = course(56, L.pieces(), camera=(2, 10), radius=16, height=9)
+
+    # 58: a long lane up a ramp to the raised green with a side bay (the chest of ball 16),
+    # a bump on the green and the cup.
+    L = Layout()
+    L.put("StartPiece", 0, 0).put("FloorLong", 0, 3).up(0, 6)
+    L.tiles([0, 2], [10, 12, 16], 0.5).tiles([-2], [10], 0.5).chest(-2.4, 10, 0.5, 90)
+    L.put("FloorBump", 0, 14, 0.5).tiles([2], [14], 0.5).put("Hole", 2, 18, 0.5)
+    c[57] = course(57, L.pieces(), camera=(1, 9), radius=15, height=9, item=16)
+
+    # 59: the door on the raised tee, a drop, wind across both lanes towards rough ground,
+    # bumps and a ramp up to the cup.
+    L = Layout()
+    L.put("StartPiece", 0, 0, 0.5).tiles([0], [2], 0.5).put("AutoDoor", 0, 4, 0.5).down(0, 6)
+    L.tiles([0, 2], [10, 14, 18]).put("Wind", 0, 12, 0, 180).put("Wind", 2, 12, 0, 180).rough([-2], [12])
+    L.put("FloorBump", 0, 16).put("FloorBump", 2, 16)
+    L.up(2, 20).tiles([2], [24], 0.5).put("Hole", 2, 26, 0.5)
+    c[58] = course(58, L.pieces(), camera=(2, 11), radius=17, height=10)
+
+    # 60: the rising door, a green with the turntable to the side and a crate in the corner,
+    # then a lane and a ramp up to the raised green and its cup.
+    L = Layout()
+    L.put("StartPiece", 0, 0).tiles([0], [2]).put("AutoDoor", 0, 4).tiles([0, 2], [6, 10, 12])
+    L.put("RotoSegment", 2, 8).tiles([0], [8]).crate(-0.55, 12.55)
+    L.put("FloorLong", 2, 15).up(2, 18).tiles([0, 2], [22], 0.5).tiles([2], [24], 0.5).put("Hole", 0, 24, 0.5)
+    c[59] = course(59, L.pieces(), camera=(1, 12), radius=17, height=10)
+
+    # 61: a hole in one: a speed strip up the ramp to the raised cup; the back wall stops
+    # a firm putt.
+    L = Layout()
+    L.put("StartPiece", 0, 0).put("Booster", 0, 2).tiles([0], [4]).up(0, 6)
+    L.tiles([0], [10], 0.5).put("Hole", 0, 12, 0.5)
+    c[60] = course(60, L.pieces(), camera=(0, 6), radius=14, height=7)
+
+    # 62: the jump pad's short cut over rough ground, or the lane beside it through the door;
+    # a bump, then a wide ramp up to the raised green and the cup in its far corner.
+    L = Layout()
+    L.put("StartPiece", 0, 0).tiles([2], [0]).tiles([0, 2], [2])
+    L.put("Jumper", 0, 4).tiles([2], [4]).rough([0], [6])
+    L.put("AutoDoor", 2, 6).rail(2, 6, "-x").tiles([0, 2], [8, 10, 14])
+    L.put("FloorBump", 2, 12).tiles([0], [12]).up(0, 16).up(2, 16)
+    L.tiles([0, 2], [20], 0.5).tiles([0], [22], 0.5).put("Hole", 2, 22, 0.5)
+    c[61] = course(61, L.pieces(), camera=(1, 12), radius=17, height=9)
+
+    # 63: bumps, a wide ramp up, wind over the raised green towards rough ground (a ledge
+    # past the wind holds the chest of ball 17), down past crates at the side, a jog past
+    # a bump and a ramp up to the cup.
+    L = Layout()
+    L.put("StartPiece", 0, 0).tiles([2], [0]).put("FloorBump", 0, 2).put("FloorBump", 2, 2)
+    L.tiles([0, 2], [4]).up(0, 6).up(2, 6)
+    L.tiles([0, 2], [10], 0.5).put("Wind", 0, 12, 0.5).put("Wind", 2, 12, 0.5).rough([4], [12], 0.5)
+    L.tiles([-2], [14], 0.5).chest(-2.4, 14, 0.5, 90)
+    L.tiles([0, 2], [14], 0.5).down(0, 16).down(2, 16)
+    L.tiles([0, 2], [20, 22]).crate(-0.55, 20.3).crate(-0.55, 20.9)
+    L.put("FloorBump", 2, 24).tiles([4], [24]).up(4, 26).tiles([4], [30], 0.5).put("Hole", 4, 32, 0.5)
+    c[62] = course(62, L.pieces(), camera=(2, 15), radius=21, height=11, item=17)
+
+    # 64: a long lane to the turntable, then the narrow bridge over rough ground or the
+    # railed lane to its left, and a ramp up to the raised cup.
+    L = Layout()
+    L.put("StartPiece", 0, 0).put("FloorLong3", 0, 4)
+    L.tiles([-2, 2], [8]).put("RotoSegment", 0, 8)
+    L.put("FloorBridge", 0, 11).rough([2], [10, 12])
+    L.tiles([-2], [10, 12]).rail(-2, 10, "+x").rail(-2, 12, "+x")
+    L.tiles([-2, 0], [14, 16]).up(-2, 18).up(0, 18)
+    L.tiles([-2], [22, 24], 0.5).tiles([0], [22], 0.5).put("Hole", 0, 24, 0.5)
+    c[63] = course(63, L.pieces(), camera=(-1, 12), radius=18, height=10)
+
+    # 65: the door, a corner to the right onto a speed strip across, a corner back and a
+    # ramp up to the cup.
+    L = Layout()
+    L.put("StartPiece", 0, 0).tiles([0], [2]).put("AutoDoor", 0, 4).tiles([0], [6])
+    L.put("FloorCorner", 0, 8).put("Booster", 2, 8, 0, 90).put("FloorCorner", 4, 8, 0, 180)
+    L.tiles([4], [10]).up(4, 12).tiles([4], [16], 0.5).put("Hole", 4, 18, 0.5)
+    c[64] = course(64, L.pieces(), camera=(2, 7), radius=13, height=8)
+
+    # 66: the wide curve to the right, a narrow bridge over rough ground, a bump and a ramp up
+    # to the cup.
+    L = Layout()
+    L.put("StartPiece", 0, 0).tiles([0], [2]).put("FloorCurve", 1, 5).tiles([4], [6, 8])
+    L.put("FloorBridge", 4, 11).rough([2, 6], [10, 12])
+    L.put("FloorBump", 2, 14).tiles([4], [14]).up(2, 16).up(4, 16).tiles([2, 4], [20], 0.5).tiles([4], [22], 0.5)
+    L.put("Hole", 2, 22, 0.5)
+    c[65] = course(65, L.pieces(), camera=(3, 9), radius=15, height=9)
+
+    # 67: the jump pad's short cut over rough ground or the railed lane beside it (with a
+    # bay holding the chest of ball 18), the turntable beside the line, crates at the side,
+    # a wide ramp and a bump on the raised green, the cup in its far corner.
+    L = Layout()
+    L.put("StartPiece", 0, 0).tiles([2], [0]).tiles([0, 2], [2]).put("Jumper", 0, 4).tiles([2], [4])
+    L.rough([0], [6]).tiles([2, 4], [6]).rail(2, 6, "-x").chest(4.4, 6, 0, 270)
+    L.tiles([0, 2], [8, 10, 14]).put("RotoSegment", 2, 12).tiles([0], [12])
+    L.crate(2.55, 14.3).crate(2.55, 14.9).up(0, 16).up(2, 16)
+    L.tiles([0, 2], [20], 0.5).put("FloorBump", 0, 22, 0.5).tiles([2], [22], 0.5)
+    L.tiles([0], [24], 0.5).put("Hole", 2, 24, 0.5)
+    c[66] = course(66, L.pieces(), camera=(1, 13), radius=19, height=11, item=18)
+
+    # 68: a hole in one over the jump pad: the pad lifts a firm putt over a tile of rough
+    # ground onto the green, and the back wall stops it.
+    L = Layout()
+    L.put("StartPiece", 0, 0).tiles([0], [2]).put("Jumper", 0, 4).rough([0], [6]).tiles([0], [8, 10])
+    L.put("Hole", 0, 12)
+    c[67] = course(67, L.pieces(), camera=(0, 5), radius=13, height=7)
+
+    # 69: a drop from the raised tee, wind on a wide green, bumps, a ramp up to a fork of a
+    # narrow bridge over rough ground or a lane past crates, and a second ramp up to the cup.
+    L = Layout()
+    L.put("StartPiece", 0, 0, 0.5).tiles([2], [0], 0.5).tiles([0, 2], [2], 0.5).down(0, 4).down(2, 4)
+    L.tiles([0, 2, 4], [8, 12]).put("Wind", 0, 10).put("Wind", 2, 10).tiles([4], [10])
+    L.put("FloorBump", 0, 14).put("FloorBump", 2, 14).put("FloorBump", 4, 14).tiles([2, 4], [16])
+    L.up(2, 18).up(4, 18).tiles([2, 4], [22, 28], 0.5)
+    L.put("FloorBridge", 2, 25, 0.5).rough([0], [24, 26], 0.5).tiles([4], [24, 26], 0.5)
+    L.rail(4, 24, "-x", 0.5).rail(4, 26, "-x", 0.5).crate(4.3, 24.5, 0.5).crate(3.6, 26, 0.5)
+    L.up(4, 30, 0.5).tiles([4], [34], 1.0).put("Hole", 4, 36, 1.0)
+    c[68] = course(68, L.pieces(), camera=(2, 17), radius=23, height=12)
+
+    # 70: a speed strip down a long lane over a bump, wind across, a second strip into a
+    # ramp and the raised green, its cup in the far corner.
+    L = Layout()
+    L.put("StartPiece", 0, 0).tiles([0], [2]).put("Booster", 0, 4).put("FloorLong", 0, 7)
+    L.put("FloorBump", 0, 10).tiles([0, 2], [12, 16]).put("Wind", 0, 14).tiles([2], [14])
+    L.put("Booster", 2, 18).up(2, 20).tiles([0, 2], [24], 0.5).tiles([2], [26], 0.5).put("Hole", 0, 26, 0.5)
+    c[69] = course(69, L.pieces(), camera=(1, 13), radius=17, height=10)
+
+    # 71: a wide green with crates in its corners to a fork: the narrow bridge over rough
+    # ground on the left, or the speed strip on the right (its bay holds the chest of ball
+    # 19); a bump, and a ramp up on the right to the raised cup.
+    L = Layout()
+    L.put("StartPiece", 2, 0).tiles([0, 4], [0]).tiles([0, 2, 4], [2, 4]).crate(-0.55, 4.55).crate(4.55, 4.55)
+    L.tiles([0, 4], [6]).rough([2], [6, 8, 10]).put("FloorBridge", 0, 9).rough([-2], [8, 10])
+    L.put("Booster", 4, 8).tiles([4, 6], [10]).chest(6.4, 10, 0, 270)
+    for z in (6, 8, 10):
+        L.rail(4, z, "-x")
+    L.tiles([0, 2, 4], [12, 14]).put("FloorBump", 2, 14).up(4, 16).tiles([4], [20], 0.5)
+    L.put("Hole", 4, 22, 0.5)
+    c[70] = course(70, L.pieces(), camera=(2, 12), radius=18, height=10, item=19)
+
+    # 72: two bumps, a wide ramp up and the cup in the far corner of the raised green, a
+    # crate in the other.
+    L = Layout()
+    L.put("StartPiece", 0, 0).tiles([-2], [0, 2]).tiles([0], [2]).put("FloorBump", 0, 4).put("FloorBump", -2, 4)
+    L.up(0, 6).up(-2, 6).tiles([0, -2], [10], 0.5).tiles([0], [12], 0.5).crate(0.55, 12.55, 0.5)
+    L.put("Hole", -2, 12, 0.5)
+    c[71] = course(71, L.pieces(), camera=(-1, 6), radius=13, height=8)
+
+    # 73: wind over the raised tee's lanes towards rough ground, a drop past the turntable
+    # and crates at the side, then the jump pad's short cut over rough ground or the railed
+    # lane beside it, and a ramp up to the cup.
+    L = Layout()
+    L.put("StartPiece", 0, 0, 0.5).tiles([2], [0], 0.5).tiles([0, 2], [2, 6], 0.5)
+    L.put("Wind", 0, 4, 0.5).put("Wind", 2, 4, 0.5).rough([4], [4], 0.5).down(0, 8).down(2, 8)
+    L.tiles([0, 2, 4], [12, 16]).put("RotoSegment", 4, 14).tiles([0, 2], [14])
+    L.tiles([2, 4], [18, 20, 22]).crate(4.55, 20.3).crate(4.55, 20.9)
+    L.put("Jumper", 2, 24).rough([2], [26]).tiles([4], [24, 26]).rail(4, 26, "-x")
+    L.tiles([2, 4], [28]).up(4, 30).tiles([4], [34], 0.5).put("Hole", 4, 36, 0.5)
+    c[72] = course(72, L.pieces(), camera=(2, 16), radius=22, height=11)
+
+    # 74: a long lane into the wide curve and a corner back, a speed strip up a ramp, then
+    # the narrow bridge over rough ground or the windy lane beside it, a drop and a ramp up
+    # to the cup.
+    L = Layout()
+    L.put("StartPiece", 0, 0).put("FloorLong3", 0, 4).put("FloorCurve", 1, 9).put("FloorCorner", 4, 10, 0, 180)
+    L.put("Booster", 4, 12).up(4, 14).tiles([2, 4], [18, 24], 0.5)
+    L.put("FloorBridge", 2, 21, 0.5).rough([0], [20, 22], 0.5)
+    L.put("Wind", 4, 20, 0.5, 180).tiles([4], [22], 0.5).rail(4, 20, "-x", 0.5).rail(4, 22, "-x", 0.5)
+    L.down(2, 26).down(4, 26).tiles([2, 4], [30]).up(4, 32).tiles([4], [36], 0.5).put("Hole", 4, 38, 0.5)
+    c[73] = course(73, L.pieces(), camera=(2, 17), radius=21, height=11)
+
+    # 75: the door before the first green, crates along its right side, bumps, wind towards
+    # rough ground and a wide ramp up to the raised green, its cup in the far corner.
+    L = Layout()
+    L.put("StartPiece", 0, 0).tiles([0], [2]).put("AutoDoor", 0, 4).tiles([0, 2], [6, 8, 10, 14, 16])
+    L.crate(2.55, 7).crate(2.55, 9)
+    L.put("FloorBump", 0, 12).put("FloorBump", 2, 12)
+    L.put("Wind", 0, 14, 0, 180).put("Wind", 2, 14, 0, 180).rough([-2], [14])
+    L.up(0, 18).up(2, 18).tiles([0, 2], [22], 0.5).tiles([0], [24], 0.5).put("Hole", 2, 24, 0.5)
+    c[74] = course(74, L.pieces(), camera=(1, 12), radius=18, height=10)
+
+    # 76: the longest run: a drop from the raised tee past the turntable (a bay beyond it
+    # holds the chest of ball 20), wind, a fork of the narrow bridge or the railed lane,
+    # bumps, a wide ramp, and on the raised green the jump pad's short cut over rough ground
+    # or the lane round it.
+    L = Layout()
+    L.put("StartPiece", 0, 0, 0.5).tiles([2], [0], 0.5).tiles([0, 2], [2, 4], 0.5).down(0, 6).down(2, 6)
+    L.tiles([0, 2, 4], [10, 14, 22]).put("RotoSegment", 4, 12).tiles([0, 2], [12])
+    L.tiles([6], [14]).chest(6.4, 14, 0, 270)
+    L.put("Wind", 0, 16).put("Wind", 2, 16).put("Wind", 4, 16)
+    L.put("FloorBridge", 0, 19).rough([-2, 2], [18, 20])
+    L.tiles([4], [18, 20]).rail(4, 18, "-x").rail(4, 20, "-x")
+    L.put("FloorBump", 0, 24).put("FloorBump", 2, 24).put("FloorBump", 4, 24).tiles([2, 4], [26])
+    L.up(2, 28).up(4, 28).tiles([2, 4], [32, 38], 0.5)
+    L.put("Jumper", 2, 34, 0.5).rough([2], [36], 0.5).tiles([4], [34, 36], 0.5).rail(4, 36, "-x", 0.5)
+    L.put("Hole", 4, 40, 0.5)
+    c[75] = course(75, L.pieces(), camera=(2, 20), radius=26, height=13, item=20)
+
+    # 77: a jog to the left over a speed strip across, a long lane, a bump and a ramp
+    # up to the cup.
+    L = Layout()
+    L.put("StartPiece", 0, 0).tiles([0], [2, 4]).put("Booster", -2, 4, 0, 270).tiles([-4], [4])
+    L.put("FloorLong3", -4, 8).put("FloorBump", -4, 12).up(-4, 14).tiles([-4], [18], 0.5)
+    L.put("Hole", -4, 20, 0.5)
+    c[76] = course(76, L.pieces(), camera=(-2, 8), radius=14, height=9)
+
+    # 78: up two wide ramps to the high green and down two drops with wind between them, to
+    # the cup in the far corner.
+    L = Layout()
+    L.put("StartPiece", 0, 0).tiles([2], [0]).up(0, 2).up(2, 2).tiles([0, 2], [6], 0.5)
+    L.up(0, 8, 0.5).up(2, 8, 0.5).tiles([0, 2], [12], 1.0).down(0, 14, 1.0).down(2, 14, 1.0)
+    L.put("Wind", 0, 18, 0.5, 180).put("Wind", 2, 18, 0.5, 180).down(0, 20, 0.5).down(2, 20, 0.5)
+    L.tiles([0, 2], [24]).tiles([0], [26]).put("Hole", 2, 26)
+    c[77] = course(77, L.pieces(), camera=(1, 13), radius=18, height=10)
+
+    # 79: island hopping: the jump pad over rough ground onto a railed island, a narrow
+    # bridge, a speed strip onto a second bridge, and a ramp up to the cup.
+    L = Layout()
+    L.put("StartPiece", 0, 0).tiles([0], [2]).put("Jumper", 0, 4).rough([0], [6])
+    L.tiles([0, 2], [8, 10, 16]).rail(0, 10, "+z").put("FloorBridge", 2, 13).rough([0, 4], [12, 14])
+    L.put("Booster", 0, 18).tiles([2], [18]).rail(2, 18, "+z")
+    L.put("FloorBridge", 0, 21).rough([-2, 2], [20, 22]).tiles([0], [24]).up(0, 26).tiles([0], [30], 0.5)
+    L.put("Hole", 0, 32, 0.5)
+    c[78] = course(78, L.pieces(), camera=(1, 13), radius=19, height=10)
+
+    # 80: the door two tiles past the tee, then a wide ramp up to the raised green and the cup
+    # in its far corner.
+    L = Layout()
+    L.put("StartPiece", 0, 0).tiles([0], [2]).put("AutoDoor", 0, 4).tiles([0, 2], [6]).up(0, 8).up(2, 8)
+    L.tiles([0, 2], [12], 0.5).tiles([0], [14], 0.5).put("Hole", 2, 14, 0.5)
+    c[79] = course(79, L.pieces(), camera=(1, 7), radius=14, height=8)
+
+    return c
