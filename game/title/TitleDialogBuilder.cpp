@@ -53,6 +53,23 @@ GameObject& TitleDialogBuilder::DialogCard(GameObject& parent, const char* name,
     return card;
 }
 
+engine::Button& TitleDialogBuilder::BackButton(GameObject& card, std::function<void()> onClick) {
+    auto& back = kit_.TextButton(card, "ButtonClose", Vec2(0.5f, 0), Vec2(0, 54), Vec2(220, 70), HudKit::kCoral,
+                                 T("BACK", "もどる"), 30);
+    back.onClick.AddListener(std::move(onClick));
+    return back;
+}
+
+void TitleDialogBuilder::CloseButton(GameObject& card, DialogScript& dialog, TitleController& tc,
+                                     std::function<void()> before) {
+    BackButton(card, [t = &tc, d = &dialog, before = std::move(before)] {
+        if (before) before();
+        d->CloseDialog();
+        d->gameObject().SetActive(false);
+        t->BackFromDialog();
+    });
+}
+
 void TitleDialogBuilder::Help(GameObject& parent, TitleController& tc) {
     GameObject& card = DialogCard(parent, "DialogHelp", Vec2(512, 880), T("HOW TO PLAY", "あそびかた"));
     GameObject& panel = card.transform().parent()->gameObject();
@@ -88,13 +105,7 @@ void TitleDialogBuilder::Help(GameObject& parent, TitleController& tc) {
         y -= 56;
     }
 
-    auto& close = kit_.TextButton(card, "ButtonClose", Vec2(0.5f, 0), Vec2(0, 54), Vec2(220, 70), HudKit::kCoral,
-                                  T("BACK", "もどる"), 30);
-    close.onClick.AddListener([t = &tc, d = &dialog] {
-        d->CloseDialog();
-        d->gameObject().SetActive(false);
-        t->BackFromDialog();
-    });
+    CloseButton(card, dialog, tc);
     panel.SetActive(false);
 }
 
@@ -106,9 +117,7 @@ void TitleDialogBuilder::LeaderBoard(GameObject& parent, TitleController& tc) {
     GameObject& body = kit_.Ui("Offline", card, Vec2(0.5f, 1), Vec2(0, -100), Vec2(420, 150), Vec2(0.5f, 1));
     lb.textOffline = &kit_.Label(body, "TextOffline", LeaderBoardDialog::OfflineText(jp_), 22, HudKit::kWhite);
     lb.textOffline->wrap = true;
-    auto& close = kit_.TextButton(card, "ButtonClose", Vec2(0.5f, 0), Vec2(0, 54), Vec2(220, 70), HudKit::kCoral,
-                                  T("BACK", "もどる"), 30);
-    close.onClick.AddListener([d = &lb] { d->HideDialog(); });
+    BackButton(card, [d = &lb] { d->HideDialog(); });
     panel.SetActive(false);
 }
 

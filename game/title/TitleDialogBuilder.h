@@ -4,15 +4,19 @@
 // title controller. Also the card itself, which the title's list dialogs share.
 #pragma once
 
+#include <functional>
+
 #include "engine/core/MathTypes.h"
 
 namespace engine {
+class Button;
 class GameObject;
 class World;
 }  // namespace engine
 
 namespace game {
 
+class DialogScript;
 class HudKit;
 class TitleController;
 
@@ -23,6 +27,12 @@ public:
 
     /// A dimmed panel `name` over `parent` holding a card of `size` with `title` at its top; returns the card.
     engine::GameObject& DialogCard(engine::GameObject& parent, const char* name, engine::Vec2 size, const char* title);
+    /// The card's "BACK" button at its foot, running `onClick` when pressed.
+    engine::Button& BackButton(engine::GameObject& card, std::function<void()> onClick);
+    /// The "BACK" button of a title dialog: runs `before` (if any), closes `dialog` and brings the
+    /// title's own screen back.
+    void CloseButton(engine::GameObject& card, DialogScript& dialog, TitleController& tc,
+                     std::function<void()> before = {});
     /// "DialogHelp": how to play and the keys; sets tc.dialogHelp.
     void Help(engine::GameObject& parent, TitleController& tc);
     /// "DialogLeaderBoard": the offline notice; sets tc.lbDialog.

@@ -230,13 +230,7 @@ struct Builder {
         const ScrollGrid g = Grid(card, kBallCell, -84, 680);
         tc.transformBallSelectScrollView = &g.content->transform();
         tc.scrollbarBallSelect = g.bar;
-        auto& close = kit.TextButton(card, "ButtonClose", Vec2(0.5f, 0), Vec2(0, 54), Vec2(220, 70), HudKit::kCoral,
-                                     T("BACK", "もどる"), 30);
-        close.onClick.AddListener([t = &tc, d = &dialog] {
-            d->CloseDialog();
-            d->gameObject().SetActive(false);
-            t->BackFromDialog();
-        });
+        Dialogs().CloseButton(card, dialog, tc);
         panel.SetActive(false);
     }
 
@@ -307,13 +301,7 @@ struct Builder {
         adsHit.AddComponent<engine::Button>().onClick.AddListener([b = &adsSwitch] { b->OnClickButton(); });
         tc.buttonAdsRewardSetting = &adsSwitch;
 
-        auto& close = kit.TextButton(card, "ButtonClose", Vec2(0.5f, 0), Vec2(0, 54), Vec2(220, 70), HudKit::kCoral,
-                                     T("BACK", "もどる"), 30);
-        close.onClick.AddListener([t = &tc, d = &dialog] {
-            d->CloseDialog();
-            d->gameObject().SetActive(false);
-            t->BackFromDialog();
-        });
+        Dialogs().CloseButton(card, dialog, tc);
         panel.SetActive(false);
     }
 
@@ -424,14 +412,7 @@ struct Builder {
         sc.contentTransform = &g.content->transform();
         sc.scrollbarLevelSelect = g.bar;
 
-        auto& close = kit.TextButton(card, "ButtonClose", Vec2(0.5f, 0), Vec2(0, 54), Vec2(220, 70), HudKit::kCoral,
-                                     T("BACK", "もどる"), 30);
-        close.onClick.AddListener([t = &tc, s = &sc, d = &dialog] {
-            s->OnClickSelectLevelColose();
-            d->CloseDialog();
-            d->gameObject().SetActive(false);
-            t->BackFromDialog();
-        });
+        Dialogs().CloseButton(card, dialog, tc, [s = &sc] { s->OnClickSelectLevelColose(); });
         panel.SetActive(false);
     }
 };
