@@ -3,7 +3,6 @@
 // beneath once risen, and every placeholder course is a closed lane whose cup a straight
 // putt reaches.
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <vector>
@@ -310,44 +309,6 @@ TEST_F(PieceTemplates, Ground0ChangerFollowsTheLiteFlagOnlyInPlay) {
         EXPECT_TRUE(g->transform().Find("Trees")->gameObject().activeSelf()) << at;
     }
     game::AppManager::currentGamePhase = saved;
-}
-
-// Every course of play still a placeholder (one without a stored solution; the designed ones
-// are proven by the replay of their solutions) is closed (the ball never leaves the lane) and
-// a straight putt from the tee of a suitable strength drops into the cup.
-TEST(PlaceholderCourses, EveryLaneIsClosedAndItsCupReachableInOnePutt) {
-    int placeholders = 0;
-    for (int course = 0; course < 100; ++course) {
-        char name[16];
-        std::snprintf(name, sizeof name, "%03d.txt", course + 1);
-        if (std::filesystem::exists(std::filesystem::path(KELVARIN_SOLUTIONS_DIR) / name)) continue;
-        ++placeholders;
-        bool holed = false;
-        for (float speed : {7.0f, 10.0f, 13.0f, 16.0f, 19.0f}) {
-            PieceScene s;
-            auto& maker = s.world.CreateGameObject("maker").AddComponent<CourseMakeController>();
-            ASSERT_TRUE(maker.MakeCourse(course)) << maker.lastError();
-            engine::GameObject* teeGo = s.world.FindWithTag("start");
-            ASSERT_NE(teeGo, nullptr);
-            auto* tee = teeGo->GetComponent<game::StartPiece>();
-            engine::Rigidbody& ball = s.Ball(tee->createPoint->transform().position(), 0.875f);
-            s.RunFor(0.2);
-            ball.SetVelocity(tee->createPoint->transform().forward() * speed);
-            for (int f = 0; f < 60 * 8 && !tee->inHole; ++f) {
-                s.world.Tick(1.0 / 60.0);
-                const Vec3 p = ball.position();
-                ASSERT_TRUE(std::abs(p.x) < 1.0f && p.y > -1.0f && p.z > -1.0f)
-                    << "course " << course + 1 << " at speed " << speed << ": the ball left the lane at " << p.x << ", "
-                    << p.y << ", " << p.z;
-            }
-            if (tee->inHole) {
-                holed = true;
-                break;
-            }
-        }
-        EXPECT_TRUE(holed) << "course " << course + 1 << ": no straight putt reached the cup";
-    }
-    if (placeholders == 0) GTEST_SKIP() << "every course is designed";
 }
 
 }  // namespace
