@@ -31,6 +31,7 @@
 #include "game/shell/AppManager.h"
 #include "game/shell/AppServices.h"
 #include "tests/game/ads/FakeRewardNetworks.h"
+#include "tests/game/play/AppWindowFixture.h"
 #include "tests/game/play/GameSceneFixture.h"
 
 namespace {
@@ -40,39 +41,20 @@ using engine::Vec3;
 using engine::Vec4;
 
 // A window run of the game with the services of a real start.
-struct Window {
-    playtest::TempDir dir;
-    engine::Platform platform{playtest::DataIn(dir.path() / "data")};
-    std::unique_ptr<engine::PlayerPrefs> prefs;
-    engine::World world;
-    std::unique_ptr<app::Presentation> presentation;
-    engine::RenderSystem* render = nullptr;
-    engine::Input* input = nullptr;
+struct Window : playtest::AppWindow {
     adstest::FakeRewardNetworks* net = nullptr;
-    int64_t frame = 0;
 
     bool Open() {
-        std::string error;
-        if (!app::StartApp(world, platform, app::PresentationOptions{}, KELVARIN_CONTENT_BUILD_DIR, prefs,
-                           presentation, error))
-            return false;
+        if (!Start()) return false;
         auto owned = std::make_unique<adstest::FakeRewardNetworks>();
         net = owned.get();
         Oskerby::AdsManager::Instance()->SetNetworks(std::move(owned));
         Oskerby::AdsManager::Instance()->SetIsConsent(true);
         data().SetCourseScore(0, 2);
-        render = world.GetSystem<engine::RenderSystem>();
-        input = world.GetSystem<engine::Input>();
         return true;
     }
     game::Data& data() { return *game::AppManager::Instance()->Data; }
     game::GameController& gc() { return *world.FindObjectOfType<game::GameController>(); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            world.Tick(presentation->BeginFrame(1.0 / 60.0));
-            presentation->EndFrame(frame++);
-        }
-    }
     void Play(int level) {
         game::AppManager::currentSelectLevel = level;
         world.LoadSceneImmediate("Game");
@@ -85,29 +67,6 @@ struct Window {
         for (int i = 0; i < 1500 && !bot.finished(); ++i) Frames(1);
         world.Destroy(bot.gameObject());
         Frames(40);
-    }
-    std::optional<engine::Bitmap> Capture(const char* name) {
-        world.Tick(presentation->BeginFrame(1.0 / 60.0));
-        auto shot = render->CaptureScreen();
-        presentation->EndFrame(frame++);
-        if (!shot) return shot;
-        engine::WriteFileBytes(dir.path() / name, engine::EncodePng(*shot));
-        if (const char* keep = std::getenv("KELVARIN_KEEP_SCREENSHOTS")) {
-            fs::copy_file(dir.path() / name, fs::path(keep) / name, fs::copy_options::overwrite_existing);
-        }
-        return shot;
-    }
-    // The colour at a point of a UI element given as fractions of its rectangle from its
-    // bottom left (the bitmap's top row first, the screen's y up).
-    Vec4 ColourAt(const engine::Bitmap& b, const char* path, float fx, float fy) {
-        engine::GameObject* go = world.Find(path);
-        if (go == nullptr) {
-            ADD_FAILURE() << "no " << path;
-            return Vec4(0);
-        }
-        const auto corners = go->GetComponent<engine::RectTransform>()->GetScreenCorners();
-        const engine::Vec2 p = corners[0] + (corners[2] - corners[0]) * engine::Vec2(fx, fy);
-        return b.At(int(p.x), b.height - 1 - int(p.y));
     }
     // Mean difference per channel, 0..1, of two pictures over a UI element's rectangle.
     double DifferenceOver(const engine::Bitmap& a, const engine::Bitmap& b, const char* path) {

@@ -22,6 +22,7 @@
 #include "game/play/ShotBot.h"
 #include "game/shell/AppManager.h"
 #include "game/shell/ShareSheet.h"
+#include "tests/game/play/AppWindowFixture.h"
 #include "tests/game/play/GameSceneFixture.h"
 
 namespace {
@@ -31,61 +32,15 @@ using engine::Vec4;
 
 constexpr const char* kSheet = "ShareSheetCanvas/ShareSheet";
 
-struct SheetWindow {
-    playtest::TempDir dir;
-    engine::Platform platform;
-    std::unique_ptr<engine::PlayerPrefs> prefs;
-    engine::World world;
-    std::unique_ptr<app::Presentation> presentation;
-    engine::RenderSystem* render = nullptr;
-    engine::Input* input = nullptr;
-    int64_t frame = 0;
-
-    explicit SheetWindow(const char* lang) : platform(Options(dir.path(), lang)) {}
-    static engine::PlatformOptions Options(const fs::path& dir, const char* lang) {
-        engine::PlatformOptions o = playtest::DataIn(dir / "data");
-        o.lang = lang;
-        return o;
-    }
+struct SheetWindow : playtest::AppWindow {
+    using AppWindow::AppWindow;
     bool Open() {
         // Nothing of the test may reach the desktop's browser or clipboard.
         platform.RecordDesktopCalls();
-        std::string error;
-        if (!app::StartApp(world, platform, app::PresentationOptions{}, KELVARIN_CONTENT_BUILD_DIR, prefs, presentation,
-                           error))
-            return false;
+        if (!Start()) return false;
         game::AppManager::Instance()->SetPicturesFolder(dir.path() / "Pictures");
         game::AppManager::Instance()->Data->SetCourseScore(0, 2);
-        render = world.GetSystem<engine::RenderSystem>();
-        input = world.GetSystem<engine::Input>();
         return true;
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            world.Tick(presentation->BeginFrame(1.0 / 60.0));
-            presentation->EndFrame(frame++);
-        }
-    }
-    std::optional<engine::Bitmap> Capture(const std::string& name) {
-        world.Tick(presentation->BeginFrame(1.0 / 60.0));
-        auto shot = render->CaptureScreen();
-        presentation->EndFrame(frame++);
-        if (!shot) return shot;
-        engine::WriteFileBytes(dir.path() / name, engine::EncodePng(*shot));
-        if (const char* keep = std::getenv("KELVARIN_KEEP_SCREENSHOTS")) {
-            fs::copy_file(dir.path() / name, fs::path(keep) / name, fs::copy_options::overwrite_existing);
-        }
-        return shot;
-    }
-    Vec4 ColourAt(const engine::Bitmap& b, const std::string& path, float fx, float fy) {
-        engine::GameObject* go = world.Find(path);
-        if (go == nullptr) {
-            ADD_FAILURE() << "no " << path;
-            return Vec4(0);
-        }
-        const auto corners = go->GetComponent<engine::RectTransform>()->GetScreenCorners();
-        const engine::Vec2 p = corners[0] + (corners[2] - corners[0]) * engine::Vec2(fx, fy);
-        return b.At(int(p.x), b.height - 1 - int(p.y));
     }
 };
 

@@ -33,6 +33,7 @@
 #include "game/title/TitleController.h"
 #include "engine/ui/Text.h"
 #include "tests/app/GlyphInk.h"
+#include "tests/game/play/AppWindowFixture.h"
 #include "tests/game/play/GameSceneFixture.h"
 
 namespace {
@@ -40,59 +41,10 @@ namespace {
 namespace fs = std::filesystem;
 using engine::Vec4;
 
-struct Window {
-    playtest::TempDir dir;
-    engine::Platform platform;
-    std::unique_ptr<engine::PlayerPrefs> prefs;
-    engine::World world;
-    std::unique_ptr<app::Presentation> presentation;
-    engine::RenderSystem* render = nullptr;
-    int64_t frame = 0;
-
-    explicit Window(const char* lang = "en") : platform(WithLang(dir.path() / "data", lang)) {}
-    static engine::PlatformOptions WithLang(const fs::path& data, const char* lang) {
-        engine::PlatformOptions o = playtest::DataIn(data);
-        o.lang = lang;
-        return o;
-    }
-    bool Open() {
-        std::string error;
-        if (!app::StartApp(world, platform, app::PresentationOptions{}, KELVARIN_CONTENT_BUILD_DIR, prefs,
-                           presentation, error))
-            return false;
-        render = world.GetSystem<engine::RenderSystem>();
-        return true;
-    }
+struct Window : playtest::AppWindow {
+    explicit Window(const char* lang = "en") : AppWindow(lang) {}
+    bool Open() { return Start(); }
     game::Data& data() { return *game::AppManager::Instance()->Data; }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            world.Tick(presentation->BeginFrame(1.0 / 60.0));
-            presentation->EndFrame(frame++);
-        }
-    }
-    std::optional<engine::Bitmap> Capture(const char* name) {
-        world.Tick(presentation->BeginFrame(1.0 / 60.0));
-        auto shot = render->CaptureScreen();
-        presentation->EndFrame(frame++);
-        if (!shot) return shot;
-        engine::WriteFileBytes(dir.path() / name, engine::EncodePng(*shot));
-        if (const char* keep = std::getenv("KELVARIN_KEEP_SCREENSHOTS")) {
-            fs::copy_file(dir.path() / name, fs::path(keep) / name, fs::copy_options::overwrite_existing);
-        }
-        return shot;
-    }
-    // The colour at the centre of a UI element found by path, or of a point given as
-    // fractions of its rectangle from the bottom left (the bitmap's top row first).
-    Vec4 ColourAt(const engine::Bitmap& b, const char* path, float fx = 0.5f, float fy = 0.5f) {
-        engine::GameObject* go = world.Find(path);
-        if (go == nullptr) {
-            ADD_FAILURE() << "no " << path;
-            return Vec4(0);
-        }
-        const auto corners = go->GetComponent<engine::RectTransform>()->GetScreenCorners();
-        const engine::Vec2 p = corners[0] + (corners[2] - corners[0]) * engine::Vec2(fx, fy);
-        return b.At(int(p.x), b.height - 1 - int(p.y));
-    }
     // The pixel rectangle of a UI element, its top left counted from the bitmap's top row.
     glyphtest::Region RegionOf(const engine::Bitmap& b, const char* path) {
         engine::GameObject* go = world.Find(path);
