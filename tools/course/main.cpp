@@ -9,6 +9,7 @@
 
 #include "tools/course/CourseSolver.h"
 #include "tools/course/CourseTool.h"
+#include "tools/course/MarginCheck.h"
 #include "tools/course/RobustnessRun.h"
 #include "tools/course/SolutionFile.h"
 
@@ -122,6 +123,37 @@ int main(int argc, char** argv) {
         robustOptions.contentDir = robustContent ? std::filesystem::path(*robustContent) : self / ".." / "content";
         if (robust->count("--jobs") == 0) robustOptions.jobs = int(std::max(1u, std::thread::hardware_concurrency()));
         code = RobustnessRun::RunAll(*list, robustOptions, std::cout, std::cerr);
+    });
+
+    std::string marginLevels = "1-100";
+    MarginCheck::Options marginOptions;
+    std::optional<std::string> marginContent, marginSolutions;
+    auto* margins = app.add_subcommand(
+        "margins", "Measure the margins of the stored solutions again; exit 1 when one does not clear in 3 stars "
+                   "or is below a floor");
+    margins->add_option("--level", marginLevels, "Course numbers: 8, 1-20 or 1,3,5-7 (default: 1-100)");
+    margins->add_option("--solutions", marginSolutions, "Solutions folder (default: content/solutions)");
+    margins->add_option("--content-dir", marginContent, "The game's data folder (default: build/content beside the tool)");
+    margins->add_option("--min-yaw", marginOptions.minYaw, "Fail a course whose yaw margin is below this (degrees)")
+        ->check(CLI::NonNegativeNumber);
+    margins->add_option("--min-power", marginOptions.minPower, "Fail a course whose strength margin is below this")
+        ->check(CLI::NonNegativeNumber);
+    margins->add_option("--jobs", marginOptions.jobs, "Courses measured at once (default: every core)")
+        ->check(CLI::PositiveNumber);
+    margins->callback([&] {
+        std::string error;
+        const auto list = CourseSolver::ParseLevels(marginLevels, error);
+        if (!list) {
+            std::cerr << "kelvarin-course: --level: " << error << '\n';
+            code = 2;
+            return;
+        }
+        const auto self = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+        marginOptions.contentDir = marginContent ? std::filesystem::path(*marginContent) : self / ".." / "content";
+        marginOptions.solutionsDir =
+            marginSolutions ? std::filesystem::path(*marginSolutions) : self / ".." / ".." / "content" / "solutions";
+        if (margins->count("--jobs") == 0) marginOptions.jobs = int(std::max(1u, std::thread::hardware_concurrency()));
+        code = MarginCheck::RunAll(*list, marginOptions, std::cout, std::cerr);
     });
 
     std::string solutionsDir;

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "tools/course/CourseSolver.h"
+#include "tools/course/MarginCheck.h"
 #include "tools/course/RobustnessRun.h"
 #include "tools/course/ShotSearch.h"
 #include "tools/course/SolutionFile.h"
@@ -219,6 +220,47 @@ TEST(CourseSolverTest, AReSolveKeepsTheStoredAnswerAndItsChestLine) {
     EXPECT_EQ(f->comments.size(), 2u);
     EXPECT_EQ(f->comments.back(), "chest: 0:3;90:3");
     EXPECT_EQ(f->comments.front().rfind("course 2: strokes: 1; yaw margin: ", 0), 0u) << f->comments.front();
+    fs::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// The re-measure of stored lines does not take a file's word for its margins: a stated
+// margin that is wrong is shown beside the measured one, a floor above the measured margin
+// fails the course, and a line that misses or a missing file is a problem, not a margin of 0.
+TEST(MarginCheckTest, StoredLinesAreMeasuredAgainAndJudgedAgainstTheFloor) {
+    const fs::path dir = fs::temp_directory_path() / ("kelvarin_margins_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "001.txt") << "# course 1: strokes: 1; yaw margin: 4 deg; power margin: 1; by hand\n"
+                                      "359.88:8.05\n";
+    std::ofstream(dir / "002.txt") << "90:12.5\n";
+    MarginCheck::Options o;
+    o.contentDir = KELVARIN_CONTENT_BUILD_DIR;
+    o.solutionsDir = dir;
+
+    const auto fair = MarginCheck::Run(1, o);
+    EXPECT_TRUE(fair.ok()) << MarginCheck::ReportText(fair);
+    EXPECT_EQ(fair.strokes, 1);
+    EXPECT_EQ(fair.yaw, 2.0f);
+    EXPECT_EQ(fair.power, 1.0f);
+    EXPECT_NE(MarginCheck::ReportText(fair).find("the file states 4 deg"), std::string::npos)
+        << MarginCheck::ReportText(fair);
+
+    o.minYaw = 4;
+    const auto floor = MarginCheck::Run(1, o);
+    EXPECT_FALSE(floor.ok());
+    EXPECT_TRUE(floor.error.empty());
+    EXPECT_NE(MarginCheck::ReportText(floor).find("BELOW THE FLOOR"), std::string::npos);
+
+    const auto miss = MarginCheck::Run(2, o);
+    EXPECT_FALSE(miss.ok());
+    EXPECT_NE(miss.error.find("stored solution ends in"), std::string::npos) << miss.error;
+
+    const auto none = MarginCheck::Run(3, o);
+    EXPECT_FALSE(none.ok());
+    EXPECT_NE(none.error.find("003.txt"), std::string::npos) << none.error;
     fs::remove_all(dir);
 }
 
