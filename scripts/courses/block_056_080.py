@@ -300,12 +300,11 @@ def courses():
     L.put("Hole", 4, 40, 0.5)
     c[75] = course(75, L.pieces(), camera=(2, 20), radius=26, height=13, item=20)
 
-    # 77: a jog to the left over a speed strip across, a long lane, a bump and a ramp
-    # up to the cup.
+    # 77: a jog to the left over a speed strip across into a corner, whose rail holds the
+    # ball at one spot, then a ramp up the lane, a bump on the raised lane and the cup.
     L = Layout()
-    L.put("StartPiece", 0, 0).tiles([0], [2, 4]).put("Booster", -2, 4, 0, 270).tiles([-4], [4])
-    L.put("FloorLong3", -4, 8).put("FloorBump", -4, 12).up(-4, 14).tiles([-4], [18], 0.5)
-    L.put("Hole", -4, 20, 0.5)
+    L.put("StartPiece", 0, 0).tiles([0], [2, 4]).put("Booster", -2, 4, 0, 270).put("FloorCorner", -4, 4, 0, 270)
+    L.up(-4, 6).put("FloorBump", -4, 10, 0.5).put("FloorLong", -4, 13, 0.5).put("Hole", -4, 16, 0.5)
     c[76] = course(76, L.pieces(), camera=(-2, 8), radius=14, height=9)
 
     # 78: up two wide ramps to the high green and down two drops with wind between them, to
