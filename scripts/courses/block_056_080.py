@@ -276,11 +276,11 @@ def courses():
     # 75: the door before the first green, crates along its right side, bumps, wind towards
     # rough ground and a wide ramp up to the raised green, its cup in the far corner.
     L = Layout()
-    L.put("StartPiece", 0, 0).tiles([0], [2]).put("AutoDoor", 0, 4).tiles([0, 2], [6, 8, 10, 14, 16])
-    L.crate(2.55, 7).crate(2.55, 9)
-    L.put("FloorBump", 0, 12).put("FloorBump", 2, 12)
-    L.put("Wind", 0, 14, 0, 180).put("Wind", 2, 14, 0, 180).rough([-2], [14])
-    L.up(0, 18).up(2, 18).tiles([0, 2], [22], 0.5).tiles([0], [24], 0.5).put("Hole", 2, 24, 0.5)
+    L.put("StartPiece", 0, 0).tiles([0], [2]).put("AutoDoor", 0, 4).tiles([0, 2], [6, 8])
+    L.crate(2.55, 6.6).crate(2.55, 8.4)
+    L.put("FloorBump", 0, 10).put("FloorBump", 2, 10)
+    L.put("Wind", 0, 12, 0, 180).put("Wind", 2, 12, 0, 180).rough([-2], [12])
+    L.up(0, 14).up(2, 14).tiles([0, 2], [18], 0.5).tiles([0], [20], 0.5).put("Hole", 2, 20, 0.5)
     c[74] = course(74, L.pieces(), camera=(1, 12), radius=18, height=10)
 
     # 76: the longest run: a drop from the raised tee past the turntable (a bay beyond it
