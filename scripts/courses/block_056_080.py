@@ -263,14 +263,15 @@ def courses():
     c[72] = course(72, L.pieces(), camera=(2, 16), radius=22, height=11)
 
     # 74: a long lane into the wide curve and a corner back, a speed strip up a ramp, then
-    # the narrow bridge over rough ground or the windy lane beside it, a drop and a ramp up
-    # to the cup.
+    # the narrow bridge over rough ground or the windy lane beside it (its wind holds the ball
+    # to the rail), a drop and a wide ramp up to the raised green and the cup.
     L = Layout()
     L.put("StartPiece", 0, 0).put("FloorLong3", 0, 4).put("FloorCurve", 1, 9).put("FloorCorner", 4, 10, 0, 180)
-    L.put("Booster", 4, 12).up(4, 14).tiles([2, 4], [18, 24], 0.5)
+    L.put("Booster", 4, 12).up(4, 14).tiles([2, 4], [18], 0.5)
     L.put("FloorBridge", 2, 21, 0.5).rough([0], [20, 22], 0.5)
     L.put("Wind", 4, 20, 0.5, 180).tiles([4], [22], 0.5).rail(4, 20, "-x", 0.5).rail(4, 22, "-x", 0.5)
-    L.down(2, 26).down(4, 26).tiles([2, 4], [30]).up(4, 32).tiles([4], [36], 0.5).put("Hole", 4, 38, 0.5)
+    L.down(2, 24).down(4, 24).tiles([2, 4], [28]).up(2, 30).up(4, 30).tiles([2, 4], [34], 0.5)
+    L.tiles([2], [36], 0.5).put("Hole", 4, 36, 0.5)
     c[73] = course(73, L.pieces(), camera=(2, 17), radius=21, height=11)
 
     # 75: the door before the first green, crates along its right side, bumps, wind towards
