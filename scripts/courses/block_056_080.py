@@ -318,10 +318,11 @@ def courses():
     c[77] = course(77, L.pieces(), camera=(1, 13), radius=18, height=10)
 
     # 79: island hopping: the jump pad over rough ground onto a railed island, a narrow
-    # bridge, a speed strip onto a second bridge, and a ramp up to the cup.
+    # bridge in line with the pad, a speed strip onto a second bridge, and a ramp up to the
+    # cup; the bridges lie on the line of the jump, so a straight putt stays on them.
     L = Layout()
     L.put("StartPiece", 0, 0).tiles([0], [2]).put("Jumper", 0, 4).rough([0], [6])
-    L.tiles([0, 2], [8, 10, 16]).rail(0, 10, "+z").put("FloorBridge", 2, 13).rough([0, 4], [12, 14])
+    L.tiles([0, 2], [8, 10, 16]).rail(2, 10, "+z").put("FloorBridge", 0, 13).rough([-2, 2], [12, 14])
     L.put("Booster", 0, 18).tiles([2], [18]).rail(2, 18, "+z")
     L.put("FloorBridge", 0, 21).rough([-2, 2], [20, 22]).tiles([0], [24]).up(0, 26).tiles([0], [30], 0.5)
     L.put("Hole", 0, 32, 0.5)
