@@ -263,24 +263,25 @@ def courses():
     c[72] = course(72, L.pieces(), camera=(2, 16), radius=22, height=11)
 
     # 74: a long lane into the wide curve and a corner back, a speed strip up a ramp, then
-    # the narrow bridge over rough ground or the windy lane beside it, a drop and a ramp up
-    # to the cup.
+    # the narrow bridge over rough ground or the windy lane beside it (its wind holds the ball
+    # to the rail), a drop and a wide ramp up to the raised green and the cup.
     L = Layout()
     L.put("StartPiece", 0, 0).put("FloorLong3", 0, 4).put("FloorCurve", 1, 9).put("FloorCorner", 4, 10, 0, 180)
-    L.put("Booster", 4, 12).up(4, 14).tiles([2, 4], [18, 24], 0.5)
+    L.put("Booster", 4, 12).up(4, 14).tiles([2, 4], [18], 0.5)
     L.put("FloorBridge", 2, 21, 0.5).rough([0], [20, 22], 0.5)
     L.put("Wind", 4, 20, 0.5, 180).tiles([4], [22], 0.5).rail(4, 20, "-x", 0.5).rail(4, 22, "-x", 0.5)
-    L.down(2, 26).down(4, 26).tiles([2, 4], [30]).up(4, 32).tiles([4], [36], 0.5).put("Hole", 4, 38, 0.5)
+    L.down(2, 24).down(4, 24).tiles([2, 4], [28]).up(2, 30).up(4, 30).tiles([2, 4], [34], 0.5)
+    L.tiles([2], [36], 0.5).put("Hole", 4, 36, 0.5)
     c[73] = course(73, L.pieces(), camera=(2, 17), radius=21, height=11)
 
     # 75: the door before the first green, crates along its right side, bumps, wind towards
     # rough ground and a wide ramp up to the raised green, its cup in the far corner.
     L = Layout()
-    L.put("StartPiece", 0, 0).tiles([0], [2]).put("AutoDoor", 0, 4).tiles([0, 2], [6, 8, 10, 14, 16])
-    L.crate(2.55, 7).crate(2.55, 9)
-    L.put("FloorBump", 0, 12).put("FloorBump", 2, 12)
-    L.put("Wind", 0, 14, 0, 180).put("Wind", 2, 14, 0, 180).rough([-2], [14])
-    L.up(0, 18).up(2, 18).tiles([0, 2], [22], 0.5).tiles([0], [24], 0.5).put("Hole", 2, 24, 0.5)
+    L.put("StartPiece", 0, 0).tiles([0], [2]).put("AutoDoor", 0, 4).tiles([0, 2], [6, 8])
+    L.crate(2.55, 6.6).crate(2.55, 8.4)
+    L.put("FloorBump", 0, 10).put("FloorBump", 2, 10)
+    L.put("Wind", 0, 12, 0, 180).put("Wind", 2, 12, 0, 180).rough([-2], [12])
+    L.up(0, 14).up(2, 14).tiles([0, 2], [18], 0.5).tiles([0], [20], 0.5).put("Hole", 2, 20, 0.5)
     c[74] = course(74, L.pieces(), camera=(1, 12), radius=18, height=10)
 
     # 76: the longest run: a drop from the raised tee past the turntable (a bay beyond it
@@ -300,12 +301,11 @@ def courses():
     L.put("Hole", 4, 40, 0.5)
     c[75] = course(75, L.pieces(), camera=(2, 20), radius=26, height=13, item=20)
 
-    # 77: a jog to the left over a speed strip across, a long lane, a bump and a ramp
-    # up to the cup.
+    # 77: a jog to the left over a speed strip across into a corner, whose rail holds the
+    # ball at one spot, then a ramp up the lane, a bump on the raised lane and the cup.
     L = Layout()
-    L.put("StartPiece", 0, 0).tiles([0], [2, 4]).put("Booster", -2, 4, 0, 270).tiles([-4], [4])
-    L.put("FloorLong3", -4, 8).put("FloorBump", -4, 12).up(-4, 14).tiles([-4], [18], 0.5)
-    L.put("Hole", -4, 20, 0.5)
+    L.put("StartPiece", 0, 0).tiles([0], [2, 4]).put("Booster", -2, 4, 0, 270).put("FloorCorner", -4, 4, 0, 270)
+    L.up(-4, 6).put("FloorBump", -4, 10, 0.5).put("FloorLong", -4, 13, 0.5).put("Hole", -4, 16, 0.5)
     c[76] = course(76, L.pieces(), camera=(-2, 8), radius=14, height=9)
 
     # 78: up two wide ramps to the high green and down two drops with wind between them, to
@@ -318,10 +318,11 @@ def courses():
     c[77] = course(77, L.pieces(), camera=(1, 13), radius=18, height=10)
 
     # 79: island hopping: the jump pad over rough ground onto a railed island, a narrow
-    # bridge, a speed strip onto a second bridge, and a ramp up to the cup.
+    # bridge in line with the pad, a speed strip onto a second bridge, and a ramp up to the
+    # cup; the bridges lie on the line of the jump, so a straight putt stays on them.
     L = Layout()
     L.put("StartPiece", 0, 0).tiles([0], [2]).put("Jumper", 0, 4).rough([0], [6])
-    L.tiles([0, 2], [8, 10, 16]).rail(0, 10, "+z").put("FloorBridge", 2, 13).rough([0, 4], [12, 14])
+    L.tiles([0, 2], [8, 10, 16]).rail(2, 10, "+z").put("FloorBridge", 0, 13).rough([-2, 2], [12, 14])
     L.put("Booster", 0, 18).tiles([2], [18]).rail(2, 18, "+z")
     L.put("FloorBridge", 0, 21).rough([-2, 2], [20, 22]).tiles([0], [24]).up(0, 26).tiles([0], [30], 0.5)
     L.put("Hole", 0, 32, 0.5)
