@@ -149,9 +149,9 @@ def courses():
     L.tiles([0, 2], [20], 0.5).tiles([0], [22], 0.5).put("Hole", 2, 22, 0.5)
     c[61] = course(61, L.pieces(), camera=(1, 12), radius=17, height=9)
 
-    # 63: a bump beside the tee's lane, a wide ramp up to a raised green long enough to hold a firm first putt,
-    # wind over it towards rough ground (a ledge past the wind holds the chest of ball 17),
-    # down past crates at the side, a jog past a bump and a ramp up to the cup.
+    # 63: a bump beside the tee's lane, a wide ramp up to a raised green long enough to hold
+    # a firm first putt, wind over it towards rough ground (a ledge past the wind holds the
+    # chest of ball 17), down past crates at the side, a jog past a bump and a ramp up to the cup.
     L = Layout()
     L.put("StartPiece", 0, 0).tiles([2], [0]).tiles([0], [2]).put("FloorBump", 2, 2)
     L.tiles([0, 2], [4]).up(0, 6).up(2, 6)
