@@ -129,7 +129,7 @@ def courses():
     L = Layout()
     L.put("StartPiece", 0, 0).tiles([0], [2]).put("AutoDoor", 0, 4).tiles([0, 2], [6, 10, 12])
     L.put("RotoSegment", 2, 8).tiles([0], [8]).crate(-0.55, 12.55)
-    L.put("FloorLong", 2, 15).up(2, 18).tiles([0, 2], [22], 0.5).tiles([2], [24], 0.5).put("Hole", 0, 24, 0.5)
+    L.put("FloorLong", 2, 15).up(2, 18).tiles([0, 2], [22], 0.5).tiles([0], [24], 0.5).put("Hole", 2, 24, 0.5)
     c[59] = course(59, L.pieces(), camera=(1, 12), radius=17, height=10)
 
     # 61: a hole in one: a speed strip up the ramp to the raised cup; the back wall stops
@@ -149,18 +149,18 @@ def courses():
     L.tiles([0, 2], [20], 0.5).tiles([0], [22], 0.5).put("Hole", 2, 22, 0.5)
     c[61] = course(61, L.pieces(), camera=(1, 12), radius=17, height=9)
 
-    # 63: bumps, a wide ramp up, wind over the raised green towards rough ground (a ledge
-    # past the wind holds the chest of ball 17), down past crates at the side, a jog past
-    # a bump and a ramp up to the cup.
+    # 63: a bump beside the tee's lane, a wide ramp up to a raised green long enough to hold
+    # a firm first putt, wind over it towards rough ground (a ledge past the wind holds the
+    # chest of ball 17), down past crates at the side, a jog past a bump and a ramp up to the cup.
     L = Layout()
-    L.put("StartPiece", 0, 0).tiles([2], [0]).put("FloorBump", 0, 2).put("FloorBump", 2, 2)
+    L.put("StartPiece", 0, 0).tiles([2], [0]).tiles([0], [2]).put("FloorBump", 2, 2)
     L.tiles([0, 2], [4]).up(0, 6).up(2, 6)
-    L.tiles([0, 2], [10], 0.5).put("Wind", 0, 12, 0.5).put("Wind", 2, 12, 0.5).rough([4], [12], 0.5)
-    L.tiles([-2], [14], 0.5).chest(-2.4, 14, 0.5, 90)
-    L.tiles([0, 2], [14], 0.5).down(0, 16).down(2, 16)
-    L.tiles([0, 2], [20, 22]).crate(-0.55, 20.3).crate(-0.55, 20.9)
-    L.put("FloorBump", 2, 24).tiles([4], [24]).up(4, 26).tiles([4], [30], 0.5).put("Hole", 4, 32, 0.5)
-    c[62] = course(62, L.pieces(), camera=(2, 15), radius=21, height=11, item=17)
+    L.tiles([0, 2], [10, 12], 0.5).put("Wind", 0, 14, 0.5).put("Wind", 2, 14, 0.5).rough([4], [14], 0.5)
+    L.tiles([-2], [16], 0.5).chest(-2.4, 16, 0.5, 90)
+    L.tiles([0, 2], [16], 0.5).down(0, 18).down(2, 18)
+    L.tiles([0, 2], [22, 24]).tiles([4], [24]).crate(-0.55, 22.3).crate(-0.55, 22.9)
+    L.put("FloorBump", 2, 26).tiles([4], [26]).up(4, 28).tiles([4], [32], 0.5).put("Hole", 4, 34, 0.5)
+    c[62] = course(62, L.pieces(), camera=(2, 16), radius=22, height=11, item=17)
 
     # 64: a long lane to the turntable, then the narrow bridge over rough ground or the
     # railed lane to its left, and a ramp up to the raised cup.
@@ -181,14 +181,14 @@ def courses():
     L.tiles([4], [10]).up(4, 12).tiles([4], [16], 0.5).put("Hole", 4, 18, 0.5)
     c[64] = course(64, L.pieces(), camera=(2, 7), radius=13, height=8)
 
-    # 66: the wide curve to the right, a narrow bridge over rough ground, a bump and a ramp up
-    # to the cup.
+    # 66: the wide curve to the right onto a green, a narrow bridge over rough ground straight
+    # ahead of it, a wide ramp up and a bump on the raised green beside the cup.
     L = Layout()
-    L.put("StartPiece", 0, 0).tiles([0], [2]).put("FloorCurve", 1, 5).tiles([4], [6, 8])
-    L.put("FloorBridge", 4, 11).rough([2, 6], [10, 12])
-    L.put("FloorBump", 2, 14).tiles([4], [14]).up(2, 16).up(4, 16).tiles([2, 4], [20], 0.5).tiles([4], [22], 0.5)
-    L.put("Hole", 2, 22, 0.5)
-    c[65] = course(65, L.pieces(), camera=(3, 9), radius=15, height=9)
+    L.put("StartPiece", 0, 0).tiles([0], [2]).put("FloorCurve", 1, 5).tiles([4, 6], [6])
+    L.put("FloorBridge", 6, 9).rough([4, 8], [8, 10])
+    L.up(4, 12).up(6, 12).put("FloorBump", 4, 16, 0.5).tiles([6], [16], 0.5).tiles([4], [18], 0.5)
+    L.put("Hole", 6, 18, 0.5)
+    c[65] = course(65, L.pieces(), camera=(4, 9), radius=15, height=9)
 
     # 67: the jump pad's short cut over rough ground or the railed lane beside it (with a
     # bay holding the chest of ball 18), the turntable beside the line, crates at the side,
