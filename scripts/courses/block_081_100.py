@@ -128,10 +128,12 @@ def courses():
     p += rough([(-1, 2), (1, 2), (-1, 3), (1, 3)])
     c[89] = course(89, p, camera=(0, 5), radius=13, height=7)
 
-    # 91: two turntables with a jog between them.
-    p = [T("StartPiece", 0, 0), T("Floor", 0, 1), T("RotoSegment", 0, 2), T("Floor", 0, 3), T("Floor", 1, 3)]
-    p += [T("RotoSegment", 1, 4), T("Floor", 1, 5), T("Hole", 1, 6)]
-    c[90] = course(90, p, camera=(0, 6), radius=15, height=9)
+    # 91: two turntables in bays either side of a jog: the lane runs past the first, the
+    # jog is a putt across, and the last lane runs past the second to a cup against the
+    # end wall.
+    p = [T("StartPiece", 0, 0)] + floors([(0, 1), (0, 2), (0, 3), (0, 4), (1, 4), (1, 5), (1, 6), (1, 7)])
+    p += [T("RotoSegment", 1, 2), T("RotoSegment", 0, 6), T("Hole", 1, 8)]
+    c[90] = course(90, p, camera=(1, 6), radius=16, height=10)
 
     # 92: wind either side of a narrow bridge.
     p = [T("StartPiece", 0, 0), T("Floor", 0, 1), T("Wind", 0, 2), Z2("FloorBridge", 0, 3), T("Floor", 0, 5)]
