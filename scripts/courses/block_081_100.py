@@ -54,13 +54,13 @@ def courses():
     c = {}
     H = 0.5
 
-    # 81: the door, then the fork: a narrow bridge over rough ground on the left, a speed
-    # strip and a bump on the right; both meet before the cup.
+    # 81: the door, then the fork: the narrow bridge over rough ground straight on to the
+    # cup, or the lane on the right with a speed strip and a bump; both meet before the cup.
     p = [T("StartPiece", 0, 0), T("Floor", 0, 1), T("AutoDoor", 0, 2)]
-    p += floors([(i, j) for j in (3, 4) for i in (-1, 0, 1)])
-    p += [Z2("FloorBridge", -1, 5), T("Booster", 1, 5), T("FloorBump", 1, 6)]
-    p += rough([(-2, 5), (-2, 6), (0, 5), (0, 6)])
-    p += floors([(-1, 7), (0, 7), (1, 7)]) + [T("Floor", 0, 8), T("Hole", 0, 9)]
+    p += floors([(i, j) for j in (3, 4) for i in (-1, 0, 1, 2)])
+    p += [Z2("FloorBridge", 0, 5), T("Booster", 2, 5), T("FloorBump", 2, 6)]
+    p += rough([(-1, 5), (-1, 6), (1, 5), (1, 6)])
+    p += floors([(0, 7), (1, 7), (2, 7)]) + [T("Floor", 0, 8), T("Hole", 0, 9)]
     c[80] = course(80, p, camera=(0, 9), radius=18, height=10)
 
     # 82: up a ramp and over the jump pad across a gap, a jog and wind before the cup;
@@ -86,10 +86,11 @@ def courses():
     p += [T("Booster", 0, 9), Z2("Slope", 0, 10), T("Floor", 0, 12, H), T("Hole", 0, 13, H)]
     c[83] = course(83, p, camera=(1, 13), radius=22, height=12)
 
-    # 85: wind over an open edge, a bump, a jog left past the turntable and a second wind
-    # towards the other open edge; the chest sits in the bay right of the jog.
+    # 85: wind over an open edge, a bump, a jog left, then a lane past the turntable in
+    # its bay and a second wind towards the other open edge; the chest sits in the bay
+    # right of the jog.
     p = [T("StartPiece", 0, 0), T("Floor", 0, 1), T("Wind", 0, 2), T("Floor", 0, 3), T("FloorBump", 0, 4)]
-    p += floors([(0, 5), (-1, 5), (-1, 6), (1, 5)]) + [T("RotoSegment", -1, 7), T("Floor", -1, 8)]
+    p += floors([(0, 5), (-1, 5), (-1, 6), (1, 5), (-1, 7)]) + [T("RotoSegment", 0, 7), T("Floor", -1, 8)]
     p += [T("Wind", -1, 9, 0, 180), T("Floor", -1, 10), T("Hole", -1, 11), chest(1, 5, 1)]
     edges = void([(0, 2), (0, 3)], [(1, 0)]) + void([(-1, 9), (-1, 10)], [(-1, 0)])
     c[84] = course(84, p, camera=(0, 11), radius=22, height=12, open_edges=edges, item=22)
