@@ -104,12 +104,14 @@ def courses():
     p += [T("Hole", 1, 10)]
     c[85] = course(85, p, camera=(2, 10), radius=21, height=12)
 
-    # 87: down from the raised tee to a fork: the door on the left, two bumps on the right,
-    # rough ground between; then up the ramp to the turntable before the cup.
+    # 87: down from the raised tee to a fork: two bumps straight on (the first stops the
+    # ball that comes down the drop), the door on the lane to the left, rough ground
+    # between; then up the ramp to the raised green with the turntable in a bay beside
+    # the cup.
     p = [T("StartPiece", 0, 0, H), T("Floor", 0, 1, H), Z2("Slope", 0, 2, 0, 180)]
-    p += floors([(-1, 4), (0, 4), (1, 4)]) + [T("AutoDoor", -1, 5), T("Floor", -1, 6)]
-    p += [T("FloorBump", 1, 5), T("FloorBump", 1, 6)] + rough([(0, 5), (0, 6)])
-    p += floors([(-1, 7), (0, 7), (1, 7)]) + [Z2("Slope", 0, 8), T("RotoSegment", 0, 10, H), T("Hole", 0, 11, H)]
+    p += floors([(-2, 4), (-1, 4), (0, 4)]) + [T("AutoDoor", -2, 5), T("Floor", -2, 6)]
+    p += [T("FloorBump", 0, 5), T("FloorBump", 0, 6)] + rough([(-1, 5), (-1, 6)])
+    p += floors([(-2, 7), (-1, 7), (0, 7)]) + [Z2("Slope", 0, 8), T("RotoSegment", 1, 10, H), T("Hole", 0, 10, H)]
     c[86] = course(86, p, camera=(0, 11), radius=21, height=12)
 
     # 88: the leap: a speed strip into the jump pad over rough ground, or the slow lane
