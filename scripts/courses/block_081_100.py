@@ -63,12 +63,13 @@ def courses():
     p += floors([(0, 7), (1, 7), (2, 7)]) + [T("Floor", 0, 8), T("Hole", 0, 9)]
     c[80] = course(80, p, camera=(0, 9), radius=18, height=10)
 
-    # 82: up a ramp and over the jump pad across a gap, a jog and wind before the cup;
-    # the chest waits in the bay left of the landing.
-    p = [T("StartPiece", 0, 0), T("Floor", 0, 1), Z2("Slope", 0, 2), T("Floor", 0, 4, H), T("Jumper", 0, 5, H)]
-    p += rough([(0, 6)], H) + floors([(0, 7), (0, 8), (0, 9), (1, 9), (-1, 7)], H)
-    p += [T("Wind", 1, 10, H), T("Hole", 1, 11, H), chest(-1, 7, -1, H)]
-    c[81] = course(81, p, camera=(0, 11), radius=19, height=11, item=21)
+    # 82: up a ramp to two flat tiles where a firm putt comes to rest, then the jump pad
+    # across a gap and wind at the players' back that carries the ball on to the cup; the
+    # chest waits in the bay left of the landing.
+    p = [T("StartPiece", 0, 0), T("Floor", 0, 1), Z2("Slope", 0, 2), T("Floor", 0, 4, H), T("Floor", 0, 5, H)]
+    p += [T("Jumper", 0, 6, H)] + rough([(0, 7)], H) + floors([(0, 8), (0, 9), (-1, 8)], H)
+    p += [T("Wind", 0, 10, H, 270), T("Hole", 0, 11, H), chest(-1, 8, -1, H)]
+    c[81] = course(81, p, camera=(0, 11), radius=20, height=11, item=21)
 
     # 83: a turntable, then a corner onto crates and three corners back to a cup in line
     # with the tee.
