@@ -71,12 +71,13 @@ def courses():
     p += [T("Wind", 0, 10, H, 270), T("Hole", 0, 11, H), chest(-1, 8, -1, H)]
     c[81] = course(81, p, camera=(0, 11), radius=20, height=11, item=21)
 
-    # 83: a turntable, then a corner onto crates and three corners back to a cup in line
-    # with the tee.
-    p = [T("StartPiece", 0, 0), T("Floor", 0, 1), T("RotoSegment", 0, 2), T("Floor", 0, 3), T("FloorCorner", 0, 4)]
-    p += [T("Floor", 1, 4), T("Floor", 2, 4), T("FloorCorner", 3, 4, 0, 180), T("Floor", 3, 5)]
-    p += [T("FloorCorner", 3, 6, 0, 90), T("Floor", 2, 6), T("FloorCorner", 1, 6, 0, 270), T("Floor", 1, 7)]
-    p += [T("Hole", 1, 8), crate(2, 8.5), crate(4, 7.5)]
+    # 83: a lane past the turntable in its bay, a corner onto an alley past crates, and
+    # two corners back to a cup in line with the tee, against the end wall of the last
+    # straight.
+    p = [T("StartPiece", 0, 0), T("Floor", 0, 1), T("Floor", 0, 2), T("RotoSegment", -1, 2), T("Floor", 0, 3)]
+    p += [T("FloorCorner", 0, 4), T("Floor", 1, 4), T("Floor", 2, 4), T("FloorCorner", 3, 4, 0, 180), T("Floor", 3, 5)]
+    p += [T("FloorCorner", 3, 6, 0, 90), T("Floor", 2, 6), T("Floor", 1, 6), T("Hole", 0, 6)]
+    p += [crate(2.6, 8.65), crate(4.4, 7.25)]
     c[82] = course(82, p, camera=(2, 8), radius=18, height=11)
 
     # 84: through the door on the raised tee and down, then the narrow bridge or the safe
