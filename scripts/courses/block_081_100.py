@@ -97,14 +97,15 @@ def courses():
     edges = void([(0, 2), (0, 3)], [(1, 0)]) + void([(-1, 9), (-1, 10)], [(-1, 0)])
     c[84] = course(84, p, camera=(0, 11), radius=22, height=12, open_edges=edges, item=22)
 
-    # 86: crates in the alley, the curve onto a speed strip, a corner and the jump pad over
-    # a gap to the cup.
+    # 86: a gate of crates in the alley, the curve onto a speed strip straight into the
+    # jump pad over a gap, a landing strip and two corners back, whose rails leave the
+    # ball against the outer wall of the last straight, a long putt from the cup.
     p = [T("StartPiece", 0, 0), Z2("FloorLong", 0, 1), T("Floor", 0, 3), C2(0, 4)]
-    p += [crate(-0.5, 6), crate(0.5, 6.4)]
-    p += [T("Booster", 2, 5, 0, 90), T("FloorCorner", 3, 5, 0, 180), T("Jumper", 3, 6)] + rough([(3, 7)])
-    p += [T("Floor", 3, 8), T("FloorCorner", 3, 9, 0, 90), T("Floor", 2, 9), T("FloorCorner", 1, 9, 0, 270)]
-    p += [T("Hole", 1, 10)]
-    c[85] = course(85, p, camera=(2, 10), radius=21, height=12)
+    p += [crate(-0.7, 3.6), crate(0.7, 4.4)]
+    p += [T("Booster", 2, 5, 0, 90), T("Jumper", 3, 5, 0, 90)] + rough([(4, 5)])
+    p += floors([(5, 5), (6, 5)]) + [T("FloorCorner", 7, 5, 0, 180)] + floors([(7, 6), (7, 7)])
+    p += [T("FloorCorner", 7, 8, 0, 90)] + floors([(6, 8), (5, 8), (4, 8), (3, 8)]) + [T("Hole", 2, 8)]
+    c[85] = course(85, p, camera=(4, 10), radius=22, height=13)
 
     # 87: down from the raised tee to a fork: two bumps straight on (the first stops the
     # ball that comes down the drop), the door on the lane to the left, rough ground
