@@ -54,28 +54,30 @@ def courses():
     c = {}
     H = 0.5
 
-    # 81: the door, then the fork: a narrow bridge over rough ground on the left, a speed
-    # strip and a bump on the right; both meet before the cup.
+    # 81: the door, then the fork: the narrow bridge over rough ground straight on to the
+    # cup, or the lane on the right with a speed strip and a bump; both meet before the cup.
     p = [T("StartPiece", 0, 0), T("Floor", 0, 1), T("AutoDoor", 0, 2)]
-    p += floors([(i, j) for j in (3, 4) for i in (-1, 0, 1)])
-    p += [Z2("FloorBridge", -1, 5), T("Booster", 1, 5), T("FloorBump", 1, 6)]
-    p += rough([(-2, 5), (-2, 6), (0, 5), (0, 6)])
-    p += floors([(-1, 7), (0, 7), (1, 7)]) + [T("Floor", 0, 8), T("Hole", 0, 9)]
+    p += floors([(i, j) for j in (3, 4) for i in (-1, 0, 1, 2)])
+    p += [Z2("FloorBridge", 0, 5), T("Booster", 2, 5), T("FloorBump", 2, 6)]
+    p += rough([(-1, 5), (-1, 6), (1, 5), (1, 6)])
+    p += floors([(0, 7), (1, 7), (2, 7)]) + [T("Floor", 0, 8), T("Hole", 0, 9)]
     c[80] = course(80, p, camera=(0, 9), radius=18, height=10)
 
-    # 82: up a ramp and over the jump pad across a gap, a jog and wind before the cup;
-    # the chest waits in the bay left of the landing.
-    p = [T("StartPiece", 0, 0), T("Floor", 0, 1), Z2("Slope", 0, 2), T("Floor", 0, 4, H), T("Jumper", 0, 5, H)]
-    p += rough([(0, 6)], H) + floors([(0, 7), (0, 8), (0, 9), (1, 9), (-1, 7)], H)
-    p += [T("Wind", 1, 10, H), T("Hole", 1, 11, H), chest(-1, 7, -1, H)]
-    c[81] = course(81, p, camera=(0, 11), radius=19, height=11, item=21)
+    # 82: up a ramp to two flat tiles where a firm putt comes to rest, then the jump pad
+    # across a gap and wind at the players' back that carries the ball on to the cup; the
+    # chest waits in the bay left of the landing.
+    p = [T("StartPiece", 0, 0), T("Floor", 0, 1), Z2("Slope", 0, 2), T("Floor", 0, 4, H), T("Floor", 0, 5, H)]
+    p += [T("Jumper", 0, 6, H)] + rough([(0, 7)], H) + floors([(0, 8), (0, 9), (-1, 8)], H)
+    p += [T("Wind", 0, 10, H, 270), T("Hole", 0, 11, H), chest(-1, 8, -1, H)]
+    c[81] = course(81, p, camera=(0, 11), radius=20, height=11, item=21)
 
-    # 83: a turntable, then a corner onto crates and three corners back to a cup in line
-    # with the tee.
-    p = [T("StartPiece", 0, 0), T("Floor", 0, 1), T("RotoSegment", 0, 2), T("Floor", 0, 3), T("FloorCorner", 0, 4)]
-    p += [T("Floor", 1, 4), T("Floor", 2, 4), T("FloorCorner", 3, 4, 0, 180), T("Floor", 3, 5)]
-    p += [T("FloorCorner", 3, 6, 0, 90), T("Floor", 2, 6), T("FloorCorner", 1, 6, 0, 270), T("Floor", 1, 7)]
-    p += [T("Hole", 1, 8), crate(2, 8.5), crate(4, 7.5)]
+    # 83: a lane past the turntable in its bay, a corner onto an alley past crates, and
+    # two corners back to a cup in line with the tee, against the end wall of the last
+    # straight.
+    p = [T("StartPiece", 0, 0), T("Floor", 0, 1), T("Floor", 0, 2), T("RotoSegment", -1, 2), T("Floor", 0, 3)]
+    p += [T("FloorCorner", 0, 4), T("Floor", 1, 4), T("Floor", 2, 4), T("FloorCorner", 3, 4, 0, 180), T("Floor", 3, 5)]
+    p += [T("FloorCorner", 3, 6, 0, 90), T("Floor", 2, 6), T("Floor", 1, 6), T("Hole", 0, 6)]
+    p += [crate(2.6, 8.65), crate(4.4, 7.25)]
     c[82] = course(82, p, camera=(2, 8), radius=18, height=11)
 
     # 84: through the door on the raised tee and down, then the narrow bridge or the safe
@@ -86,29 +88,33 @@ def courses():
     p += [T("Booster", 0, 9), Z2("Slope", 0, 10), T("Floor", 0, 12, H), T("Hole", 0, 13, H)]
     c[83] = course(83, p, camera=(1, 13), radius=22, height=12)
 
-    # 85: wind over an open edge, a bump, a jog left past the turntable and a second wind
-    # towards the other open edge; the chest sits in the bay right of the jog.
+    # 85: wind over an open edge, a bump, a jog left, then a lane past the turntable in
+    # its bay and a second wind towards the other open edge; the chest sits in the bay
+    # right of the jog.
     p = [T("StartPiece", 0, 0), T("Floor", 0, 1), T("Wind", 0, 2), T("Floor", 0, 3), T("FloorBump", 0, 4)]
-    p += floors([(0, 5), (-1, 5), (-1, 6), (1, 5)]) + [T("RotoSegment", -1, 7), T("Floor", -1, 8)]
+    p += floors([(0, 5), (-1, 5), (-1, 6), (1, 5), (-1, 7)]) + [T("RotoSegment", 0, 7), T("Floor", -1, 8)]
     p += [T("Wind", -1, 9, 0, 180), T("Floor", -1, 10), T("Hole", -1, 11), chest(1, 5, 1)]
     edges = void([(0, 2), (0, 3)], [(1, 0)]) + void([(-1, 9), (-1, 10)], [(-1, 0)])
     c[84] = course(84, p, camera=(0, 11), radius=22, height=12, open_edges=edges, item=22)
 
-    # 86: crates in the alley, the curve onto a speed strip, a corner and the jump pad over
-    # a gap to the cup.
+    # 86: a gate of crates in the alley, the curve onto a speed strip straight into the
+    # jump pad over a gap, a landing strip and two corners back, whose rails leave the
+    # ball against the outer wall of the last straight, a long putt from the cup.
     p = [T("StartPiece", 0, 0), Z2("FloorLong", 0, 1), T("Floor", 0, 3), C2(0, 4)]
-    p += [crate(-0.5, 6), crate(0.5, 6.4)]
-    p += [T("Booster", 2, 5, 0, 90), T("FloorCorner", 3, 5, 0, 180), T("Jumper", 3, 6)] + rough([(3, 7)])
-    p += [T("Floor", 3, 8), T("FloorCorner", 3, 9, 0, 90), T("Floor", 2, 9), T("FloorCorner", 1, 9, 0, 270)]
-    p += [T("Hole", 1, 10)]
-    c[85] = course(85, p, camera=(2, 10), radius=21, height=12)
+    p += [crate(-0.7, 3.6), crate(0.7, 4.4)]
+    p += [T("Booster", 2, 5, 0, 90), T("Jumper", 3, 5, 0, 90)] + rough([(4, 5)])
+    p += floors([(5, 5), (6, 5)]) + [T("FloorCorner", 7, 5, 0, 180)] + floors([(7, 6), (7, 7)])
+    p += [T("FloorCorner", 7, 8, 0, 90)] + floors([(6, 8), (5, 8), (4, 8), (3, 8)]) + [T("Hole", 2, 8)]
+    c[85] = course(85, p, camera=(4, 10), radius=22, height=13)
 
-    # 87: down from the raised tee to a fork: the door on the left, two bumps on the right,
-    # rough ground between; then up the ramp to the turntable before the cup.
+    # 87: down from the raised tee to a fork: two bumps straight on (the first stops the
+    # ball that comes down the drop), the door on the lane to the left, rough ground
+    # between; then up the ramp to the raised green with the turntable in a bay beside
+    # the cup.
     p = [T("StartPiece", 0, 0, H), T("Floor", 0, 1, H), Z2("Slope", 0, 2, 0, 180)]
-    p += floors([(-1, 4), (0, 4), (1, 4)]) + [T("AutoDoor", -1, 5), T("Floor", -1, 6)]
-    p += [T("FloorBump", 1, 5), T("FloorBump", 1, 6)] + rough([(0, 5), (0, 6)])
-    p += floors([(-1, 7), (0, 7), (1, 7)]) + [Z2("Slope", 0, 8), T("RotoSegment", 0, 10, H), T("Hole", 0, 11, H)]
+    p += floors([(-2, 4), (-1, 4), (0, 4)]) + [T("AutoDoor", -2, 5), T("Floor", -2, 6)]
+    p += [T("FloorBump", 0, 5), T("FloorBump", 0, 6)] + rough([(-1, 5), (-1, 6)])
+    p += floors([(-2, 7), (-1, 7), (0, 7)]) + [Z2("Slope", 0, 8), T("RotoSegment", 1, 10, H), T("Hole", 0, 10, H)]
     c[86] = course(86, p, camera=(0, 11), radius=21, height=12)
 
     # 88: the leap: a speed strip into the jump pad over rough ground, or the slow lane
@@ -128,10 +134,12 @@ def courses():
     p += rough([(-1, 2), (1, 2), (-1, 3), (1, 3)])
     c[89] = course(89, p, camera=(0, 5), radius=13, height=7)
 
-    # 91: two turntables with a jog between them.
-    p = [T("StartPiece", 0, 0), T("Floor", 0, 1), T("RotoSegment", 0, 2), T("Floor", 0, 3), T("Floor", 1, 3)]
-    p += [T("RotoSegment", 1, 4), T("Floor", 1, 5), T("Hole", 1, 6)]
-    c[90] = course(90, p, camera=(0, 6), radius=15, height=9)
+    # 91: two turntables in bays either side of a jog: the lane runs past the first, the
+    # jog is a putt across, and the last lane runs past the second to a cup against the
+    # end wall.
+    p = [T("StartPiece", 0, 0)] + floors([(0, 1), (0, 2), (0, 3), (0, 4), (1, 4), (1, 5), (1, 6), (1, 7)])
+    p += [T("RotoSegment", 1, 2), T("RotoSegment", 0, 6), T("Hole", 1, 8)]
+    c[90] = course(90, p, camera=(1, 6), radius=16, height=10)
 
     # 92: wind either side of a narrow bridge.
     p = [T("StartPiece", 0, 0), T("Floor", 0, 1), T("Wind", 0, 2), Z2("FloorBridge", 0, 3), T("Floor", 0, 5)]
