@@ -32,7 +32,7 @@ public:
         std::filesystem::path gameBinary;    ///< the kelvarin binary that confirms a solution
         int jobs = 1;                        ///< courses solved at once
         /// Wanted margins (degrees, strength); 0: none. When the fewest-stroke solution is
-        /// narrower, one stroke more (still 3 stars) is searched and kept if it reaches them.
+        /// narrower, longer lines (still 3 stars) are searched and one is kept if it reaches them or is wider.
         float fairYaw = 0, fairPower = 0;
         /// A known answer (Solve reads it from outDir's file): kept unless a wider one of the
         /// same strokes is found.

@@ -152,8 +152,9 @@ public:
     // surrounded are widened and the widest kept.
     std::optional<ShotSearch::Found> Run() {
         std::vector<Node> frontier = {Node{{}, facts_.tee}};
-        // The fewest-stroke answer; a longer one (still 3 stars) replaces it only when it
-        // reaches the wanted margins and the fewest does not.
+        // The fewest-stroke answer; when it falls short of the wanted margins, a longer one
+        // (still 3 stars) replaces it if it is wider: a line a player can repeat in one
+        // stroke more says more about the course than a knife-edge bank that saves one.
         std::optional<ShotSearch::Found> fewest;
         for (int depth = 1; depth <= facts_.star3 && !outOfTime(); ++depth) {
             std::vector<std::pair<float, Node>> next;
@@ -199,8 +200,8 @@ public:
             }
             if (!found.empty()) {
                 auto widest = Widest(std::move(found), depth);
-                if (!fewest) fewest = widest;
                 if (widest && Fair(widest->margins)) return widest;
+                if (!fewest || (widest && widest->margins.Score() > fewest->margins.Score())) fewest = widest;
                 if (!Wanted() || outOfTime()) return fewest;
             }
             frontier = Keep(std::move(next));

@@ -51,7 +51,8 @@ public:
     /// One play of the course with these shots, counted in plays().
     CourseSolver::Outcome Play(const CourseSolver::Shots& shots);
     /// The fewest strokes within the 3-star limit with the widest margins found in the
-    /// budget (or a longer one that reaches options.fairYaw/fairPower); nullopt when none clears.
+    /// budget (or, when those fall short of options.fairYaw/fairPower, a longer one that
+    /// reaches them or is wider); nullopt when none clears.
     std::optional<Found> Run();
     /// The margins of a clearing sequence of `strokes` shots, on the ladders 0.1..4 degrees
     /// and 0.05..1 strength (every shot moved either way, one at a time, the later as stored).

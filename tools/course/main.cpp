@@ -74,8 +74,8 @@ int main(int argc, char** argv) {
     solve->add_option("--jobs", solveOptions.jobs, "Courses solved at once (default: every core)")
         ->check(CLI::PositiveNumber);
     solve->add_option("--fair-yaw", solveOptions.fairYaw,
-                      "Wanted yaw margin in degrees: below it, a solution one stroke longer (still 3 stars) "
-                      "that reaches it is preferred")
+                      "Wanted yaw margin in degrees: below it, a longer solution (still 3 stars) that reaches "
+                      "it, or else is wider, is preferred")
         ->check(CLI::NonNegativeNumber);
     solve->add_option("--fair-power", solveOptions.fairPower, "Wanted strength margin, as --fair-yaw")
         ->check(CLI::NonNegativeNumber);
