@@ -115,13 +115,15 @@ def courses():
     L.put("FloorBump", 0, 14, 0.5).tiles([2], [14], 0.5).put("Hole", 2, 18, 0.5)
     c[57] = course(57, L.pieces(), camera=(1, 9), radius=15, height=9, item=16)
 
-    # 59: the door on the raised tee, a drop, wind across both lanes towards rough ground,
-    # bumps and a ramp up to the cup.
+    # 59: the door on the raised tee, a drop whose foot holds a gentle first putt, wind
+    # across both lanes towards rough ground, bumps, and a wide ramp straight after them (a
+    # ball short of the top rolls back into the dip between) up to the cup in the far corner
+    # of the raised green.
     L = Layout()
     L.put("StartPiece", 0, 0, 0.5).tiles([0], [2], 0.5).put("AutoDoor", 0, 4, 0.5).down(0, 6)
-    L.tiles([0, 2], [10, 14, 18]).put("Wind", 0, 12, 0, 180).put("Wind", 2, 12, 0, 180).rough([-2], [12])
+    L.tiles([0, 2], [10, 14]).put("Wind", 0, 12, 0, 180).put("Wind", 2, 12, 0, 180).rough([-2], [12])
     L.put("FloorBump", 0, 16).put("FloorBump", 2, 16)
-    L.up(2, 20).tiles([2], [24], 0.5).put("Hole", 2, 26, 0.5)
+    L.up(0, 18).up(2, 18).tiles([0, 2], [22], 0.5).tiles([0], [24], 0.5).put("Hole", 2, 24, 0.5)
     c[58] = course(58, L.pieces(), camera=(2, 11), radius=17, height=10)
 
     # 60: the rising door, a green with the turntable to the side and a crate in the corner,
