@@ -115,13 +115,15 @@ def courses():
     L.put("FloorBump", 0, 14, 0.5).tiles([2], [14], 0.5).put("Hole", 2, 18, 0.5)
     c[57] = course(57, L.pieces(), camera=(1, 9), radius=15, height=9, item=16)
 
-    # 59: the door on the raised tee, a drop, wind across both lanes towards rough ground,
-    # bumps and a ramp up to the cup.
+    # 59: the door on the raised tee, a drop whose foot holds a gentle first putt, wind
+    # across both lanes towards rough ground, bumps, and a wide ramp straight after them (a
+    # ball short of the top rolls back into the dip between) up to the cup in the far corner
+    # of the raised green.
     L = Layout()
     L.put("StartPiece", 0, 0, 0.5).tiles([0], [2], 0.5).put("AutoDoor", 0, 4, 0.5).down(0, 6)
-    L.tiles([0, 2], [10, 14, 18]).put("Wind", 0, 12, 0, 180).put("Wind", 2, 12, 0, 180).rough([-2], [12])
+    L.tiles([0, 2], [10, 14]).put("Wind", 0, 12, 0, 180).put("Wind", 2, 12, 0, 180).rough([-2], [12])
     L.put("FloorBump", 0, 16).put("FloorBump", 2, 16)
-    L.up(2, 20).tiles([2], [24], 0.5).put("Hole", 2, 26, 0.5)
+    L.up(0, 18).up(2, 18).tiles([0, 2], [22], 0.5).tiles([0], [24], 0.5).put("Hole", 2, 24, 0.5)
     c[58] = course(58, L.pieces(), camera=(2, 11), radius=17, height=10)
 
     # 60: the rising door, a green with the turntable to the side and a crate in the corner,
@@ -210,15 +212,18 @@ def courses():
     c[67] = course(67, L.pieces(), camera=(0, 5), radius=13, height=7)
 
     # 69: a drop from the raised tee, wind on a wide green, bumps, a ramp up to a fork of a
-    # narrow bridge over rough ground or a lane past crates, and a second ramp up to the cup.
+    # narrow bridge over rough ground or a lane past crates along its right rail, bumps again
+    # straight before a wide second ramp (the dips between hold a firm putt that falls short
+    # of the top), and the cup in the far corner of the high green.
     L = Layout()
     L.put("StartPiece", 0, 0, 0.5).tiles([2], [0], 0.5).tiles([0, 2], [2], 0.5).down(0, 4).down(2, 4)
     L.tiles([0, 2, 4], [8, 12]).put("Wind", 0, 10).put("Wind", 2, 10).tiles([4], [10])
     L.put("FloorBump", 0, 14).put("FloorBump", 2, 14).put("FloorBump", 4, 14).tiles([2, 4], [16])
     L.up(2, 18).up(4, 18).tiles([2, 4], [22, 28], 0.5)
     L.put("FloorBridge", 2, 25, 0.5).rough([0], [24, 26], 0.5).tiles([4], [24, 26], 0.5)
-    L.rail(4, 24, "-x", 0.5).rail(4, 26, "-x", 0.5).crate(4.3, 24.5, 0.5).crate(3.6, 26, 0.5)
-    L.up(4, 30, 0.5).tiles([4], [34], 1.0).put("Hole", 4, 36, 1.0)
+    L.rail(4, 24, "-x", 0.5).rail(4, 26, "-x", 0.5).crate(4.55, 24, 0.5).crate(4.55, 26, 0.5)
+    L.put("FloorBump", 2, 28, 0.5).put("FloorBump", 4, 28, 0.5)
+    L.up(2, 30, 0.5).up(4, 30, 0.5).tiles([2, 4], [34], 1.0).tiles([2], [36], 1.0).put("Hole", 4, 36, 1.0)
     c[68] = course(68, L.pieces(), camera=(2, 17), radius=23, height=12)
 
     # 70: a speed strip down a long lane over a bump, wind across, a second strip into a
