@@ -138,13 +138,14 @@ def courses():
     p += [T("Wind", 0, 6, 0, 180), T("Hole", 0, 7)] + rough([(-1, 3), (-1, 4), (1, 3), (1, 4)])
     c[91] = course(91, p, camera=(0, 7), radius=15, height=9)
 
-    # 93: the long climb: a speed strip up the first ramp, a jog through the door, the
-    # second ramp and crates on the top green; the chest in the bay left of the jog.
-    p = [T("StartPiece", 0, 0), T("Floor", 0, 1), T("Booster", 0, 2), Z2("Slope", 0, 3)]
-    p += floors([(0, 5), (1, 5), (-1, 5)], H) + [T("AutoDoor", 1, 6, H), T("Floor", 1, 7, H), Z2("Slope", 1, 8, H)]
-    p += [T("Floor", 1, 10, 1.0), T("Hole", 1, 11, 1.0), crate(1.5, 20, 1.0), crate(2.5, 20.4, 1.0)]
-    p += [chest(-1, 5, -1, H)]
-    c[92] = course(92, p, camera=(1, 11), radius=22, height=13, item=23)
+    # 93: the long climb: a speed strip up the first ramp to the door at its top, a wide
+    # landing and a jog to the second ramp, crates beside the line on the top green; the
+    # chest in the bay left of the landing.
+    p = [T("StartPiece", 0, 0), T("Floor", 0, 1), T("Booster", 0, 2), Z2("Slope", 0, 3), T("AutoDoor", 0, 5, H)]
+    p += floors([(i, j) for j in (6, 7) for i in (-1, 0, 1)] + [(-2, 6), (1, 8)], H) + [Z2("Slope", 1, 9, H)]
+    p += floors([(1, 11), (2, 11), (2, 12)], 1.0) + [T("Hole", 1, 12, 1.0)]
+    p += [crate(4.5, 22.4, 1.0), crate(4.4, 24.3, 1.0), chest(-2, 6, -1, H)]
+    c[92] = course(92, p, camera=(1, 12), radius=22, height=13, item=23)
 
     # 94: a wide green with a hole of rough ground in its middle, bumps and crates round it.
     p = [T("StartPiece", 0, 0), T("Floor", 0, 1)]
