@@ -147,12 +147,13 @@ def courses():
     p += [crate(4.5, 22.4, 1.0), crate(4.4, 24.3, 1.0), chest(-2, 6, -1, H)]
     c[92] = course(92, p, camera=(1, 12), radius=22, height=13, item=23)
 
-    # 94: a wide green with a hole of rough ground in its middle, bumps and crates round it.
-    p = [T("StartPiece", 0, 0), T("Floor", 0, 1)]
-    p += floors([(-1, 2), (0, 2), (1, 2), (-1, 4), (1, 3), (-1, 5), (0, 5), (1, 5)])
+    # 94: a wide green round a hole of rough ground, a bump on each lane beside it and a
+    # crate in a bay off each lane; the cup in the middle of the far green.
+    p = [T("StartPiece", 0, 0)]
+    p += floors([(i, j) for j in (1, 2, 5) for i in (-1, 0, 1)] + [(-1, 6), (1, 6), (-1, 4), (1, 3), (-2, 4), (2, 3)])
     p += [T("FloorBump", -1, 3), T("FloorBump", 1, 4)] + rough([(0, 3), (0, 4)])
-    p += [crate(2, 6.5), crate(-2, 8.5), T("Floor", 0, 6), T("Hole", 0, 7)]
-    c[93] = course(93, p, camera=(0, 7), radius=17, height=10)
+    p += [crate(-4.3, 8), crate(4.3, 6), T("Hole", 0, 6)]
+    c[93] = course(93, p, camera=(0, 6), radius=17, height=10)
 
     # 95: down from the raised tee, a corner onto the speed strip and a corner back up to
     # the cup.
