@@ -162,12 +162,13 @@ def courses():
     p += [T("Hole", 2, 7)]
     c[94] = course(94, p, camera=(1, 7), radius=16, height=10)
 
-    # 96: the gauntlet: a bump on an open lane, wind, the door and the turntable.
-    p = [T("StartPiece", 0, 0), T("Floor", 0, 1), T("FloorBump", 0, 2), T("Floor", 0, 3), T("Wind", 0, 4)]
-    p += [T("Floor", 0, 5), T("AutoDoor", 0, 6), T("Floor", 0, 7), T("RotoSegment", 0, 8), T("Floor", 0, 9)]
-    p += [T("Hole", 0, 10)]
+    # 96: the gauntlet: a bump on an open lane, the door where the first putt meets its
+    # window, then wind that blows a careless ball into the turntable in the bay beside it.
+    p = [T("StartPiece", 0, 0), T("Floor", 0, 1), T("FloorBump", 0, 2), T("Floor", 0, 3), T("AutoDoor", 0, 4)]
+    p += floors([(0, 5), (0, 6)]) + [T("Wind", 0, 7), T("Floor", 0, 8), T("RotoSegment", 1, 8)]
+    p += floors([(0, 9), (0, 10)]) + [T("Hole", 0, 11)]
     edges = void([(0, 1), (0, 2), (0, 3)], [(-1, 0)])
-    c[95] = course(95, p, camera=(0, 10), radius=20, height=12, open_edges=edges)
+    c[95] = course(95, p, camera=(0, 11), radius=21, height=12, open_edges=edges)
 
     # 97: the jump to the island green with crates, or the long way round over the bridge.
     p = [T("StartPiece", 0, 0), T("Floor", 0, 1), T("Booster", 0, 2), T("Jumper", 0, 3)] + rough([(0, 4)])
