@@ -177,13 +177,14 @@ def courses():
     c[96] = course(96, p, camera=(0, 7), radius=17, height=10)
 
     # 98: the climb and turn: up a ramp, a corner onto a speed strip along the top, the
-    # corner back, the drop and the jump pad over a gap; the chest at the end of the top.
+    # corner back, the drop and the jump pad over a gap to a landing before the cup; the chest in
+    # the bay below the top.
     p = [T("StartPiece", 0, 0), T("Floor", 0, 1), Z2("Slope", 0, 2), T("FloorCorner", 0, 4, H)]
     p += [T("Booster", 1, 4, H, 90), T("Floor", 2, 4, H), T("FloorCorner", 3, 4, H, 180), T("Floor", 3, 5, H)]
     p += [T("Floor", 2, 3, H), piece("TreasureBox", 4, 5.6, H, 0)]
     p += [Z2("Slope", 3, 6, 0, 180), T("Floor", 3, 8), T("Jumper", 3, 9)] + rough([(3, 10)])
-    p += [T("Floor", 3, 11), T("Hole", 3, 12)]
-    c[97] = course(97, p, camera=(2, 11), radius=22, height=13, item=24)
+    p += floors([(3, 11), (3, 12)]) + [T("Hole", 3, 13)]
+    c[97] = course(97, p, camera=(2, 12), radius=23, height=13, item=24)
 
     # 99: the door, then two narrow bridges side by side over rough ground, and a bump
     # where they meet before the cup.
