@@ -186,14 +186,14 @@ def courses():
     p += floors([(3, 11), (3, 12)]) + [T("Hole", 3, 13)]
     c[97] = course(97, p, camera=(2, 12), radius=23, height=13, item=24)
 
-    # 99: the door, then two narrow bridges side by side over rough ground, and a bump
-    # where they meet before the cup.
+    # 99: the door, then two narrow bridges side by side over rough ground; the right one
+    # lines up with the cup over a bump, the left one leads round by the lane behind it.
     p = [T("StartPiece", 0, 0), T("Floor", 0, 1), T("AutoDoor", 0, 2)]
     p += floors([(i, j) for j in (3, 4) for i in (-1, 0, 1)])
     p += [Z2("FloorBridge", -1, 5), Z2("FloorBridge", 1, 5)]
     p += rough([(-2, 5), (-2, 6), (0, 5), (0, 6), (2, 5), (2, 6)])
-    p += [T("Floor", -1, 7), T("FloorBump", 0, 7), T("Floor", 1, 7), T("Floor", 0, 8), T("Hole", 0, 9)]
-    c[98] = course(98, p, camera=(0, 9), radius=19, height=10)
+    p += floors([(-1, 7), (0, 7), (0, 8), (1, 8)]) + [T("FloorBump", 1, 7), T("Hole", 1, 9)]
+    c[98] = course(98, p, camera=(1, 9), radius=19, height=10)
 
     # 100: the grand tour. The door on the way out, a speed strip up the ramp, a corner
     # onto the raised straight with wind across it, the bridge over rough ground, the drop,
