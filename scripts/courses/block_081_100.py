@@ -196,15 +196,16 @@ def courses():
     c[98] = course(98, p, camera=(1, 9), radius=19, height=10)
 
     # 100: the grand tour. The door on the way out, a speed strip up the ramp, a corner
-    # onto the raised straight with wind across it, the bridge over rough ground, the drop,
-    # a bump and crates, the jump pad over the last gap (or the slow lane round it) and two
-    # corners back to a cup in line with the tee.
+    # onto the raised straight, the bridge over rough ground, wind across the straight before
+    # the drop, a bump, the jump pad over the last gap (or the slow lane round it past crates)
+    # and two corners back to the cup.
     p = [T("StartPiece", 0, 0), T("Floor", 0, 1), T("AutoDoor", 0, 2), T("Floor", 0, 3), T("Booster", 0, 4)]
-    p += [Z2("Slope", 0, 5), T("FloorCorner", 0, 7, H), T("Wind", 1, 7, H, 90)]
-    p += [X2("FloorBridge", 2, 7, H)] + rough([(2, 6), (3, 6), (2, 8), (3, 8)], H)
-    p += [X2("Slope", 4, 7, 0, 270), T("FloorCorner", 6, 7, 0, 180), T("FloorBump", 6, 8), T("Floor", 6, 9)]
-    p += [crate(12, 18.5), crate(11.4, 17.6), T("Jumper", 6, 10)] + rough([(6, 11)])
-    p += floors([(7, 9), (7, 10), (7, 11), (7, 12), (6, 12)]) + [T("FloorCorner", 6, 13, 0, 90)]
-    p += floors([(5, 13), (4, 13)]) + [T("FloorCorner", 3, 13, 0, 270), T("Floor", 3, 14), T("Hole", 3, 15)]
-    c[99] = course(99, p, camera=(4, 15), radius=30, height=17)
+    p += [Z2("Slope", 0, 5), T("FloorCorner", 0, 7, H), T("Floor", 1, 7, H)]
+    p += [X2("FloorBridge", 2, 7, H)] + rough([(2, 6), (3, 6), (2, 8), (3, 8)], H) + [T("Wind", 4, 7, H, 90)]
+    p += [X2("Slope", 5, 7, 0, 270), T("FloorCorner", 7, 7, 0, 180), T("FloorBump", 7, 8), T("Floor", 7, 9)]
+    p += [T("Jumper", 7, 10)] + rough([(7, 11)])
+    p += floors([(8, 9), (8, 10), (8, 11), (8, 12), (7, 12)]) + [crate(16.4, 20.2), crate(15.6, 22.6)]
+    p += [T("FloorCorner", 7, 13, 0, 90)] + floors([(6, 13), (5, 13)])
+    p += [T("FloorCorner", 4, 13, 0, 270), T("Floor", 4, 14), T("Hole", 4, 15)]
+    c[99] = course(99, p, camera=(5, 15), radius=30, height=17)
     return c
