@@ -177,8 +177,8 @@ def courses():
     c[96] = course(96, p, camera=(0, 7), radius=17, height=10)
 
     # 98: the climb and turn: up a ramp, a corner onto a speed strip along the top, the
-    # corner back, the drop and the jump pad over a gap to a landing before the cup; the chest in
-    # the bay below the top.
+    # corner back, the drop and the jump pad over a gap to a landing before the cup; the
+    # chest in the bay below the top.
     p = [T("StartPiece", 0, 0), T("Floor", 0, 1), Z2("Slope", 0, 2), T("FloorCorner", 0, 4, H)]
     p += [T("Booster", 1, 4, H, 90), T("Floor", 2, 4, H), T("FloorCorner", 3, 4, H, 180), T("Floor", 3, 5, H)]
     p += [T("Floor", 2, 3, H), piece("TreasureBox", 4, 5.6, H, 0)]
