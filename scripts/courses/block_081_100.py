@@ -187,8 +187,9 @@ def courses():
     c[97] = course(97, p, camera=(2, 12), radius=23, height=13, item=24)
 
     # 99: the door, then two narrow bridges side by side over rough ground; the right one
-    # lines up with the cup over a bump, the left one leads round by the lane behind it.
-    p = [T("StartPiece", 0, 0), T("Floor", 0, 1), T("AutoDoor", 0, 2)]
+    # lines up with the tee and the cup over a bump, the left one leads round by the lane
+    # behind it.
+    p = [T("StartPiece", 1, 0), T("Floor", 1, 1), T("AutoDoor", 1, 2)]
     p += floors([(i, j) for j in (3, 4) for i in (-1, 0, 1)])
     p += [Z2("FloorBridge", -1, 5), Z2("FloorBridge", 1, 5)]
     p += rough([(-2, 5), (-2, 6), (0, 5), (0, 6), (2, 5), (2, 6)])
