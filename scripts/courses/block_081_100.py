@@ -146,20 +146,22 @@ def courses():
     p += [T("Wind", 0, 6, 0, 180), T("Hole", 0, 7)] + rough([(-1, 3), (-1, 4), (1, 3), (1, 4)])
     c[91] = course(91, p, camera=(0, 7), radius=15, height=9)
 
-    # 93: the long climb: a speed strip up the first ramp, a jog through the door, the
-    # second ramp and crates on the top green; the chest in the bay left of the jog.
-    p = [T("StartPiece", 0, 0), T("Floor", 0, 1), T("Booster", 0, 2), Z2("Slope", 0, 3)]
-    p += floors([(0, 5), (1, 5), (-1, 5)], H) + [T("AutoDoor", 1, 6, H), T("Floor", 1, 7, H), Z2("Slope", 1, 8, H)]
-    p += [T("Floor", 1, 10, 1.0), T("Hole", 1, 11, 1.0), crate(1.5, 20, 1.0), crate(2.5, 20.4, 1.0)]
-    p += [chest(-1, 5, -1, H)]
-    c[92] = course(92, p, camera=(1, 11), radius=22, height=13, item=23)
+    # 93: the long climb: a speed strip up the first ramp to the door at its top, a wide
+    # landing and a jog to the second ramp, crates beside the line on the top green; the
+    # chest in the bay left of the landing.
+    p = [T("StartPiece", 0, 0), T("Floor", 0, 1), T("Booster", 0, 2), Z2("Slope", 0, 3), T("AutoDoor", 0, 5, H)]
+    p += floors([(i, j) for j in (6, 7) for i in (-1, 0, 1)] + [(-2, 6), (1, 8)], H) + [Z2("Slope", 1, 9, H)]
+    p += floors([(1, 11), (2, 11), (2, 12)], 1.0) + [T("Hole", 1, 12, 1.0)]
+    p += [crate(4.5, 22.4, 1.0), crate(4.4, 24.3, 1.0), chest(-2, 6, -1, H)]
+    c[92] = course(92, p, camera=(1, 12), radius=22, height=13, item=23)
 
-    # 94: a wide green with a hole of rough ground in its middle, bumps and crates round it.
-    p = [T("StartPiece", 0, 0), T("Floor", 0, 1)]
-    p += floors([(-1, 2), (0, 2), (1, 2), (-1, 4), (1, 3), (-1, 5), (0, 5), (1, 5)])
+    # 94: a wide green round a hole of rough ground, a bump on each lane beside it and a
+    # crate in a bay off each lane; the cup in the middle of the far green.
+    p = [T("StartPiece", 0, 0)]
+    p += floors([(i, j) for j in (1, 2, 5) for i in (-1, 0, 1)] + [(-1, 6), (1, 6), (-1, 4), (1, 3), (-2, 4), (2, 3)])
     p += [T("FloorBump", -1, 3), T("FloorBump", 1, 4)] + rough([(0, 3), (0, 4)])
-    p += [crate(2, 6.5), crate(-2, 8.5), T("Floor", 0, 6), T("Hole", 0, 7)]
-    c[93] = course(93, p, camera=(0, 7), radius=17, height=10)
+    p += [crate(-4.3, 8), crate(4.3, 6), T("Hole", 0, 6)]
+    c[93] = course(93, p, camera=(0, 6), radius=17, height=10)
 
     # 95: down from the raised tee, a corner onto the speed strip and a corner back up to
     # the cup.
@@ -168,12 +170,13 @@ def courses():
     p += [T("Hole", 2, 7)]
     c[94] = course(94, p, camera=(1, 7), radius=16, height=10)
 
-    # 96: the gauntlet: a bump on an open lane, wind, the door and the turntable.
-    p = [T("StartPiece", 0, 0), T("Floor", 0, 1), T("FloorBump", 0, 2), T("Floor", 0, 3), T("Wind", 0, 4)]
-    p += [T("Floor", 0, 5), T("AutoDoor", 0, 6), T("Floor", 0, 7), T("RotoSegment", 0, 8), T("Floor", 0, 9)]
-    p += [T("Hole", 0, 10)]
+    # 96: the gauntlet: a bump on an open lane, the door where the first putt meets its
+    # window, then wind that blows a careless ball into the turntable in the bay beside it.
+    p = [T("StartPiece", 0, 0), T("Floor", 0, 1), T("FloorBump", 0, 2), T("Floor", 0, 3), T("AutoDoor", 0, 4)]
+    p += floors([(0, 5), (0, 6)]) + [T("Wind", 0, 7), T("Floor", 0, 8), T("RotoSegment", 1, 8)]
+    p += floors([(0, 9), (0, 10)]) + [T("Hole", 0, 11)]
     edges = void([(0, 1), (0, 2), (0, 3)], [(-1, 0)])
-    c[95] = course(95, p, camera=(0, 10), radius=20, height=12, open_edges=edges)
+    c[95] = course(95, p, camera=(0, 11), radius=21, height=12, open_edges=edges)
 
     # 97: the jump to the island green with crates, or the long way round over the bridge.
     p = [T("StartPiece", 0, 0), T("Floor", 0, 1), T("Booster", 0, 2), T("Jumper", 0, 3)] + rough([(0, 4)])
@@ -182,33 +185,36 @@ def courses():
     c[96] = course(96, p, camera=(0, 7), radius=17, height=10)
 
     # 98: the climb and turn: up a ramp, a corner onto a speed strip along the top, the
-    # corner back, the drop and the jump pad over a gap; the chest at the end of the top.
+    # corner back, the drop and the jump pad over a gap to a landing before the cup; the
+    # chest in the bay below the top.
     p = [T("StartPiece", 0, 0), T("Floor", 0, 1), Z2("Slope", 0, 2), T("FloorCorner", 0, 4, H)]
     p += [T("Booster", 1, 4, H, 90), T("Floor", 2, 4, H), T("FloorCorner", 3, 4, H, 180), T("Floor", 3, 5, H)]
     p += [T("Floor", 2, 3, H), piece("TreasureBox", 4, 5.6, H, 0)]
     p += [Z2("Slope", 3, 6, 0, 180), T("Floor", 3, 8), T("Jumper", 3, 9)] + rough([(3, 10)])
-    p += [T("Floor", 3, 11), T("Hole", 3, 12)]
-    c[97] = course(97, p, camera=(2, 11), radius=22, height=13, item=24)
+    p += floors([(3, 11), (3, 12)]) + [T("Hole", 3, 13)]
+    c[97] = course(97, p, camera=(2, 12), radius=23, height=13, item=24)
 
-    # 99: the door, then two narrow bridges side by side over rough ground, and a bump
-    # where they meet before the cup.
-    p = [T("StartPiece", 0, 0), T("Floor", 0, 1), T("AutoDoor", 0, 2)]
+    # 99: the door, then two narrow bridges side by side over rough ground; the right one
+    # lines up with the tee and the cup over a bump, the left one leads round by the lane
+    # behind it.
+    p = [T("StartPiece", 1, 0), T("Floor", 1, 1), T("AutoDoor", 1, 2)]
     p += floors([(i, j) for j in (3, 4) for i in (-1, 0, 1)])
     p += [Z2("FloorBridge", -1, 5), Z2("FloorBridge", 1, 5)]
     p += rough([(-2, 5), (-2, 6), (0, 5), (0, 6), (2, 5), (2, 6)])
-    p += [T("Floor", -1, 7), T("FloorBump", 0, 7), T("Floor", 1, 7), T("Floor", 0, 8), T("Hole", 0, 9)]
-    c[98] = course(98, p, camera=(0, 9), radius=19, height=10)
+    p += floors([(-1, 7), (0, 7), (0, 8), (1, 8)]) + [T("FloorBump", 1, 7), T("Hole", 1, 9)]
+    c[98] = course(98, p, camera=(1, 9), radius=19, height=10)
 
     # 100: the grand tour. The door on the way out, a speed strip up the ramp, a corner
-    # onto the raised straight with wind across it, the bridge over rough ground, the drop,
-    # a bump and crates, the jump pad over the last gap (or the slow lane round it) and two
-    # corners back to a cup in line with the tee.
+    # onto the raised straight, the bridge over rough ground, wind across the straight before
+    # the drop, a bump, the jump pad over the last gap (or the slow lane round it past crates)
+    # and two corners back to the cup.
     p = [T("StartPiece", 0, 0), T("Floor", 0, 1), T("AutoDoor", 0, 2), T("Floor", 0, 3), T("Booster", 0, 4)]
-    p += [Z2("Slope", 0, 5), T("FloorCorner", 0, 7, H), T("Wind", 1, 7, H, 90)]
-    p += [X2("FloorBridge", 2, 7, H)] + rough([(2, 6), (3, 6), (2, 8), (3, 8)], H)
-    p += [X2("Slope", 4, 7, 0, 270), T("FloorCorner", 6, 7, 0, 180), T("FloorBump", 6, 8), T("Floor", 6, 9)]
-    p += [crate(12, 18.5), crate(11.4, 17.6), T("Jumper", 6, 10)] + rough([(6, 11)])
-    p += floors([(7, 9), (7, 10), (7, 11), (7, 12), (6, 12)]) + [T("FloorCorner", 6, 13, 0, 90)]
-    p += floors([(5, 13), (4, 13)]) + [T("FloorCorner", 3, 13, 0, 270), T("Floor", 3, 14), T("Hole", 3, 15)]
-    c[99] = course(99, p, camera=(4, 15), radius=30, height=17)
+    p += [Z2("Slope", 0, 5), T("FloorCorner", 0, 7, H), T("Floor", 1, 7, H)]
+    p += [X2("FloorBridge", 2, 7, H)] + rough([(2, 6), (3, 6), (2, 8), (3, 8)], H) + [T("Wind", 4, 7, H, 90)]
+    p += [X2("Slope", 5, 7, 0, 270), T("FloorCorner", 7, 7, 0, 180), T("FloorBump", 7, 8), T("Floor", 7, 9)]
+    p += [T("Jumper", 7, 10)] + rough([(7, 11)])
+    p += floors([(8, 9), (8, 10), (8, 11), (8, 12), (7, 12)]) + [crate(16.4, 20.2), crate(15.6, 22.6)]
+    p += [T("FloorCorner", 7, 13, 0, 90)] + floors([(6, 13), (5, 13)])
+    p += [T("FloorCorner", 4, 13, 0, 270), T("Floor", 4, 14), T("Hole", 4, 15)]
+    c[99] = course(99, p, camera=(5, 15), radius=30, height=17)
     return c
