@@ -178,9 +178,11 @@ def courses():
     edges = void([(0, 1), (0, 2), (0, 3)], [(-1, 0)])
     c[95] = course(95, p, camera=(0, 11), radius=21, height=12, open_edges=edges)
 
-    # 97: the jump to the island green with crates, or the long way round over the bridge.
+    # 97: the jump to the island green, whose back wall stops a firm leap on one line so the
+    # putt to the cup in the far corner starts from a known place, crates along its right
+    # side; or the long way round over the bridge.
     p = [T("StartPiece", 0, 0), T("Floor", 0, 1), T("Booster", 0, 2), T("Jumper", 0, 3)] + rough([(0, 4)])
-    p += floors([(0, 5), (1, 5), (0, 6), (1, 6)]) + [crate(1, 11), crate(2.6, 10.4), T("Hole", 1, 7)]
+    p += floors([(0, 5), (1, 5), (0, 6), (1, 6), (0, 7)]) + [crate(2.5, 12.2), crate(2.6, 10.4), T("Hole", 1, 7)]
     p += floors([(-1, 1), (-1, 2), (-1, 3), (-1, 6)]) + [Z2("FloorBridge", -1, 4)] + rough([(-2, 4), (-2, 5)])
     c[96] = course(96, p, camera=(0, 7), radius=17, height=10)
 
