@@ -227,14 +227,26 @@ std::string CourseSolver::ReportLine(const Report& r) {
 
 int CourseSolver::SolveAll(const std::vector<int>& levels, const Options& options, std::ostream& out,
                            std::ostream& err) {
-    out.flush();
-    const int failures = ForEachCourse(
+    return ReportEach(
         levels, options.jobs,
         [&](int level) {
             const Report r = Solve(level, options);
-            const std::string line = ReportLine(r) + "\n";
+            return std::pair{ReportLine(r), r.solved};
+        },
+        out, err);
+}
+
+int CourseSolver::ReportEach(const std::vector<int>& levels, int jobs, const CourseReport& report, std::ostream& out,
+                             std::ostream& err) {
+    // Children write with one fwrite each, so their lines do not interleave.
+    out.flush();
+    const int failures = ForEachCourse(
+        levels, jobs,
+        [&](int level) {
+            const auto [text, ok] = report(level);
+            const std::string line = text + "\n";
             std::fwrite(line.data(), 1, line.size(), stdout);
-            return r.solved;
+            return ok;
         },
         err);
     return failures == 0 ? 0 : 1;

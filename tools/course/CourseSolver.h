@@ -12,6 +12,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/MathTypes.h"
@@ -87,6 +88,12 @@ public:
     /// a crash is named on `err`.
     static int ForEachCourse(const std::vector<int>& levels, int jobs, const std::function<bool(int)>& child,
                              std::ostream& err);
+    /// One report per course: its text (a line or more) and whether the course passed.
+    using CourseReport = std::function<std::pair<std::string, bool>(int)>;
+    /// ForEachCourse with `report`, each course's text written whole to stdout as its child
+    /// ends it; the exit status of the run, 0 when every course passed, else 1.
+    static int ReportEach(const std::vector<int>& levels, int jobs, const CourseReport& report, std::ostream& out,
+                          std::ostream& err);
     /// "8", "1-20" or "1,3,5-7" -> course numbers 1..100; nullopt with `error` on a bad list.
     static std::optional<std::vector<int>> ParseLevels(const std::string& text, std::string& error);
     /// The one-line summary of a report.

@@ -178,15 +178,11 @@ std::string RobustnessRun::ReportText(const Report& r) {
 
 int RobustnessRun::RunAll(const std::vector<int>& levels, const Options& options, std::ostream& out,
                           std::ostream& err) {
-    out.flush();
-    const int failures = CourseSolver::ForEachCourse(
+    return CourseSolver::ReportEach(
         levels, options.jobs,
         [&](int level) {
             const Report r = Run(level, options);
-            const std::string text = ReportText(r) + "\n";
-            std::fwrite(text.data(), 1, text.size(), stdout);
-            return r.ok();
+            return std::pair{ReportText(r), r.ok()};
         },
-        err);
-    return failures == 0 ? 0 : 1;
+        out, err);
 }
