@@ -13,6 +13,24 @@
 #include "tools/course/RobustnessRun.h"
 #include "tools/course/SolutionFile.h"
 
+namespace {
+
+// The course list of a --level option; nullopt after naming the fault on stderr.
+std::optional<std::vector<int>> LevelsOrComplain(const std::string& text) {
+    std::string error;
+    auto list = CourseSolver::ParseLevels(text, error);
+    if (!list) std::cerr << "kelvarin-course: --level: " << error << '\n';
+    return list;
+}
+
+// The folder of this binary: the defaults (build/content, the game) are found beside it.
+std::filesystem::path ToolDir() { return std::filesystem::read_symlink("/proc/self/exe").parent_path(); }
+
+// Children a course run starts at once unless --jobs says otherwise.
+int EveryCore() { return int(std::max(1u, std::thread::hardware_concurrency())); }
+
+}  // namespace
+
 int main(int argc, char** argv) {
     CLI::App app{"kelvarin-course: course table and course snapshot tool"};
     app.require_subcommand(1);
@@ -80,18 +98,16 @@ int main(int argc, char** argv) {
     solve->add_option("--fair-power", solveOptions.fairPower, "Wanted strength margin, as --fair-yaw")
         ->check(CLI::NonNegativeNumber);
     solve->callback([&] {
-        std::string error;
-        const auto list = CourseSolver::ParseLevels(levels, error);
+        const auto list = LevelsOrComplain(levels);
         if (!list) {
-            std::cerr << "kelvarin-course: --level: " << error << '\n';
             code = 2;
             return;
         }
-        const auto self = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+        const auto self = ToolDir();
         solveOptions.contentDir = contentDir ? std::filesystem::path(*contentDir) : self / ".." / "content";
         solveOptions.gameBinary = gameBinary ? std::filesystem::path(*gameBinary) : self / "kelvarin";
         if (outDir) solveOptions.outDir = *outDir;
-        if (solve->count("--jobs") == 0) solveOptions.jobs = int(std::max(1u, std::thread::hardware_concurrency()));
+        if (solve->count("--jobs") == 0) solveOptions.jobs = EveryCore();
         code = CourseSolver::SolveAll(*list, solveOptions, std::cout, std::cerr);
     });
 
@@ -112,16 +128,14 @@ int main(int argc, char** argv) {
     robust->add_option("--jobs", robustOptions.jobs, "Courses played at once (default: every core)")
         ->check(CLI::PositiveNumber);
     robust->callback([&] {
-        std::string error;
-        const auto list = CourseSolver::ParseLevels(robustLevels, error);
+        const auto list = LevelsOrComplain(robustLevels);
         if (!list) {
-            std::cerr << "kelvarin-course: --level: " << error << '\n';
             code = 2;
             return;
         }
-        const auto self = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+        const auto self = ToolDir();
         robustOptions.contentDir = robustContent ? std::filesystem::path(*robustContent) : self / ".." / "content";
-        if (robust->count("--jobs") == 0) robustOptions.jobs = int(std::max(1u, std::thread::hardware_concurrency()));
+        if (robust->count("--jobs") == 0) robustOptions.jobs = EveryCore();
         code = RobustnessRun::RunAll(*list, robustOptions, std::cout, std::cerr);
     });
 
@@ -141,18 +155,16 @@ int main(int argc, char** argv) {
     margins->add_option("--jobs", marginOptions.jobs, "Courses measured at once (default: every core)")
         ->check(CLI::PositiveNumber);
     margins->callback([&] {
-        std::string error;
-        const auto list = CourseSolver::ParseLevels(marginLevels, error);
+        const auto list = LevelsOrComplain(marginLevels);
         if (!list) {
-            std::cerr << "kelvarin-course: --level: " << error << '\n';
             code = 2;
             return;
         }
-        const auto self = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+        const auto self = ToolDir();
         marginOptions.contentDir = marginContent ? std::filesystem::path(*marginContent) : self / ".." / "content";
         marginOptions.solutionsDir =
             marginSolutions ? std::filesystem::path(*marginSolutions) : self / ".." / ".." / "content" / "solutions";
-        if (margins->count("--jobs") == 0) marginOptions.jobs = int(std::max(1u, std::thread::hardware_concurrency()));
+        if (margins->count("--jobs") == 0) marginOptions.jobs = EveryCore();
         code = MarginCheck::RunAll(*list, marginOptions, std::cout, std::cerr);
     });
 
