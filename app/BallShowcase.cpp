@@ -121,7 +121,8 @@ void Build(engine::World& w, bool drag) {
     // The other looks, as display balls that take no part in the play.
     const char* others[] = {"Ball/Ball01", "Ball/Ball02", "Ball/Ball03"};
     for (int i = 0; i < 3; ++i) {
-        if (engine::GameObject* b = w.Instantiate(others[i], {-0.9f + 0.6f * i, 0.15f, 2.5f}, engine::Quat(1, 0, 0, 0))) {
+        if (engine::GameObject* b =
+                w.Instantiate(others[i], {-0.9f + 0.6f * i, 0.15f, 2.5f}, engine::Quat(1, 0, 0, 0))) {
             b->SetTag("Untagged");
             if (auto* ball = b->GetComponent<game::Ball>()) ball->ballEdit = true;
         }

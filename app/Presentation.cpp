@@ -22,14 +22,12 @@ namespace app {
 
 namespace {
 int64_t NowNanos() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 }  // namespace
 
-Presentation::Presentation(engine::World& world, engine::Platform& platform,
-                           PresentationOptions options)
+Presentation::Presentation(engine::World& world, engine::Platform& platform, PresentationOptions options)
     : world_(world), platform_(platform), options_(std::move(options)) {}
 
 Presentation::~Presentation() {
@@ -46,8 +44,7 @@ void Presentation::SettleAudio() {
 }
 
 std::unique_ptr<Presentation> Presentation::Create(engine::World& world, engine::Platform& platform,
-                                                   const PresentationOptions& o,
-                                                   std::string& error) {
+                                                   const PresentationOptions& o, std::string& error) {
     std::unique_ptr<Presentation> p(new Presentation(world, platform, o));
     std::unique_ptr<engine::RenderBackend> backend;
     engine::AudioSystem::PendingBackend audioDevice;
@@ -103,8 +100,8 @@ void Presentation::PumpEvents() {
         if (r.resized) {
             render_->SetScreenSize(window_->drawableWidth(), window_->drawableHeight());
             platform_.SetScreenSize(window_->drawableWidth(), window_->drawableHeight());
-            sdlInput_->SetScreen(window_->drawableWidth(), window_->drawableHeight(),
-                                 window_->pixelScaleX(), window_->pixelScaleY());
+            sdlInput_->SetScreen(window_->drawableWidth(), window_->drawableHeight(), window_->pixelScaleX(),
+                                 window_->pixelScaleY());
         }
         if (r.focusChanged) world_.NotifyApplicationFocus(window_->focused());
         if (r.minimizedChanged) {
@@ -144,8 +141,7 @@ double Presentation::BeginFrame(double virtualFrameSeconds) {
 bool Presentation::EndFrame(int64_t frame) {
     if (!window_) {
         if (options_.screenshotAt && *options_.screenshotAt == frame) {
-            std::cerr
-                << "kelvarin: --screenshot-at needs a window; nothing is drawn with --headless\n";
+            std::cerr << "kelvarin: --screenshot-at needs a window; nothing is drawn with --headless\n";
             return false;
         }
         return true;
@@ -154,8 +150,7 @@ bool Presentation::EndFrame(int64_t frame) {
         auto img = render_->CaptureScreen();
         if (!img || !engine::WriteFileBytes(options_.screenshotFile, engine::EncodePng(*img))) {
             SettleAudio();
-            std::cerr << "kelvarin: --screenshot-at: cannot write "
-                      << options_.screenshotFile.string() << '\n';
+            std::cerr << "kelvarin: --screenshot-at: cannot write " << options_.screenshotFile.string() << '\n';
             return false;
         }
     }

@@ -31,12 +31,11 @@ struct PresentationOptions {
 };
 
 class Presentation {
-  public:
+public:
     /// Adds the systems to `world` and opens the window unless headless; nullptr with a
     /// player-facing `error` when no window or no OpenGL ES 3 context can be had.
     static std::unique_ptr<Presentation> Create(engine::World& world, engine::Platform& platform,
-                                                const PresentationOptions& options,
-                                                std::string& error);
+                                                const PresentationOptions& options, std::string& error);
     ~Presentation();
 
     /// Handles window and input events and waits for the frame's turn (windowed); returns the
@@ -50,7 +49,7 @@ class Presentation {
     /// moment (log lines are held meanwhile), so whoever writes to stderr directly calls this first.
     void SettleAudio();
 
-  private:
+private:
     Presentation(engine::World& world, engine::Platform& platform, PresentationOptions options);
     void PumpEvents();
 

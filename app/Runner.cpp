@@ -2,13 +2,12 @@
 
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
-
-#include <CLI/CLI.hpp>
 
 #include "app/Presentation.h"
 #include "app/SaveCommands.h"
@@ -139,15 +138,13 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunnerOptions& o) {
     cli.add_option("--screenshot-at", shot, "Save frame N of a windowed run as a PNG FILE")
         ->expected(2)
         ->type_name("N FILE");
-    cli.add_option("--fixed-dt", o.fixedDt, "Seconds of virtual time per headless frame")
-        ->check(CLI::Range(1e-4, 1.0));
+    cli.add_option("--fixed-dt", o.fixedDt, "Seconds of virtual time per headless frame")->check(CLI::Range(1e-4, 1.0));
     cli.add_option("--content-dir", o.contentDir, "Folder of the game's data files");
     cli.add_option("--data-dir", o.platform.dataDir, "Folder for player data and cache (tests)");
     cli.add_option("--lang", o.platform.lang, "Language: ja or en")->check(CLI::IsMember({"ja", "en"}));
     cli.add_option("--screen", screen, "Screen size WxH (default 540x960)");
     cli.add_option("--safe-area", safeArea, "Safe-area insets L,T,R,B in pixels");
-    cli.add_option("--network", o.platform.network, "Force network reachability 0, 1 or 2")
-        ->check(CLI::Range(0, 2));
+    cli.add_option("--network", o.platform.network, "Force network reachability 0, 1 or 2")->check(CLI::Range(0, 2));
     cli.add_flag("--log", o.log, "Write diagnostic log lines to stderr");
     cli.add_option("--level", o.level, "Course number 1..100 for the Game scene")->check(CLI::Range(1, 100));
     cli.add_option("--ball", o.ball, "Ball number 0..35 to play with (kept as the player's choice)")

@@ -15,23 +15,23 @@ namespace app {
 
 struct RunnerOptions {
     bool headless = false;
-    std::optional<int64_t> frames;         ///< stop after this many frames
+    std::optional<int64_t> frames;  ///< stop after this many frames
     uint64_t seed = 0;
-    std::string scene;                     ///< first scene; empty: the default scene
-    std::optional<int64_t> dumpSceneAt;    ///< frame whose end is dumped as JSON
+    std::string scene;                   ///< first scene; empty: the default scene
+    std::optional<int64_t> dumpSceneAt;  ///< frame whose end is dumped as JSON
     std::filesystem::path dumpSceneFile;
-    double fixedDt = 1.0 / 60.0;           ///< virtual frame time of a headless run
+    double fixedDt = 1.0 / 60.0;  ///< virtual frame time of a headless run
     std::optional<std::filesystem::path> contentDir;
     bool log = false;
-    bool printSave = false;                ///< print the decoded save as JSON and end
-    bool resetSave = false;                ///< set the save aside and end
-    std::optional<int64_t> screenshotAt;   ///< windowed frame saved as PNG
+    bool printSave = false;               ///< print the decoded save as JSON and end
+    bool resetSave = false;               ///< set the save aside and end
+    std::optional<int64_t> screenshotAt;  ///< windowed frame saved as PNG
     std::filesystem::path screenshotFile;
     engine::PlatformOptions platform;
-    std::optional<int> level;              ///< --level: course number 1..100 of the game scene
-    std::optional<int> ball;               ///< --ball: ball number 0..35 to play with
-    std::optional<std::string> shots;      ///< --shots "YAW:POWER;...": the shot bot's list
-    bool printResult = false;              ///< print the play's result as one JSON line at the end
+    std::optional<int> level;                ///< --level: course number 1..100 of the game scene
+    std::optional<int> ball;                 ///< --ball: ball number 0..35 to play with
+    std::optional<std::string> shots;        ///< --shots "YAW:POWER;...": the shot bot's list
+    bool printResult = false;                ///< print the play's result as one JSON line at the end
     std::optional<std::string> exitOnScene;  ///< --exit-on-scene: end after the first frame showing it
     /// When the process began its work (main's entry): the start-up log lines count from here.
     std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();

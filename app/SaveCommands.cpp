@@ -15,9 +15,12 @@ namespace {
 
 const char* OriginName(engine::PrefsOrigin o) {
     switch (o) {
-        case engine::PrefsOrigin::Store: return "store";
-        case engine::PrefsOrigin::Backup: return "backup";
-        default: return "nothing";
+        case engine::PrefsOrigin::Store:
+            return "store";
+        case engine::PrefsOrigin::Backup:
+            return "backup";
+        default:
+            return "nothing";
     }
 }
 
@@ -88,8 +91,7 @@ int ResetSave(const std::filesystem::path& dataDir, std::ostream& out, std::ostr
     }
     auto file = engine::EncryptedPrefsFile::Open(dataDir);
     if (file->lockedByOther()) {
-        err << "kelvarin: --reset-save: another kelvarin is using " << dataDir.string()
-            << "; close it first\n";
+        err << "kelvarin: --reset-save: another kelvarin is using " << dataDir.string() << "; close it first\n";
         return 1;
     }
     const auto moved = file->SetAsideAll();

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/EncryptedPrefsFile.h"

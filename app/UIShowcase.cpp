@@ -21,8 +21,7 @@ using engine::Vec4;
 struct Spinner : engine::Component {
     float degreesPerSecond = 30;
     void Update() override {
-        transform().Rotate(
-            Vec3(0, degreesPerSecond * static_cast<float>(world().time().deltaTime()), 0));
+        transform().Rotate(Vec3(0, degreesPerSecond * static_cast<float>(world().time().deltaTime()), 0));
     }
 };
 
@@ -32,15 +31,12 @@ struct TextureScroller : engine::Component {
     void Update() override {
         if (auto* r = gameObject().GetComponent<engine::MeshRenderer>()) {
             r->material.textureOffset.y =
-                std::fmod(r->material.textureOffset.y +
-                              speed * static_cast<float>(world().time().deltaTime()),
-                          1.0f);
+                std::fmod(r->material.textureOffset.y + speed * static_cast<float>(world().time().deltaTime()), 1.0f);
         }
     }
 };
 
-engine::MeshRenderer& Piece(engine::World& w, const char* name, const char* shape, Vec3 pos,
-                            Vec3 scale, Vec4 color) {
+engine::MeshRenderer& Piece(engine::World& w, const char* name, const char* shape, Vec3 pos, Vec3 scale, Vec4 color) {
     engine::GameObject& go = w.CreateGameObject(name);
     go.transform().SetPosition(pos);
     go.transform().SetLocalScale(scale);
@@ -79,35 +75,28 @@ void Build3D(engine::World& w) {
     sun.transform().SetEulerAngles(Vec3(50, -30, 0));
     sun.AddComponent<engine::Light>();
 
-    auto& ground = Piece(w, "Ground", "plane", Vec3(0, 0, 3), Vec3(1.4f, 1, 1.6f),
-                         Vec4(0.45f, 0.75f, 0.40f, 1));
-    ground.material.texture =
-        engine::Texture::Checker(64, 8, Vec4(1), Vec4(0.85f, 0.92f, 0.85f, 1));
+    auto& ground = Piece(w, "Ground", "plane", Vec3(0, 0, 3), Vec3(1.4f, 1, 1.6f), Vec4(0.45f, 0.75f, 0.40f, 1));
+    ground.material.texture = engine::Texture::Checker(64, 8, Vec4(1), Vec4(0.85f, 0.92f, 0.85f, 1));
     ground.material.textureScale = engine::Vec2(4, 4);
 
     Piece(w, "Box", "box", Vec3(-3, 0.5f, 0), Vec3(1), Vec4(0.9f, 0.3f, 0.25f, 1));
-    Piece(w, "RoundedBox", "roundedBox", Vec3(-1, 0.5f, 1), Vec3(1.2f, 1, 1.2f),
-          Vec4(0.95f, 0.75f, 0.2f, 1));
+    Piece(w, "RoundedBox", "roundedBox", Vec3(-1, 0.5f, 1), Vec3(1.2f, 1, 1.2f), Vec4(0.95f, 0.75f, 0.2f, 1));
     Piece(w, "Sphere", "sphere", Vec3(1, 0.5f, 0), Vec3(1), Vec4(1, 1, 1, 1));
-    Piece(w, "Cylinder", "cylinder", Vec3(3, 0.75f, 1), Vec3(0.8f, 0.75f, 0.8f),
-          Vec4(0.3f, 0.5f, 0.95f, 1));
+    Piece(w, "Cylinder", "cylinder", Vec3(3, 0.75f, 1), Vec3(0.8f, 0.75f, 0.8f), Vec4(0.3f, 0.5f, 0.95f, 1));
     Piece(w, "Capsule", "capsule", Vec3(-3.5f, 1, 4), Vec3(0.8f), Vec4(0.7f, 0.4f, 0.9f, 1));
     Piece(w, "Ramp", "ramp", Vec3(0, 0.5f, 4), Vec3(2, 1, 2), Vec4(0.85f, 0.85f, 0.8f, 1));
-    Piece(w, "QuarterPipe", "quarterPipe", Vec3(3.5f, 0.75f, 5), Vec3(2, 1.5f, 1.5f),
-          Vec4(0.6f, 0.65f, 0.7f, 1));
+    Piece(w, "QuarterPipe", "quarterPipe", Vec3(3.5f, 0.75f, 5), Vec3(2, 1.5f, 1.5f), Vec4(0.6f, 0.65f, 0.7f, 1));
     auto& torus = Piece(w, "Torus", "torus", Vec3(0, 1.5f, 7), Vec3(2.5f), Vec4(1, 0.55f, 0.1f, 1));
     torus.gameObject().transform().SetEulerAngles(Vec3(70, 0, 0));
     torus.gameObject().AddComponent<Spinner>();
 
-    auto& strip = Piece(w, "SpeedStrip", "box", Vec3(-1.5f, 0.02f, -2.5f), Vec3(1.2f, 0.04f, 3),
-                        Vec4(1, 1, 1, 1));
-    strip.material.texture =
-        engine::Texture::Stripes(64, 4, Vec4(1, 0.9f, 0.1f, 1), Vec4(0.2f, 0.2f, 0.2f, 1));
+    auto& strip = Piece(w, "SpeedStrip", "box", Vec3(-1.5f, 0.02f, -2.5f), Vec3(1.2f, 0.04f, 3), Vec4(1, 1, 1, 1));
+    strip.material.texture = engine::Texture::Stripes(64, 4, Vec4(1, 0.9f, 0.1f, 1), Vec4(0.2f, 0.2f, 0.2f, 1));
     strip.material.textureScale = engine::Vec2(1, 3);
     strip.gameObject().AddComponent<TextureScroller>();
 
-    auto& glass = Piece(w, "GlassWall", "box", Vec3(1.8f, 0.75f, -2.5f), Vec3(2, 1.5f, 0.2f),
-                        Vec4(0.5f, 0.8f, 1, 0.4f));
+    auto& glass =
+        Piece(w, "GlassWall", "box", Vec3(1.8f, 0.75f, -2.5f), Vec3(2, 1.5f, 0.2f), Vec4(0.5f, 0.8f, 1, 0.4f));
     glass.material.blend = engine::BlendMode::Transparent;
 
     engine::GameObject& confetti = w.CreateGameObject("Confetti");

@@ -2,7 +2,6 @@
 // table, and building its largest course (templates included) in a headless scene.
 // Run: build/bin/kelvarin_bench_courses
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,10 +13,10 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
-#include "game/play/PlayComponents.h"
 #include "game/courses/CourseMakeController.h"
 #include "game/courses/CourseTableReader.h"
 #include "game/courses/CourseTableWriter.h"
+#include "game/play/PlayComponents.h"
 
 namespace {
 
@@ -96,7 +95,8 @@ BENCHMARK(BM_MakeLargestCourse)->Unit(benchmark::kMicrosecond);
 void BM_MakeCourseOf200Pieces(benchmark::State& state) {
     std::string tmpl = (std::filesystem::temp_directory_path() / "kelvarin-bench-XXXXXX").string();
     const std::filesystem::path dir = mkdtemp(tmpl.data());
-    std::filesystem::copy(KELVARIN_CONTENT_BUILD_DIR "/prefabs", dir / "prefabs", std::filesystem::copy_options::recursive);
+    std::filesystem::copy(KELVARIN_CONTENT_BUILD_DIR "/prefabs", dir / "prefabs",
+                          std::filesystem::copy_options::recursive);
     MySerializedData table = ShippedTable();
     const char* names[] = {"Floor", "Wall", "WallLong", "Slope", "Booster", "Jumper", "Wind", "RotoSegment", "Crate"};
     CourseData& cd = *table.courseDataList[7];
@@ -111,8 +111,8 @@ void BM_MakeCourseOf200Pieces(benchmark::State& state) {
         cd.prefabScaleList.Add(sc);
     }
     const auto bytes = CourseTableWriter::Write(table);
-    std::ofstream(dir / "course110.bin", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                                std::streamsize(bytes.size()));
+    std::ofstream(dir / "course110.bin", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     for (auto _ : state) {
         state.PauseTiming();
         auto world = SceneWorld(dir);

@@ -128,8 +128,8 @@ void BM_PeakMemoryOfBusyCourse(benchmark::State& state) {
             std::string bin = KELVARIN_BINARY, a1 = "--scene", a2 = "Game", a3 = "--level",
                         a4 = std::to_string(kBusyCourse + 1), a5 = "--frames", a6 = "300", a7 = "--data-dir",
                         a8 = data.string();
-            char* argv[] = {bin.data(), a1.data(), a2.data(), a3.data(), a4.data(), a5.data(), a6.data(),
-                            a7.data(), a8.data(), nullptr};
+            char* argv[] = {bin.data(), a1.data(), a2.data(), a3.data(), a4.data(),
+                            a5.data(),  a6.data(), a7.data(), a8.data(), nullptr};
             setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
             execv(bin.c_str(), argv);

@@ -3,6 +3,7 @@
 // Bullet calls. Prints ns per step of both, their ratio, and simulated seconds per
 // wall second (what a course solver running putts headless can expect).
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -11,8 +12,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-#include <btBulletDynamicsCommon.h>
 
 #include "engine/core/Mesh.h"
 #include "engine/core/World.h"
@@ -118,8 +117,8 @@ struct BareScene {
 };
 
 void Report(benchmark::State& state, int64_t steps) {
-    state.counters["sim_s_per_wall_s"] = benchmark::Counter(static_cast<double>(steps) * kStep,
-                                                           benchmark::Counter::kIsRate);
+    state.counters["sim_s_per_wall_s"] =
+        benchmark::Counter(static_cast<double>(steps) * kStep, benchmark::Counter::kIsRate);
 }
 
 void BM_LayerStep(benchmark::State& state) {

@@ -108,7 +108,8 @@ struct Session : bench::BenchApp {
         title->OnClickPlayButton();
         Frames(30);
         auto* select = world.FindObjectOfType<game::SelectController>();
-        if (select == nullptr || static_cast<int>(select->buttons().size()) < course) return error = "no level select", false;
+        if (select == nullptr || static_cast<int>(select->buttons().size()) < course)
+            return error = "no level select", false;
         engine::Button* b = select->buttons()[static_cast<size_t>(course - 1)]->buttonLevel;
         if (b == nullptr || !b->interactable) return error = "course " + std::to_string(course) + " is locked", false;
         const double start = world.time().time();
@@ -117,14 +118,16 @@ struct Session : bench::BenchApp {
             return error = "course " + std::to_string(course) + " never started", false;
         auto& bot = world.CreateGameObject("ShotBot").AddComponent<game::ShotBot>();
         std::string parseError;
-        bot.shots = game::ShotBot::ParseShots(SolutionShots(course), parseError).value_or(std::vector<game::ShotBot::Shot>{});
-        bot.keepRunningUntilFrame = INT64_MAX;  // the session goes on after the play
+        bot.shots =
+            game::ShotBot::ParseShots(SolutionShots(course), parseError).value_or(std::vector<game::ShotBot::Shot>{});
+        bot.keepRunningUntilFrame = INT64_MAX;                  // the session goes on after the play
         bot.frameLimit = world.time().frameCount() + 60 * 600;  // counts the frames of the whole run
         if (bot.shots.empty()) return error = "no stored solution for course " + std::to_string(course), false;
         if (!Until([&] { return bot.finished(); }, 60 * 600)) return error = "the play never ended", false;
         auto* gc = world.FindObjectOfType<game::GameController>();
         if (gc == nullptr || !gc->flagGameClear)
-            return error = "course " + std::to_string(course) + " not cleared: " + game::ShotBot::ResultJson(world), false;
+            return error = "course " + std::to_string(course) + " not cleared: " + game::ShotBot::ResultJson(world),
+                   false;
         Until([&] { return world.time().time() - start >= kSecondsPerCourse; }, 60 * 600);
         gc->OnClickExit(true);
         if (!Until([&] { return world.FindObjectOfType<game::TitleController>() != nullptr && AtRest(); }))
@@ -185,7 +188,8 @@ void RunSession(benchmark::State& state, bool headless) {
         state.counters["rss_growth_2_to_20_MB"] = last.rssMB - second.rssMB;
         state.counters["rss_spread_2_to_20_MB"] = maxRss - minRss;
         state.counters["heap_growth_2_to_20_MB"] = last.heapMB - second.heapMB;
-        state.counters["objects_growth_2_to_20"] = static_cast<double>(last.objects) - static_cast<double>(second.objects);
+        state.counters["objects_growth_2_to_20"] =
+            static_cast<double>(last.objects) - static_cast<double>(second.objects);
         state.counters["game_minutes"] = s.world.time().time() / 60;
     }
 }

@@ -3,7 +3,6 @@
 // margins it kept, and the plays simulated per second on a short and a long play.
 // Run: build/bin/kelvarin_bench_solver   (KELVARIN_SOLVER_BUDGET=SECONDS, default 120)
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <cstdlib>
@@ -47,8 +46,8 @@ BENCHMARK(BM_Solve)->Arg(1)->Arg(21)->Iterations(1)->Unit(benchmark::kSecond)->U
 void BM_Play(benchmark::State& state) {
     const fs::path scratch = fs::temp_directory_path() / ("kelvarin_bench_solver_" + std::to_string(::getpid()));
     fs::create_directories(scratch);
-    const CourseSolver::Shots shots = state.range(0) == 1 ? CourseSolver::Shots{{359.0f, 8.1f}}
-                                                          : CourseSolver::Shots{{41.31f, 17.5f}, {7.06f, 5.5f}};
+    const CourseSolver::Shots shots =
+        state.range(0) == 1 ? CourseSolver::Shots{{359.0f, 8.1f}} : CourseSolver::Shots{{41.31f, 17.5f}, {7.06f, 5.5f}};
     const int level = state.range(0) == 1 ? 1 : 21;
     int64_t frames = 0;
     for (auto _ : state) {

@@ -18,12 +18,11 @@ struct VoiceHandle {
 };
 
 class AudioBackend {
-  public:
+public:
     virtual ~AudioBackend() = default;
     virtual bool isNull() const = 0;
     /// Starts a clip; volume 0..1; the music voice is a separate one channel that never steals.
-    virtual VoiceHandle Play(const std::shared_ptr<const AudioClip>& clip, float volume, bool loop,
-                             bool music) = 0;
+    virtual VoiceHandle Play(const std::shared_ptr<const AudioClip>& clip, float volume, bool loop, bool music) = 0;
     virtual void Stop(VoiceHandle v) = 0;
     virtual void Pause(VoiceHandle v) = 0;
     virtual void Resume(VoiceHandle v) = 0;

@@ -17,9 +17,7 @@ AudioClip::AudioClip(std::vector<int16_t> samples, int channels, int sampleRate,
       sampleRate_(std::max(1, sampleRate)),
       name_(std::move(name)) {}
 
-double AudioClip::length() const {
-    return static_cast<double>(samples_.size()) / channels_ / sampleRate_;
-}
+double AudioClip::length() const { return static_cast<double>(samples_.size()) / channels_ / sampleRate_; }
 
 namespace {
 
@@ -34,8 +32,8 @@ std::shared_ptr<const AudioClip> LoadWav(const std::filesystem::path& path) {
     const int channels = std::clamp(static_cast<int>(wav.channels), 1, 2);
     // Whatever the file holds becomes 16-bit samples at its own rate.
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_S16SYS,
-                          static_cast<Uint8>(channels), wav.freq) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_S16SYS, static_cast<Uint8>(channels),
+                          wav.freq) < 0) {
         Log::Line("audio", "sound ", path.string(), ": ", SDL_GetError());
         SDL_FreeWAV(buf);
         return nullptr;
@@ -52,8 +50,7 @@ std::shared_ptr<const AudioClip> LoadWav(const std::filesystem::path& path) {
     const size_t bytes = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : len;
     std::vector<int16_t> samples(bytes / 2);
     std::memcpy(samples.data(), work.data(), samples.size() * 2);
-    return std::make_shared<const AudioClip>(std::move(samples), channels, wav.freq,
-                                             path.filename().string());
+    return std::make_shared<const AudioClip>(std::move(samples), channels, wav.freq, path.filename().string());
 }
 
 std::shared_ptr<const AudioClip> LoadOgg(const std::filesystem::path& path) {
@@ -69,12 +66,10 @@ std::shared_ptr<const AudioClip> LoadOgg(const std::filesystem::path& path) {
     const int keep = std::min(channels, 2);
     samples.reserve(static_cast<size_t>(frames) * keep);
     for (int f = 0; f < frames; ++f) {
-        for (int c = 0; c < keep; ++c)
-            samples.push_back(data[static_cast<size_t>(f) * channels + c]);
+        for (int c = 0; c < keep; ++c) samples.push_back(data[static_cast<size_t>(f) * channels + c]);
     }
     std::free(data);
-    return std::make_shared<const AudioClip>(std::move(samples), keep, rate,
-                                             path.filename().string());
+    return std::make_shared<const AudioClip>(std::move(samples), keep, rate, path.filename().string());
 }
 
 }  // namespace
@@ -87,8 +82,7 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::filesystem::path& pa
     return LoadWav(path);
 }
 
-std::shared_ptr<const AudioClip> AudioClip::FromFloats(const std::vector<float>& mono, int rate,
-                                                       std::string name) {
+std::shared_ptr<const AudioClip> AudioClip::FromFloats(const std::vector<float>& mono, int rate, std::string name) {
     std::vector<int16_t> s(mono.size());
     for (size_t i = 0; i < mono.size(); ++i) {
         const float v = std::isfinite(mono[i]) ? std::clamp(mono[i], -1.0f, 1.0f) : 0.0f;

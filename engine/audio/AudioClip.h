@@ -12,7 +12,7 @@
 namespace engine {
 
 class AudioClip {
-  public:
+public:
     AudioClip(std::vector<int16_t> samples, int channels, int sampleRate, std::string name = {});
 
     /// Interleaved samples.
@@ -26,13 +26,13 @@ class AudioClip {
     /// Decodes a WAV or OGG Vorbis file; nullptr and a log line when it is missing or malformed.
     static std::shared_ptr<const AudioClip> Load(const std::filesystem::path& path);
     /// Mono samples in -1..1 (clamped) at a sample rate.
-    static std::shared_ptr<const AudioClip> FromFloats(const std::vector<float>& mono,
-                                                       int sampleRate, std::string name = {});
+    static std::shared_ptr<const AudioClip> FromFloats(const std::vector<float>& mono, int sampleRate,
+                                                       std::string name = {});
     /// A sine tone with short fades at both ends (no clicks), for generated effects.
     static std::shared_ptr<const AudioClip> Tone(float hertz, float seconds, float amplitude = 0.5f,
                                                  int sampleRate = 44100);
 
-  private:
+private:
     std::vector<int16_t> samples_;
     int channels_;
     int sampleRate_;

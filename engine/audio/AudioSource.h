@@ -13,7 +13,7 @@
 namespace engine {
 
 class AudioSource : public Component {
-  public:
+public:
     std::shared_ptr<const AudioClip> clip;
     float volume = 1.0f;  ///< 0..1, applied from the next frame while playing
     bool loop = false;
@@ -31,13 +31,13 @@ class AudioSource : public Component {
     /// True from Play until the clip ends (never, looping) or Stop; also true while paused.
     bool isPlaying() const;
 
-  protected:
+protected:
     void Awake() override;
     void Update() override;
     void OnDisable() override;
     void OnDestroy() override;
 
-  private:
+private:
     AudioBackend* Backend() const;
     float EffectiveVolume(float scale = 1.0f) const;
 

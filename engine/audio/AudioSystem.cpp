@@ -66,9 +66,7 @@ void AudioSystem::SetMusicVolume(float v) {
     backend_->SetVolume(music_, musicVolume_ * listenerVolume_);
 }
 
-bool AudioSystem::isMusicPlaying() const {
-    return backend_->IsPlaying(music_) && !backend_->IsPaused(music_);
-}
+bool AudioSystem::isMusicPlaying() const { return backend_->IsPlaying(music_) && !backend_->IsPaused(music_); }
 
 void AudioSystem::SetApplicationPaused(bool paused) {
     applicationPaused_ = paused;

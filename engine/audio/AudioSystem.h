@@ -12,7 +12,7 @@
 namespace engine {
 
 class AudioSystem : public WorldSystem {
-  public:
+public:
     using PendingBackend = std::future<std::unique_ptr<AudioBackend>>;
 
     /// nullptr: the null backend.
@@ -37,8 +37,7 @@ class AudioSystem : public WorldSystem {
     void SetListenerVolume(float v);
 
     /// Plays a clip on the music channel (replacing what was there); loops by default.
-    void PlayMusic(const std::shared_ptr<const AudioClip>& clip, float volume = 1.0f,
-                   bool loop = true);
+    void PlayMusic(const std::shared_ptr<const AudioClip>& clip, float volume = 1.0f, bool loop = true);
     void StopMusic();
     void PauseMusic();
     void ResumeMusic();
@@ -54,7 +53,7 @@ class AudioSystem : public WorldSystem {
     /// Advances the backend's clock by the last frame's real time.
     void OnFrameBegin(World& world) override;
 
-  private:
+private:
     void AdoptPending(bool wait);
 
     std::unique_ptr<AudioBackend> backend_;

@@ -23,7 +23,7 @@ constexpr int kMusicChannel = 0;
 // probe runs with stderr pointed at /dev/null; the reason still reaches the log.
 // The probe may run beside the main thread, whose log lines wait meanwhile.
 class QuietStderr {
-  public:
+public:
     QuietStderr() {
         Log::HoldOutput();
         std::fflush(stderr);
@@ -42,7 +42,7 @@ class QuietStderr {
     QuietStderr(const QuietStderr&) = delete;
     QuietStderr& operator=(const QuietStderr&) = delete;
 
-  private:
+private:
     int saved_ = -1;
 };
 
@@ -93,9 +93,8 @@ Mix_Chunk* MixerAudioBackend::ChunkFor(const std::shared_ptr<const AudioClip>& c
         chunks_.erase(it);
     }
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip->channels()),
-                          clip->sampleRate(), format_, static_cast<Uint8>(channels_),
-                          frequency_) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip->channels()), clip->sampleRate(), format_,
+                          static_cast<Uint8>(channels_), frequency_) < 0) {
         Log::Line("audio", "cannot convert '", clip->name(), "': ", SDL_GetError());
         return nullptr;
     }
@@ -127,8 +126,7 @@ Mix_Chunk* MixerAudioBackend::ChunkFor(const std::shared_ptr<const AudioClip>& c
     return out;
 }
 
-VoiceHandle MixerAudioBackend::Play(const std::shared_ptr<const AudioClip>& clip, float volume,
-                                    bool loop, bool music) {
+VoiceHandle MixerAudioBackend::Play(const std::shared_ptr<const AudioClip>& clip, float volume, bool loop, bool music) {
     if (!clip || clip->samples().empty()) return {};
     Mix_Chunk* chunk = ChunkFor(clip);
     if (!chunk) return {};
@@ -166,8 +164,7 @@ void MixerAudioBackend::Resume(VoiceHandle v) {
     }
 }
 void MixerAudioBackend::SetVolume(VoiceHandle v, float volume) {
-    if (int ch = Channel(v); ch >= 0)
-        Mix_Volume(ch, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    if (int ch = Channel(v); ch >= 0) Mix_Volume(ch, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 bool MixerAudioBackend::IsPlaying(VoiceHandle v) const {
     const int ch = Channel(v);

@@ -14,7 +14,7 @@ struct Mix_Chunk;
 namespace engine {
 
 class MixerAudioBackend : public AudioBackend {
-  public:
+public:
     /// Opens the device; nullptr (and a log line) when there is none, so the caller can go silent.
     static std::unique_ptr<MixerAudioBackend> Create();
     ~MixerAudioBackend() override;
@@ -22,8 +22,7 @@ class MixerAudioBackend : public AudioBackend {
     MixerAudioBackend& operator=(const MixerAudioBackend&) = delete;
 
     bool isNull() const override { return false; }
-    VoiceHandle Play(const std::shared_ptr<const AudioClip>& clip, float volume, bool loop,
-                     bool music) override;
+    VoiceHandle Play(const std::shared_ptr<const AudioClip>& clip, float volume, bool loop, bool music) override;
     void Stop(VoiceHandle v) override;
     void Pause(VoiceHandle v) override;
     void Resume(VoiceHandle v) override;
@@ -33,7 +32,7 @@ class MixerAudioBackend : public AudioBackend {
     void PauseAll(bool paused) override;
     void Advance(double seconds) override;
 
-  private:
+private:
     MixerAudioBackend() = default;
     struct Converted {
         std::weak_ptr<const AudioClip> owner;

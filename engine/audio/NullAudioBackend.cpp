@@ -2,8 +2,7 @@
 
 namespace engine {
 
-VoiceHandle NullAudioBackend::Play(const std::shared_ptr<const AudioClip>& clip, float, bool loop,
-                                   bool) {
+VoiceHandle NullAudioBackend::Play(const std::shared_ptr<const AudioClip>& clip, float, bool loop, bool) {
     if (!clip) return {};
     size_t slot = 0;
     while (slot < voices_.size() && voices_[slot].live) ++slot;

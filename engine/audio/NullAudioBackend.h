@@ -10,10 +10,9 @@
 namespace engine {
 
 class NullAudioBackend : public AudioBackend {
-  public:
+public:
     bool isNull() const override { return true; }
-    VoiceHandle Play(const std::shared_ptr<const AudioClip>& clip, float volume, bool loop,
-                     bool music) override;
+    VoiceHandle Play(const std::shared_ptr<const AudioClip>& clip, float volume, bool loop, bool music) override;
     void Stop(VoiceHandle v) override;
     void Pause(VoiceHandle v) override;
     void Resume(VoiceHandle v) override;
@@ -23,7 +22,7 @@ class NullAudioBackend : public AudioBackend {
     void PauseAll(bool paused) override { allPaused_ = paused; }
     void Advance(double seconds) override;
 
-  private:
+private:
     struct Voice {
         double length = 0, elapsed = 0;
         uint32_t generation = 0;

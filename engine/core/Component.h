@@ -8,9 +8,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
-
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 
 #include "engine/core/Coroutine.h"
 
@@ -86,7 +85,7 @@ private:
     bool destroyed_ = false;
     bool startQueued_ = false;
     static constexpr uint8_t kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4;
-    uint8_t noHooks_ = 0;  // hooks this class does not override (learnt on their first call)
+    uint8_t noHooks_ = 0;    // hooks this class does not override (learnt on their first call)
     size_t worldIndex_ = 0;  // slot in the World's update list
 };
 

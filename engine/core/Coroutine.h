@@ -27,8 +27,8 @@ public:
     };
 
     struct promise_type {
-        CoroutineScheduler* scheduler = nullptr;  ///< set when the sequence is started or awaited
-        uint32_t entry = 0;                       ///< slot of the outermost sequence in the scheduler
+        CoroutineScheduler* scheduler = nullptr;     ///< set when the sequence is started or awaited
+        uint32_t entry = 0;                          ///< slot of the outermost sequence in the scheduler
         std::coroutine_handle<promise_type> parent;  ///< the sequence awaiting this one, if any
 
         Coroutine get_return_object() { return Coroutine(Handle::from_promise(*this)); }
@@ -68,12 +68,12 @@ struct CoroutineHandle {
 
 enum class WaitKind : uint8_t {
     None,
-    NextFrame,      ///< after Update of the next frame
-    ScaledTime,     ///< until Time::time reaches a point
-    RealTime,       ///< until Time::unscaledTime reaches a point
-    Until,          ///< until a predicate holds, checked after each Update
-    FixedUpdate,    ///< after the next physics step
-    EndOfFrame,     ///< at the end of the frame, after rendering
+    NextFrame,    ///< after Update of the next frame
+    ScaledTime,   ///< until Time::time reaches a point
+    RealTime,     ///< until Time::unscaledTime reaches a point
+    Until,        ///< until a predicate holds, checked after each Update
+    FixedUpdate,  ///< after the next physics step
+    EndOfFrame,   ///< at the end of the frame, after rendering
 };
 
 namespace detail {

@@ -152,8 +152,7 @@ int CoroutineScheduler::RunningCount() const {
     return n;
 }
 
-void CoroutineScheduler::SetWaitOf(uint32_t index, WaitKind kind, double seconds,
-                                   std::function<bool()> pred) {
+void CoroutineScheduler::SetWaitOf(uint32_t index, WaitKind kind, double seconds, std::function<bool()> pred) {
     Entry& e = entries_[index];
     e.wait = kind;
     e.setFrame = time_.frameCount();
@@ -166,11 +165,16 @@ void CoroutineScheduler::SetWaitOf(uint32_t index, WaitKind kind, double seconds
 bool CoroutineScheduler::ReadyAfterUpdate(const Entry& e) const {
     if (time_.frameCount() <= e.setFrame) return false;
     switch (e.wait) {
-        case WaitKind::NextFrame: return true;
-        case WaitKind::ScaledTime: return time_.time() >= e.until;
-        case WaitKind::RealTime: return time_.unscaledTime() >= e.until;
-        case WaitKind::Until: return !e.pred || e.pred();
-        default: return false;
+        case WaitKind::NextFrame:
+            return true;
+        case WaitKind::ScaledTime:
+            return time_.time() >= e.until;
+        case WaitKind::RealTime:
+            return time_.unscaledTime() >= e.until;
+        case WaitKind::Until:
+            return !e.pred || e.pred();
+        default:
+            return false;
     }
 }
 

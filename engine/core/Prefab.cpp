@@ -88,8 +88,8 @@ struct NodeParser {
 
 }  // namespace
 
-std::optional<Prefab> ParsePrefab(std::string_view text, const std::string& source,
-                                  const ComponentRegistry& registry, std::string& error) {
+std::optional<Prefab> ParsePrefab(std::string_view text, const std::string& source, const ComponentRegistry& registry,
+                                  std::string& error) {
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(text.begin(), text.end());

@@ -16,12 +16,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
@@ -42,7 +41,7 @@ public:
         Register(std::move(typeName), [](const nlohmann::json& p, std::string& error) -> std::unique_ptr<Component> {
             auto c = std::make_unique<T>();
             Props props(p);
-            if constexpr (requires(T& t, Props& pr) { t.Configure(pr); }) c->Configure(props);
+            if constexpr (requires(T & t, Props & pr) { t.Configure(pr); }) c->Configure(props);
             if (!props.Finish()) {
                 error = props.error();
                 return nullptr;
@@ -52,8 +51,7 @@ public:
     }
     bool Has(std::string_view typeName) const { return factories_.find(typeName) != factories_.end(); }
     /// Creates a component by name; nullptr with `error` set for an unknown name or bad properties.
-    std::unique_ptr<Component> Create(std::string_view typeName, const nlohmann::json& props,
-                                      std::string& error) const;
+    std::unique_ptr<Component> Create(std::string_view typeName, const nlohmann::json& props, std::string& error) const;
     std::vector<std::string> Names() const;
 
 private:
@@ -84,8 +82,8 @@ struct Prefab {
 
 /// Reads a template from JSON text and checks every component against the registry.
 /// `source` names the file in error messages ("prefabs/CoursePrefab/Hole.json: ...").
-std::optional<Prefab> ParsePrefab(std::string_view text, const std::string& source,
-                                  const ComponentRegistry& registry, std::string& error);
+std::optional<Prefab> ParsePrefab(std::string_view text, const std::string& source, const ComponentRegistry& registry,
+                                  std::string& error);
 
 /// Data files of the game under one content folder, loaded by resource path and cached.
 class Resources {

@@ -5,9 +5,7 @@
 
 namespace engine {
 
-void Time::SetFixedDeltaTime(double seconds) {
-    fixedStepMicros_ = std::max<int64_t>(100, std::llround(seconds * 1e6));
-}
+void Time::SetFixedDeltaTime(double seconds) { fixedStepMicros_ = std::max<int64_t>(100, std::llround(seconds * 1e6)); }
 
 int Time::BeginFrame(double unscaledSeconds) {
     ++frameCount_;

@@ -49,7 +49,10 @@ private:
     /// Starts a frame of the given real duration; returns the number of physics ticks it owes.
     int BeginFrame(double unscaledSeconds);
     void BeginFixedStep() { inFixedStep_ = true; }
-    void EndFixedStep() { inFixedStep_ = false; ++fixedTicks_; }
+    void EndFixedStep() {
+        inFixedStep_ = false;
+        ++fixedTicks_;
+    }
 
     double deltaTime_ = 0;
     double unscaledDeltaTime_ = 0;

@@ -14,8 +14,14 @@ constexpr float kBack = 1.70158f;
 float OutBounce(float t) {
     const float n = 7.5625f, d = 2.75f;
     if (t < 1 / d) return n * t * t;
-    if (t < 2 / d) { t -= 1.5f / d; return n * t * t + 0.75f; }
-    if (t < 2.5f / d) { t -= 2.25f / d; return n * t * t + 0.9375f; }
+    if (t < 2 / d) {
+        t -= 1.5f / d;
+        return n * t * t + 0.75f;
+    }
+    if (t < 2.5f / d) {
+        t -= 2.25f / d;
+        return n * t * t + 0.9375f;
+    }
     t -= 2.625f / d;
     return n * t * t + 0.984375f;
 }
@@ -25,32 +31,52 @@ float EvaluateEase(Ease e, float t) {
     if (t <= 0) return 0;
     if (t >= 1) return 1;
     switch (e) {
-        case Ease::Linear: return t;
-        case Ease::InSine: return 1 - std::cos(t * kPi / 2);
-        case Ease::OutSine: return std::sin(t * kPi / 2);
-        case Ease::InOutSine: return -(std::cos(kPi * t) - 1) / 2;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return t * (2 - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.0f) / 2;
-        case Ease::InCubic: return t * t * t;
-        case Ease::OutCubic: return 1 - std::pow(1 - t, 3.0f);
-        case Ease::InOutCubic: return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2;
-        case Ease::InQuart: return t * t * t * t;
-        case Ease::OutQuart: return 1 - std::pow(1 - t, 4.0f);
-        case Ease::InOutQuart: return t < 0.5f ? 8 * t * t * t * t : 1 - std::pow(-2 * t + 2, 4.0f) / 2;
-        case Ease::InQuint: return t * t * t * t * t;
-        case Ease::OutQuint: return 1 - std::pow(1 - t, 5.0f);
-        case Ease::InOutQuint: return t < 0.5f ? 16 * t * t * t * t * t : 1 - std::pow(-2 * t + 2, 5.0f) / 2;
-        case Ease::InExpo: return std::pow(2.0f, 10 * t - 10);
-        case Ease::OutExpo: return 1 - std::pow(2.0f, -10 * t);
+        case Ease::Linear:
+            return t;
+        case Ease::InSine:
+            return 1 - std::cos(t * kPi / 2);
+        case Ease::OutSine:
+            return std::sin(t * kPi / 2);
+        case Ease::InOutSine:
+            return -(std::cos(kPi * t) - 1) / 2;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return t * (2 - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.0f) / 2;
+        case Ease::InCubic:
+            return t * t * t;
+        case Ease::OutCubic:
+            return 1 - std::pow(1 - t, 3.0f);
+        case Ease::InOutCubic:
+            return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2;
+        case Ease::InQuart:
+            return t * t * t * t;
+        case Ease::OutQuart:
+            return 1 - std::pow(1 - t, 4.0f);
+        case Ease::InOutQuart:
+            return t < 0.5f ? 8 * t * t * t * t : 1 - std::pow(-2 * t + 2, 4.0f) / 2;
+        case Ease::InQuint:
+            return t * t * t * t * t;
+        case Ease::OutQuint:
+            return 1 - std::pow(1 - t, 5.0f);
+        case Ease::InOutQuint:
+            return t < 0.5f ? 16 * t * t * t * t * t : 1 - std::pow(-2 * t + 2, 5.0f) / 2;
+        case Ease::InExpo:
+            return std::pow(2.0f, 10 * t - 10);
+        case Ease::OutExpo:
+            return 1 - std::pow(2.0f, -10 * t);
         case Ease::InOutExpo:
             return t < 0.5f ? std::pow(2.0f, 20 * t - 10) / 2 : (2 - std::pow(2.0f, -20 * t + 10)) / 2;
-        case Ease::InCirc: return 1 - std::sqrt(1 - t * t);
-        case Ease::OutCirc: return std::sqrt(1 - (t - 1) * (t - 1));
+        case Ease::InCirc:
+            return 1 - std::sqrt(1 - t * t);
+        case Ease::OutCirc:
+            return std::sqrt(1 - (t - 1) * (t - 1));
         case Ease::InOutCirc:
-            return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2
-                            : (std::sqrt(1 - std::pow(-2 * t + 2, 2.0f)) + 1) / 2;
-        case Ease::InBack: return (kBack + 1) * t * t * t - kBack * t * t;
+            return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2 : (std::sqrt(1 - std::pow(-2 * t + 2, 2.0f)) + 1) / 2;
+        case Ease::InBack:
+            return (kBack + 1) * t * t * t - kBack * t * t;
         case Ease::OutBack: {
             const float u = t - 1;
             return 1 + (kBack + 1) * u * u * u + kBack * u * u;
@@ -69,8 +95,10 @@ float EvaluateEase(Ease e, float t) {
             return t < 0.5f ? -(std::pow(2.0f, 20 * t - 10) * std::sin((20 * t - 11.125f) * c)) / 2
                             : (std::pow(2.0f, -20 * t + 10) * std::sin((20 * t - 11.125f) * c)) / 2 + 1;
         }
-        case Ease::InBounce: return 1 - OutBounce(1 - t);
-        case Ease::OutBounce: return OutBounce(t);
+        case Ease::InBounce:
+            return 1 - OutBounce(1 - t);
+        case Ease::OutBounce:
+            return OutBounce(t);
         case Ease::InOutBounce:
             return t < 0.5f ? (1 - OutBounce(1 - 2 * t)) / 2 : (1 + OutBounce(2 * t - 1)) / 2;
     }
@@ -141,8 +169,8 @@ struct Span {
     V to{};
 };
 template <class V>
-std::pair<std::function<void()>, std::function<void(float)>> Lerper(std::function<V()> get,
-                                                                     std::function<void(V)> set, V to) {
+std::pair<std::function<void()>, std::function<void(float)>> Lerper(std::function<V()> get, std::function<void(V)> set,
+                                                                    V to) {
     auto span = std::make_shared<Span<V>>();
     span->to = to;
     auto capture = [span, get] { span->from = get(); };
@@ -156,8 +184,7 @@ Tweener TweenManager::Move(Transform& t, Vec3 to, float seconds) {
 }
 
 Tweener TweenManager::LocalMove(Transform& t, Vec3 to, float seconds) {
-    return Vector3([&t] { return t.localPosition(); }, [&t](Vec3 v) { t.SetLocalPosition(v); }, to,
-                   seconds, &t);
+    return Vector3([&t] { return t.localPosition(); }, [&t](Vec3 v) { t.SetLocalPosition(v); }, to, seconds, &t);
 }
 
 Tweener TweenManager::Scale(Transform& t, Vec3 to, float seconds) {
@@ -165,30 +192,29 @@ Tweener TweenManager::Scale(Transform& t, Vec3 to, float seconds) {
 }
 
 Tweener TweenManager::LocalRotate(Transform& t, Vec3 to, float seconds) {
-    return Vector3([&t] { return t.localEulerAngles(); }, [&t](Vec3 v) { t.SetLocalEulerAngles(v); }, to,
-                   seconds, &t);
+    return Vector3([&t] { return t.localEulerAngles(); }, [&t](Vec3 v) { t.SetLocalEulerAngles(v); }, to, seconds, &t);
 }
 
-Tweener TweenManager::Float(std::function<float()> get, std::function<void(float)> set, float to,
-                            float seconds, const void* target) {
+Tweener TweenManager::Float(std::function<float()> get, std::function<void(float)> set, float to, float seconds,
+                            const void* target) {
     auto [capture, apply] = Lerper<float>(std::move(get), std::move(set), to);
     return Tweener(*this, Create(seconds, target, capture, apply));
 }
 
-Tweener TweenManager::Vector3(std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 to,
-                              float seconds, const void* target) {
+Tweener TweenManager::Vector3(std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 to, float seconds,
+                              const void* target) {
     auto [capture, apply] = Lerper<Vec3>(std::move(get), std::move(set), to);
     return Tweener(*this, Create(seconds, target, capture, apply));
 }
 
-Tweener TweenManager::Color(std::function<Vec4()> get, std::function<void(Vec4)> set, Vec4 to,
-                            float seconds, const void* target) {
+Tweener TweenManager::Color(std::function<Vec4()> get, std::function<void(Vec4)> set, Vec4 to, float seconds,
+                            const void* target) {
     auto [capture, apply] = Lerper<Vec4>(std::move(get), std::move(set), to);
     return Tweener(*this, Create(seconds, target, capture, apply));
 }
 
-Tweener TweenManager::Alpha(std::function<Vec4()> get, std::function<void(Vec4)> set, float to,
-                            float seconds, const void* target) {
+Tweener TweenManager::Alpha(std::function<Vec4()> get, std::function<void(Vec4)> set, float to, float seconds,
+                            const void* target) {
     auto from = std::make_shared<float>(0.0f);
     auto capture = [from, get] { *from = get().a; };
     auto apply = [from, get, set, to](float e) {
@@ -213,9 +239,7 @@ TweenManager::Tween* TweenManager::Get(TweenHandle h) {
     return (t.live && t.generation == h.generation) ? &t : nullptr;
 }
 
-bool TweenManager::IsActive(TweenHandle h) const {
-    return const_cast<TweenManager*>(this)->Get(h) != nullptr;
-}
+bool TweenManager::IsActive(TweenHandle h) const { return const_cast<TweenManager*>(this)->Get(h) != nullptr; }
 
 int TweenManager::ActiveCount() const {
     int n = 0;

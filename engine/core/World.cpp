@@ -200,8 +200,7 @@ GameObject& World::Instantiate(const Prefab& prefab, Vec3 position, Quat rotatio
 
 GameObject& World::Instantiate(const Prefab& prefab, Transform* parent) {
     const Vec3 p = parent ? parent->TransformPoint(prefab.root.position) : prefab.root.position;
-    const Quat r = parent ? parent->rotation() * EulerToQuat(prefab.root.rotation)
-                          : EulerToQuat(prefab.root.rotation);
+    const Quat r = parent ? parent->rotation() * EulerToQuat(prefab.root.rotation) : EulerToQuat(prefab.root.rotation);
     return Instantiate(prefab, p, r, parent);
 }
 

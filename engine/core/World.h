@@ -45,8 +45,7 @@ public:
     /// Same, keeping the template's own root pose.
     GameObject& Instantiate(const Prefab& prefab, Transform* parent = nullptr);
     /// Loads the template by resource path and instantiates it; nullptr (and a log line) if it fails.
-    GameObject* Instantiate(std::string_view prefabPath, Vec3 position, Quat rotation,
-                            Transform* parent = nullptr);
+    GameObject* Instantiate(std::string_view prefabPath, Vec3 position, Quat rotation, Transform* parent = nullptr);
     /// Removes the object and its subtree at the end of the frame.
     void Destroy(GameObject& go);
     /// Removes the object after `seconds` of scaled time.

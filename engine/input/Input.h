@@ -82,7 +82,7 @@ struct PointerEvent {
 };
 
 class Input : public WorldSystem {
-  public:
+public:
     /// Where the UI element at a path is on the screen (its centre); set by the UI system.
     using PathResolver = std::function<std::optional<Vec2>(std::string_view path)>;
 
@@ -141,7 +141,7 @@ class Input : public WorldSystem {
     /// Applies the queued events: this frame's state.
     void OnFrameBegin(World& world) override;
 
-  private:
+private:
     struct Queued {
         enum class Type { Pointer, Key, Text, Composition } type = Type::Pointer;
         PointerEvent pointer{};

@@ -3,10 +3,8 @@
 namespace engine {
 
 Key KeyFromSdl(SDL_Keycode c) {
-    if (c >= SDLK_a && c <= SDLK_z)
-        return static_cast<Key>(static_cast<int>(Key::A) + (c - SDLK_a));
-    if (c >= SDLK_0 && c <= SDLK_9)
-        return static_cast<Key>(static_cast<int>(Key::Alpha0) + (c - SDLK_0));
+    if (c >= SDLK_a && c <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (c - SDLK_a));
+    if (c >= SDLK_0 && c <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Alpha0) + (c - SDLK_0));
     switch (c) {
         case SDLK_ESCAPE:
         case SDLK_AC_BACK:
@@ -57,8 +55,7 @@ void SdlInput::SetScreen(int w, int h, float sx, float sy) {
 }
 
 Vec2 SdlInput::FromWindow(int x, int y) const {
-    return Vec2(static_cast<float>(x) * scaleX_,
-                static_cast<float>(height_) - static_cast<float>(y) * scaleY_);
+    return Vec2(static_cast<float>(x) * scaleX_, static_cast<float>(height_) - static_cast<float>(y) * scaleY_);
 }
 
 bool SdlInput::Feed(const SDL_Event& e) {
@@ -70,15 +67,12 @@ bool SdlInput::Feed(const SDL_Event& e) {
             return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
-                return true;
-            input_.QueuePointer(e.type == SDL_MOUSEBUTTONDOWN ? K::Down : K::Up,
-                                FromWindow(e.button.x, e.button.y));
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return true;
+            input_.QueuePointer(e.type == SDL_MOUSEBUTTONDOWN ? K::Down : K::Up, FromWindow(e.button.x, e.button.y));
             return true;
         case SDL_MOUSEWHEEL:
             if (e.wheel.which == SDL_TOUCH_MOUSEID) return true;
-            input_.QueuePointer(K::Scroll,
-                                Vec2(static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)));
+            input_.QueuePointer(K::Scroll, Vec2(static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)));
             return true;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:

@@ -10,7 +10,7 @@
 namespace engine {
 
 class SdlInput {
-  public:
+public:
     explicit SdlInput(Input& input) : input_(input) {}
 
     /// Pixel size of the drawable and pixels per window point, for mouse coordinates.
@@ -21,7 +21,7 @@ class SdlInput {
     /// SDL is called only when the state changed since the last call.
     void ApplyCursorState();
 
-  private:
+private:
     Vec2 FromWindow(int x, int y) const;
 
     Input& input_;

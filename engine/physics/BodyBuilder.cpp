@@ -1,9 +1,9 @@
 #include "engine/physics/BodyBuilder.h"
 
+#include <btBulletDynamicsCommon.h>
+
 #include <cmath>
 #include <vector>
-
-#include <btBulletDynamicsCommon.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/BulletConvert.h"
@@ -73,8 +73,8 @@ std::unique_ptr<PhysicsPart> NewPart(PhysicsBody& body, btCollisionShape* shape,
 // Kinematic objects: Bullet flags a massless body static; clearing that keeps it out of
 // the static set, so it stays awake and gets a derived velocity every step.
 void MakeKinematic(btRigidBody& object, bool trigger) {
-    int flags = (object.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
-                btCollisionObject::CF_KINEMATIC_OBJECT;
+    int flags =
+        (object.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
     if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     object.setCollisionFlags(flags);
     object.setActivationState(DISABLE_DEACTIVATION);

@@ -1,9 +1,9 @@
 #include "engine/physics/CapsuleCollider.h"
 
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+
 #include <algorithm>
 #include <numbers>
-
-#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 
 #include "engine/core/Props.h"
 #include "engine/physics/ColliderShape.h"

@@ -1,9 +1,9 @@
 // Internal to the physics layer: the Bullet shape a collider builds for one scale.
 #pragma once
 
-#include <memory>
-
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
+
+#include <memory>
 
 namespace engine {
 

@@ -1,10 +1,10 @@
 #include "engine/physics/ContactEvents.h"
 
-#include <algorithm>
-#include <cassert>
-
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
+
+#include <algorithm>
+#include <cassert>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/BulletConvert.h"
@@ -22,9 +22,7 @@ namespace {
 constexpr float kCollisionTouchDistance = 0.005f;
 constexpr float kTriggerTouchDistance = 0.0f;
 
-bool KeyLess(uint64_t lo1, uint64_t hi1, uint64_t lo2, uint64_t hi2) {
-    return lo1 != lo2 ? lo1 < lo2 : hi1 < hi2;
-}
+bool KeyLess(uint64_t lo1, uint64_t hi1, uint64_t lo2, uint64_t hi2) { return lo1 != lo2 ? lo1 < lo2 : hi1 < hi2; }
 
 }  // namespace
 
@@ -134,9 +132,8 @@ void ContactEvents::Update(btCollisionDispatcher& dispatcher) {
 }
 
 ContactEvents::Pair* ContactEvents::Find(uint64_t lo, uint64_t hi) {
-    auto it = std::lower_bound(current_.begin(), current_.end(), std::pair(lo, hi), [](const Pair& p, auto key) {
-        return KeyLess(p.lo, p.hi, key.first, key.second);
-    });
+    auto it = std::lower_bound(current_.begin(), current_.end(), std::pair(lo, hi),
+                               [](const Pair& p, auto key) { return KeyLess(p.lo, p.hi, key.first, key.second); });
     return (it != current_.end() && it->lo == lo && it->hi == hi) ? &*it : nullptr;
 }
 

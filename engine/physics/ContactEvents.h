@@ -47,14 +47,14 @@ public:
 
 private:
     struct Point {
-        uint64_t lo, hi;      // collider ids, lo < hi
-        Collider* a;          // collider with id lo
-        Collider* b;          // collider with id hi
+        uint64_t lo, hi;  // collider ids, lo < hi
+        Collider* a;      // collider with id lo
+        Collider* b;      // collider with id hi
         bool trigger;
-        Vec3 onA, onB;        // surface points
-        Vec3 normal;          // from b towards a
+        Vec3 onA, onB;  // surface points
+        Vec3 normal;    // from b towards a
         float separation;
-        float impulse;        // applied along `normal`, on a
+        float impulse;  // applied along `normal`, on a
     };
     struct Pair {
         uint64_t lo, hi;

@@ -11,13 +11,13 @@
 // next step or query, so Bullet never sees a shape that is being changed.
 #pragma once
 
-#include <cstdint>
-#include <memory>
-#include <vector>
-
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 #include <LinearMath/btTransform.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace engine {
 
@@ -54,12 +54,12 @@ struct PhysicsPart {
 struct PhysicsBody {
     enum class Kind { Static, Kinematic, Dynamic };
 
-    uint64_t id = 0;                  ///< creation order
-    Rigidbody* rigidbody = nullptr;   ///< nullptr: one static collider
-    std::vector<Collider*> colliders; ///< in collider id order
+    uint64_t id = 0;                                  ///< creation order
+    Rigidbody* rigidbody = nullptr;                   ///< nullptr: one static collider
+    std::vector<Collider*> colliders;                 ///< in collider id order
     std::vector<std::unique_ptr<PhysicsPart>> parts;  ///< empty while torn down
-    Kind kind = Kind::Static;         ///< as built
-    bool dirty = true;                ///< parts must be (re)built
+    Kind kind = Kind::Static;                         ///< as built
+    bool dirty = true;                                ///< parts must be (re)built
 
     btRigidBody* main() const { return parts.empty() ? nullptr : parts.front()->object.get(); }
 };

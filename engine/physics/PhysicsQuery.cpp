@@ -1,9 +1,9 @@
 #include "engine/physics/PhysicsQuery.h"
 
+#include <btBulletCollisionCommon.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <btBulletCollisionCommon.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/BulletConvert.h"
@@ -99,8 +99,9 @@ public:
         const btMatrix3x3& basis = r.m_collisionObject->getWorldTransform().getBasis();
         const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal : basis * r.m_hitNormalLocal;
         const bool concaveHit = !part->compound && shapePart >= 0;
-        Keep(found, {r.m_hitFraction, c, FromBt(n.normalized()), FromBt(from_.lerp(to_, r.m_hitFraction)),
-                     concaveHit ? index : -1},
+        Keep(found,
+             {r.m_hitFraction, c, FromBt(n.normalized()), FromBt(from_.lerp(to_, r.m_hitFraction)),
+              concaveHit ? index : -1},
              all_);
         m_collisionObject = r.m_collisionObject;
         if (!all_) m_closestHitFraction = r.m_hitFraction;
@@ -129,9 +130,9 @@ public:
         const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         Collider* c = part ? part->ColliderAt(shapePart, index) : nullptr;
         if (!Accepts(c, mask_, triggers_)) return m_closestHitFraction;
-        const btVector3 n =
-            normalInWorldSpace ? r.m_hitNormalLocal
-                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const btVector3 n = normalInWorldSpace
+                                ? r.m_hitNormalLocal
+                                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         Keep(found, {r.m_hitFraction, c, FromBt(n.normalized()), FromBt(r.m_hitPointLocal), -1}, all_);
         if (!all_) m_closestHitFraction = r.m_hitFraction;
         return m_closestHitFraction;

@@ -1,13 +1,13 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <btBulletDynamicsCommon.h>
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstring>
 #include <functional>
-
-#include <BulletCollision/CollisionShapes/btEmptyShape.h>
-#include <btBulletDynamicsCommon.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -120,8 +120,8 @@ PhysicsWorld::PhysicsWorld()
       filter_(std::make_unique<PairFilter>(ignoreMask_)),
       emptyShape_(std::make_unique<btEmptyShape>()),
       events_(std::make_unique<ContactEvents>()) {
-    auto world = std::make_unique<SteppingWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                 configuration_.get());
+    auto world =
+        std::make_unique<SteppingWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), configuration_.get());
     world->beforeSolve = [this] { ApplyMaterials(); };
     // Gravity is applied by the engine (per body, before the step), never by Bullet.
     world->setGravity(btVector3(0, 0, 0));
@@ -158,9 +158,8 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     ignoreMask_[b] = ignore ? (ignoreMask_[b] | bitA) : (ignoreMask_[b] & ~bitA);
     // Bullet keeps pairs it has found; re-adding the affected bodies re-filters them.
     for (auto& body : bodies_) {
-        const bool affected = std::any_of(body->parts.begin(), body->parts.end(), [&](const auto& p) {
-            return p->layer == a || p->layer == b;
-        });
+        const bool affected = std::any_of(body->parts.begin(), body->parts.end(),
+                                          [&](const auto& p) { return p->layer == a || p->layer == b; });
         if (affected) Teardown(*body);
     }
 }
@@ -185,9 +184,8 @@ void PhysicsWorld::AddCollider(Collider& c) {
     if (c.physics_) return;
     c.physics_ = this;
     if (c.colliderId_ == 0) c.colliderId_ = nextColliderId_++;
-    auto at = std::upper_bound(colliders_.begin(), colliders_.end(), &c, [](const Collider* x, const Collider* y) {
-        return x->colliderId_ < y->colliderId_;
-    });
+    auto at = std::upper_bound(colliders_.begin(), colliders_.end(), &c,
+                               [](const Collider* x, const Collider* y) { return x->colliderId_ < y->colliderId_; });
     colliders_.insert(at, &c);
     Attach(c, NearestRigidbody(c));
 }

@@ -6,9 +6,8 @@
 // step. The centre of mass is the object's origin; inertia comes from the colliders.
 #pragma once
 
-#include <optional>
-
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 
 #include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"

@@ -1,9 +1,9 @@
 #include "engine/physics/SphereCollider.h"
 
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
+
 #include <algorithm>
 #include <numbers>
-
-#include <BulletCollision/CollisionShapes/btSphereShape.h>
 
 #include "engine/core/Props.h"
 #include "engine/physics/ColliderShape.h"

@@ -1,11 +1,10 @@
 #include "engine/platform/EncryptedPrefsFile.h"
 
 #include <fcntl.h>
+#include <openssl/crypto.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <openssl/crypto.h>
 
 #include <cerrno>
 #include <cstring>
@@ -122,14 +121,13 @@ std::unique_ptr<EncryptedPrefsFile> EncryptedPrefsFile::Open(const fs::path& fol
 }
 
 std::unique_ptr<EncryptedPrefsFile> EncryptedPrefsFile::OpenForInspection(const fs::path& folder,
-                                                                         EncryptedPrefsOptions options) {
+                                                                          EncryptedPrefsOptions options) {
     auto f = std::make_unique<EncryptedPrefsFile>(Token{}, folder, std::move(options), true);
     f->Load();
     return f;
 }
 
-EncryptedPrefsFile::EncryptedPrefsFile(Token, const fs::path& folder, EncryptedPrefsOptions options,
-                                       bool inspectOnly)
+EncryptedPrefsFile::EncryptedPrefsFile(Token, const fs::path& folder, EncryptedPrefsOptions options, bool inspectOnly)
     : folder_(folder),
       store_(folder / options.storeName),
       backup_(folder / (options.storeName + ".bak")),

@@ -1,5 +1,6 @@
 #include "engine/platform/Platform.h"
 
+#include <SDL2/SDL.h>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <sys/stat.h>
@@ -9,8 +10,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-
-#include <SDL2/SDL.h>
 
 #include "engine/core/Log.h"
 
@@ -114,8 +113,8 @@ bool Platform::EnsureFolders() const {
         // Only a folder made here is narrowed to 0700; an existing one given with
         // --data-dir keeps the mode its owner chose.
         if (std::filesystem::create_directories(dir, ec)) {
-            std::filesystem::permissions(dir, std::filesystem::perms::owner_all,
-                                         std::filesystem::perm_options::replace, ec);
+            std::filesystem::permissions(dir, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace,
+                                         ec);
         }
         if (ec || !std::filesystem::is_directory(dir)) {
             Log::Line("platform", "cannot create folder ", dir.string(), ": ", ec.message());
@@ -209,7 +208,9 @@ void Platform::RecordDesktopCalls() {
     };
 }
 
-std::vector<std::string> Platform::recordedLinks() const { return record_ ? record_->links : std::vector<std::string>{}; }
+std::vector<std::string> Platform::recordedLinks() const {
+    return record_ ? record_->links : std::vector<std::string>{};
+}
 
 std::vector<std::string> Platform::recordedClipboard() const {
     return record_ ? record_->clipboard : std::vector<std::string>{};

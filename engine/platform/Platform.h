@@ -10,8 +10,8 @@
 #include <array>
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,7 +22,11 @@ namespace engine {
 enum class SystemLanguage { English, Japanese, Other };
 
 /// 0 not reachable, 1 through a carrier's data network, 2 through a local network.
-enum class NetworkReachability { NotReachable = 0, ReachableViaCarrierDataNetwork = 1, ReachableViaLocalAreaNetwork = 2 };
+enum class NetworkReachability {
+    NotReachable = 0,
+    ReachableViaCarrierDataNetwork = 1,
+    ReachableViaLocalAreaNetwork = 2
+};
 
 struct Rect {
     float x = 0, y = 0, width = 0, height = 0;
@@ -30,11 +34,11 @@ struct Rect {
 
 struct PlatformOptions {
     std::optional<std::filesystem::path> dataDir;  ///< --data-dir: data and cache both live under it
-    std::optional<std::string> lang;                ///< --lang ja|en
-    int screenWidth = 540;                          ///< --screen WxH
+    std::optional<std::string> lang;               ///< --lang ja|en
+    int screenWidth = 540;                         ///< --screen WxH
     int screenHeight = 960;
-    std::optional<std::array<int, 4>> safeArea;     ///< --safe-area L,T,R,B insets in pixels
-    std::optional<int> network;                     ///< --network 0|1|2 forces reachability
+    std::optional<std::array<int, 4>> safeArea;  ///< --safe-area L,T,R,B insets in pixels
+    std::optional<int> network;                  ///< --network 0|1|2 forces reachability
 };
 
 /// Parses "WxH" ("540x960"); nullopt when malformed or not positive.

@@ -46,11 +46,11 @@ std::optional<std::string> PrefsCipher::Seal(const Key& key, std::string_view pl
     int len = 0;
     bool ok = ctx && EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, key.data(), U(nonce)) == 1 &&
               EVP_EncryptUpdate(ctx.get(), nullptr, &len, U(kHeader), static_cast<int>(HeaderSize)) == 1;
-    ok = ok && EVP_EncryptUpdate(ctx.get(), U(body), &len, U(plaintext.data()),
-                                 static_cast<int>(plaintext.size())) == 1;
+    ok =
+        ok && EVP_EncryptUpdate(ctx.get(), U(body), &len, U(plaintext.data()), static_cast<int>(plaintext.size())) == 1;
     ok = ok && EVP_EncryptFinal_ex(ctx.get(), U(body) + len, &len) == 1;
-    ok = ok && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, static_cast<int>(TagSize),
-                                   body + plaintext.size()) == 1;
+    ok = ok &&
+         EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, static_cast<int>(TagSize), body + plaintext.size()) == 1;
     if (!ok) {
         Log::Line("prefs", "encryption failed");
         return std::nullopt;

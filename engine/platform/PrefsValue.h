@@ -19,9 +19,12 @@ using PrefsEntries = std::map<std::string, PrefsValue, std::less<>>;
 /// "int", "float" or "string".
 inline const char* PrefsKindName(const PrefsValue& v) {
     switch (v.index()) {
-        case 0: return "int";
-        case 1: return "float";
-        default: return "string";
+        case 0:
+            return "int";
+        case 1:
+            return "float";
+        default:
+            return "string";
     }
 }
 

@@ -32,8 +32,7 @@ Vec4 Bitmap::At(int x, int y) const {
 void Bitmap::Set(int x, int y, Vec4 c) {
     if (x < 0 || y < 0 || x >= width || y >= height) return;
     uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * channels];
-    for (int i = 0; i < channels; ++i)
-        p[i] = static_cast<uint8_t>(std::clamp(c[i], 0.0f, 1.0f) * 255.0f + 0.5f);
+    for (int i = 0; i < channels; ++i) p[i] = static_cast<uint8_t>(std::clamp(c[i], 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
 Bitmap Bitmap::FlippedVertically() const {
@@ -101,8 +100,8 @@ void Append(void* ctx, void* data, int size) {
 std::vector<uint8_t> EncodePng(const Bitmap& image) {
     std::vector<uint8_t> out;
     if (image.empty()) return out;
-    if (!stbi_write_png_to_func(Append, &out, image.width, image.height, image.channels,
-                                image.pixels.data(), image.width * image.channels)) {
+    if (!stbi_write_png_to_func(Append, &out, image.width, image.height, image.channels, image.pixels.data(),
+                                image.width * image.channels)) {
         out.clear();
     }
     return out;
@@ -111,8 +110,8 @@ std::vector<uint8_t> EncodePng(const Bitmap& image) {
 std::vector<uint8_t> EncodeJpeg(const Bitmap& image, int quality) {
     std::vector<uint8_t> out;
     if (image.empty()) return out;
-    if (!stbi_write_jpg_to_func(Append, &out, image.width, image.height, image.channels,
-                                image.pixels.data(), std::clamp(quality, 1, 100))) {
+    if (!stbi_write_jpg_to_func(Append, &out, image.width, image.height, image.channels, image.pixels.data(),
+                                std::clamp(quality, 1, 100))) {
         out.clear();
     }
     return out;
@@ -120,9 +119,7 @@ std::vector<uint8_t> EncodeJpeg(const Bitmap& image, int quality) {
 
 bool WriteFileBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out)
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
+    if (out) out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!out || bytes.empty()) {
         Log::Line("render", "cannot write ", path.string());
         return false;

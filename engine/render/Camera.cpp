@@ -29,20 +29,16 @@ void Camera::Configure(Props& p) {
 }
 
 Vec2 Camera::screenSize() const {
-    if (auto* rs = world().GetSystem<RenderSystem>())
-        return Vec2(rs->screenWidth(), rs->screenHeight());
+    if (auto* rs = world().GetSystem<RenderSystem>()) return Vec2(rs->screenWidth(), rs->screenHeight());
     return Vec2(540, 960);
 }
 
 PixelRect Camera::pixelRect() const {
     const Vec2 s = screenSize();
     const float x0 = std::clamp(rect.x, 0.0f, 1.0f), y0 = std::clamp(rect.y, 0.0f, 1.0f);
-    const float x1 = std::clamp(rect.x + rect.z, 0.0f, 1.0f),
-                y1 = std::clamp(rect.y + rect.w, 0.0f, 1.0f);
-    return PixelRect{static_cast<int>(std::lround(x0 * s.x)),
-                     static_cast<int>(std::lround(y0 * s.y)),
-                     static_cast<int>(std::lround((x1 - x0) * s.x)),
-                     static_cast<int>(std::lround((y1 - y0) * s.y))};
+    const float x1 = std::clamp(rect.x + rect.z, 0.0f, 1.0f), y1 = std::clamp(rect.y + rect.w, 0.0f, 1.0f);
+    return PixelRect{static_cast<int>(std::lround(x0 * s.x)), static_cast<int>(std::lround(y0 * s.y)),
+                     static_cast<int>(std::lround((x1 - x0) * s.x)), static_cast<int>(std::lround((y1 - y0) * s.y))};
 }
 
 float Camera::aspect() const {
@@ -52,8 +48,7 @@ float Camera::aspect() const {
 
 Mat4 Camera::worldToCameraMatrix() const {
     // The camera's pose without its scale: a scaled camera object must not stretch the view.
-    const Mat4 pose =
-        glm::translate(Mat4(1.0f), transform().position()) * glm::mat4_cast(transform().rotation());
+    const Mat4 pose = glm::translate(Mat4(1.0f), transform().position()) * glm::mat4_cast(transform().rotation());
     return glm::inverse(pose);
 }
 
@@ -71,14 +66,11 @@ Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
     return Vec3(c.x / c.w * 0.5f + 0.5f, c.y / c.w * 0.5f + 0.5f, v.z);
 }
 
-Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
-    return ViewportToScreenPoint(WorldToViewportPoint(world));
-}
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
 
 Vec3 Camera::ScreenToViewportPoint(Vec3 s) const {
     const PixelRect r = pixelRect();
-    return Vec3(r.width ? (s.x - r.x) / r.width : 0.0f, r.height ? (s.y - r.y) / r.height : 0.0f,
-                s.z);
+    return Vec3(r.width ? (s.x - r.x) / r.width : 0.0f, r.height ? (s.y - r.y) / r.height : 0.0f, s.z);
 }
 
 Vec3 Camera::ViewportToScreenPoint(Vec3 v) const {

@@ -16,7 +16,7 @@
 namespace engine {
 
 class Camera : public Component {
-  public:
+public:
     float fieldOfView = 60.0f;  ///< vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
@@ -55,7 +55,7 @@ class Camera : public Component {
     /// The first enabled camera on an active object tagged "MainCamera", or nullptr.
     static Camera* main(World& world);
 
-  protected:
+protected:
     void OnEnable() override;
     void OnDisable() override;
 };

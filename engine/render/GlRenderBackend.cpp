@@ -54,8 +54,7 @@ bool GlRenderBackend::Init(std::string& error) {
         error = "OpenGL ES 3.0 is not available";
         return false;
     }
-    if (!(flat_.id = glsl::LinkProgram(glsl::kFlatVertex, glsl::kFlatFragment, error)))
-        return false;
+    if (!(flat_.id = glsl::LinkProgram(glsl::kFlatVertex, glsl::kFlatFragment, error))) return false;
 
     glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &skyVao_);
@@ -81,8 +80,8 @@ bool GlRenderBackend::Init(std::string& error) {
 
     glGenTextures(1, &shadowTex_);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0,
-                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -152,8 +151,7 @@ GlRenderBackend::GpuMesh* GlRenderBackend::MeshFor(const std::shared_ptr<const M
     EnabledFloatAttribute(1, 3, sizeof(Vertex), offsetof(Vertex, normal));
     EnabledFloatAttribute(2, 2, sizeof(Vertex), offsetof(Vertex, uv));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(mesh->indices().size() * sizeof(uint32_t)),
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices().size() * sizeof(uint32_t)),
                  mesh->indices().data(), GL_STATIC_DRAW);
     // Instance attributes come from the shared instance buffer, re-pointed per batch.
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
@@ -180,8 +178,8 @@ uint32_t GlRenderBackend::TextureFor(const std::shared_ptr<const Texture>& tex) 
     // Bitmaps keep the top row first; GL's first row is v = 0, the bottom of the picture.
     const Bitmap img = tex->image().FlippedVertically();
     const GLenum fmt = img.channels == 3 ? GL_RGB : GL_RGBA;
-    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(fmt), img.width, img.height, 0, fmt,
-                 GL_UNSIGNED_BYTE, img.pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(fmt), img.width, img.height, 0, fmt, GL_UNSIGNED_BYTE,
+                 img.pixels.data());
     const bool repeat = tex->wrap() == Texture::Wrap::Repeat;
     const bool linear = tex->filter() == Texture::Filter::Linear;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
@@ -195,8 +193,8 @@ uint32_t GlRenderBackend::TextureFor(const std::shared_ptr<const Texture>& tex) 
         Bitmap level = img;
         for (GLint l = 1; level.width > 1 || level.height > 1; ++l) {
             level = level.HalvedBox();
-            glTexImage2D(GL_TEXTURE_2D, l, static_cast<GLint>(fmt), level.width, level.height, 0, fmt,
-                         GL_UNSIGNED_BYTE, level.pixels.data());
+            glTexImage2D(GL_TEXTURE_2D, l, static_cast<GLint>(fmt), level.width, level.height, 0, fmt, GL_UNSIGNED_BYTE,
+                         level.pixels.data());
         }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     } else {
@@ -214,8 +212,8 @@ uint32_t GlRenderBackend::CubeFor(const std::shared_ptr<const CubeMap>& cube) {
     for (int f = 0; f < 6; ++f) {
         const Bitmap& img = cube->faces[f];
         const GLenum fmt = img.channels == 3 ? GL_RGB : GL_RGBA;
-        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, static_cast<GLint>(fmt), img.width,
-                     img.height, 0, fmt, GL_UNSIGNED_BYTE, img.pixels.data());
+        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, static_cast<GLint>(fmt), img.width, img.height, 0, fmt,
+                     GL_UNSIGNED_BYTE, img.pixels.data());
     }
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -300,8 +298,7 @@ void GlRenderBackend::UploadInstances(const std::vector<DrawBatch>& batches) {
     for (const DrawBatch& b : batches)
         instanceScratch_.insert(instanceScratch_.end(), b.instances.begin(), b.instances.end());
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(instanceScratch_.size() * sizeof(InstanceData)),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceScratch_.size() * sizeof(InstanceData)),
                  instanceScratch_.data(), GL_STREAM_DRAW);
 }
 
@@ -334,8 +331,7 @@ void GlRenderBackend::DrawShadowMap(const RenderView& v) {
     glCullFace(GL_FRONT);
     glFrontFace(GL_CW);
     glUseProgram(shadow_.id);
-    glUniformMatrix4fv(shadow_.Loc("uShadowVP"), 1, GL_FALSE,
-                       glm::value_ptr(v.light.shadowViewProjection));
+    glUniformMatrix4fv(shadow_.Loc("uShadowVP"), 1, GL_FALSE, glm::value_ptr(v.light.shadowViewProjection));
     UploadInstances(v.shadowCasters);
     size_t first = 0;
     for (const DrawBatch& b : v.shadowCasters) {
@@ -376,14 +372,12 @@ void GlRenderBackend::DrawSky(const RenderView& v) {
     glBindVertexArray(0);
 }
 
-void GlRenderBackend::DrawBatches(const RenderView& v, const std::vector<DrawBatch>& batches,
-                                  bool blended) {
+void GlRenderBackend::DrawBatches(const RenderView& v, const std::vector<DrawBatch>& batches, bool blended) {
     if (batches.empty()) return;
     glUseProgram(mesh_.id);
     const Mat4 vp = v.projection * v.view;
     glUniformMatrix4fv(mesh_.Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(vp));
-    glUniformMatrix4fv(mesh_.Loc("uShadowVP"), 1, GL_FALSE,
-                       glm::value_ptr(v.light.shadowViewProjection));
+    glUniformMatrix4fv(mesh_.Loc("uShadowVP"), 1, GL_FALSE, glm::value_ptr(v.light.shadowViewProjection));
     glUniform3fv(mesh_.Loc("uLightDir"), 1, glm::value_ptr(v.light.direction));
     const Vec3 lightColor = v.light.enabled ? v.light.color : Vec3(0);
     glUniform3fv(mesh_.Loc("uLightColor"), 1, glm::value_ptr(lightColor));
@@ -394,8 +388,7 @@ void GlRenderBackend::DrawBatches(const RenderView& v, const std::vector<DrawBat
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glActiveTexture(GL_TEXTURE0);
-    const int useTexLoc = mesh_.Loc("uUseTex"), litLoc = mesh_.Loc("uLit"),
-              shadowsLoc = mesh_.Loc("uShadows");
+    const int useTexLoc = mesh_.Loc("uUseTex"), litLoc = mesh_.Loc("uLit"), shadowsLoc = mesh_.Loc("uShadows");
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -460,10 +453,10 @@ void GlRenderBackend::DrawParticles(const RenderView& v) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(flatVao_);
     glBindBuffer(GL_ARRAY_BUFFER, flatVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(FlatVertex)),
-                 verts.data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)),
-                 idx.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(FlatVertex)), verts.data(),
+                 GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
+                 GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(idx.size()), GL_UNSIGNED_INT, nullptr);
     ++drawCalls_;
     glBindVertexArray(0);
@@ -533,8 +526,8 @@ void GlRenderBackend::DrawUi(const UiDrawList& list) {
     std::vector<Vec2> uvs;
     uvs.reserve(list.vertices().size());
     for (const UiVertex& u : list.vertices()) uvs.push_back(u.uv);
-    const std::vector<uint32_t> texOf = uiAtlas_->Assign(
-        list, uvs, [this](const std::shared_ptr<const Texture>& t) { return TextureFor(t); });
+    const std::vector<uint32_t> texOf =
+        uiAtlas_->Assign(list, uvs, [this](const std::shared_ptr<const Texture>& t) { return TextureFor(t); });
     std::vector<FlatVertex> verts;
     verts.reserve(uvs.size());
     for (size_t i = 0; i < uvs.size(); ++i) {
@@ -550,22 +543,20 @@ void GlRenderBackend::DrawUi(const UiDrawList& list) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(flat_.id);
-    const Mat4 ortho = glm::ortho(0.0f, static_cast<float>(width_), 0.0f,
-                                  static_cast<float>(height_), -1.0f, 1.0f);
+    const Mat4 ortho = glm::ortho(0.0f, static_cast<float>(width_), 0.0f, static_cast<float>(height_), -1.0f, 1.0f);
     glUniformMatrix4fv(flat_.Loc("uMVP"), 1, GL_FALSE, glm::value_ptr(ortho));
     glUniform1i(flat_.Loc("uTex"), 0);
     glUniform1i(flat_.Loc("uUseTex"), 1);
     glBindVertexArray(flatVao_);
     glBindBuffer(GL_ARRAY_BUFFER, flatVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(FlatVertex)),
-                 verts.data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)),
-                 idx.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(FlatVertex)), verts.data(),
+                 GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
+                 GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
     auto sameClip = [](const std::optional<PixelRect>& a, const std::optional<PixelRect>& b) {
         if (a.has_value() != b.has_value()) return false;
-        return !a ||
-               (a->x == b->x && a->y == b->y && a->width == b->width && a->height == b->height);
+        return !a || (a->x == b->x && a->y == b->y && a->width == b->width && a->height == b->height);
     };
     for (size_t i = 0; i < cmds.size();) {
         size_t j = i + 1;

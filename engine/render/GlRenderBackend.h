@@ -16,7 +16,7 @@
 namespace engine {
 
 class GlRenderBackend : public RenderBackend {
-  public:
+public:
     /// Compiles the programs and makes the shared buffers; nullptr with `error` set on failure.
     static std::unique_ptr<GlRenderBackend> Create(std::string& error);
     ~GlRenderBackend() override;
@@ -31,7 +31,7 @@ class GlRenderBackend : public RenderBackend {
     GlRenderBackend(const GlRenderBackend&) = delete;
     GlRenderBackend& operator=(const GlRenderBackend&) = delete;
 
-  private:
+private:
     GlRenderBackend() = default;
     struct GpuMesh {
         std::weak_ptr<const Mesh> owner;

@@ -27,16 +27,15 @@ GlUiAtlas::~GlUiAtlas() {
 }
 
 bool GlUiAtlas::Accepts(const Texture& t) const {
-    return t.wrap() == Texture::Wrap::Clamp && t.filter() == Texture::Filter::Linear &&
-           !t.image().empty() && t.width() + 2 <= width_ / 2 && t.height() + 2 <= height_ / 4;
+    return t.wrap() == Texture::Wrap::Clamp && t.filter() == Texture::Filter::Linear && !t.image().empty() &&
+           t.width() + 2 <= width_ / 2 && t.height() + 2 <= height_ / 4;
 }
 
 void GlUiAtlas::Reset() {
     entries_.clear();
     const std::vector<uint8_t> white(kWhite * kWhite * 4, 255);
     glBindTexture(GL_TEXTURE_2D, tex_);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kWhite, kWhite, GL_RGBA, GL_UNSIGNED_BYTE,
-                    white.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kWhite, kWhite, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
     white_ = Vec2(kWhite * 0.5f / width_, kWhite * 0.5f / height_);
     x_ = kWhite;
     y_ = 0;
@@ -65,8 +64,7 @@ std::optional<Vec4> GlUiAtlas::Place(const std::shared_ptr<const Texture>& t) {
         const int sy = src.height - 1 - std::clamp(y - 1, 0, src.height - 1);
         for (int x = 0; x < w; ++x) {
             const int sx = std::clamp(x - 1, 0, src.width - 1);
-            const uint8_t* s =
-                &src.pixels[(static_cast<size_t>(sy) * src.width + sx) * src.channels];
+            const uint8_t* s = &src.pixels[(static_cast<size_t>(sy) * src.width + sx) * src.channels];
             uint8_t* d = &px[(static_cast<size_t>(y) * w + x) * 4];
             d[0] = s[0];
             d[1] = s[1];
@@ -77,8 +75,7 @@ std::optional<Vec4> GlUiAtlas::Place(const std::shared_ptr<const Texture>& t) {
     glBindTexture(GL_TEXTURE_2D, tex_);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x_, y_, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
     const float sw = static_cast<float>(width_), sh = static_cast<float>(height_);
-    const Vec4 uv((x_ + 1) / sw, (y_ + 1) / sh, (x_ + 1 + src.width) / sw,
-                  (y_ + 1 + src.height) / sh);
+    const Vec4 uv((x_ + 1) / sw, (y_ + 1) / sh, (x_ + 1 + src.width) / sw, (y_ + 1 + src.height) / sh);
     entries_[t.get()] = Entry{t, uv};
     x_ += w;
     shelf_ = std::max(shelf_, h);

@@ -20,7 +20,7 @@
 namespace engine {
 
 class GlUiAtlas {
-  public:
+public:
     /// Size in texels; the showcase's whole canvas needs under half of the default.
     explicit GlUiAtlas(int width = 1024, int height = 512);
     ~GlUiAtlas();
@@ -36,9 +36,8 @@ class GlUiAtlas {
     /// Moves the uvs (one per vertex of `list`) of every command the atlas can hold into it, and
     /// returns for each command the GL texture to draw it with: the atlas, or `separate(texture)`
     /// for a texture that may not or cannot go in. A full atlas starts over once per call.
-    std::vector<uint32_t> Assign(
-        const UiDrawList& list, std::vector<Vec2>& uvs,
-        const std::function<uint32_t(const std::shared_ptr<const Texture>&)>& separate);
+    std::vector<uint32_t> Assign(const UiDrawList& list, std::vector<Vec2>& uvs,
+                                 const std::function<uint32_t(const std::shared_ptr<const Texture>&)>& separate);
     /// A uv point inside the white block.
     Vec2 white() const { return white_; }
     /// Forgets every texture (their space is reused from the next Place).
@@ -46,7 +45,7 @@ class GlUiAtlas {
     /// Drops textures nobody references any more; they free no space until the next Reset.
     void ReleaseUnused();
 
-  private:
+private:
     struct Entry {
         std::weak_ptr<const Texture> owner;
         Vec4 uv;

@@ -9,7 +9,7 @@
 namespace engine {
 
 class Light : public Component {
-  public:
+public:
     Vec3 color{1.0f, 0.96f, 0.88f};
     float intensity = 1.0f;
     bool shadows = true;
@@ -19,7 +19,7 @@ class Light : public Component {
     /// Reads "color" (3 floats), "intensity", "shadows", "shadowStrength".
     void Configure(Props& p);
 
-  protected:
+protected:
     void OnEnable() override;
     void OnDisable() override;
 };

@@ -30,9 +30,7 @@ struct Material {
     bool receiveShadows = true;
 
     /// True when this draw goes through the blended pass.
-    bool IsBlended() const {
-        return blend == BlendMode::Transparent || (blend == BlendMode::Fade && color.a < 0.999f);
-    }
+    bool IsBlended() const { return blend == BlendMode::Transparent || (blend == BlendMode::Fade && color.a < 0.999f); }
     /// False when the material shows nothing (a faded-out piece).
     bool IsVisible() const { return blend == BlendMode::Opaque || color.a > 0.001f; }
 };

@@ -35,8 +35,7 @@ Mesh::Mesh(std::vector<Vertex> vertices, std::vector<uint32_t> indices)
     bounds_ = Bounds{(lo + hi) * 0.5f, (hi - lo) * 0.5f};
 }
 
-void Mesh::ExtractCollisionData(std::vector<Vec3>& positions,
-                                std::vector<uint32_t>& indices) const {
+void Mesh::ExtractCollisionData(std::vector<Vec3>& positions, std::vector<uint32_t>& indices) const {
     positions.clear();
     positions.reserve(vertices_.size());
     for (const Vertex& v : vertices_) positions.push_back(v.position);

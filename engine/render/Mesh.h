@@ -27,7 +27,7 @@ struct Bounds {
 };
 
 class Mesh {
-  public:
+public:
     Mesh() = default;
     Mesh(std::vector<Vertex> vertices, std::vector<uint32_t> indices);
 
@@ -40,7 +40,7 @@ class Mesh {
     /// Positions and indices only, as triangle-mesh colliders take them.
     void ExtractCollisionData(std::vector<Vec3>& positions, std::vector<uint32_t>& indices) const;
 
-  private:
+private:
     std::vector<Vertex> vertices_;
     std::vector<uint32_t> indices_;
     Bounds bounds_;

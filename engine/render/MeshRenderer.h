@@ -13,7 +13,7 @@
 namespace engine {
 
 class MeshRenderer : public Component {
-  public:
+public:
     std::shared_ptr<const Mesh> mesh;
     Material material;
 
@@ -29,12 +29,12 @@ class MeshRenderer : public Component {
     /// A built-in shape by name (as in Configure); false for an unknown name.
     bool SetPrimitive(const std::string& name);
 
-  protected:
+protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     std::string meshName_;
     std::string texturePath_;
 };

@@ -22,11 +22,9 @@ void ParticleBurst::Emit(int count) {
     const float spread = glm::radians(spreadDegrees);
     for (int i = 0; i < count; ++i) {
         const float theta = NextRandom(0.0f, spread), phi = NextRandom(0.0f, 6.2831853f);
-        const Vec3 dir(std::sin(theta) * std::cos(phi), std::cos(theta),
-                       std::sin(theta) * std::sin(phi));
+        const Vec3 dir(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi));
         const float speed = NextRandom(speedMin, speedMax);
-        particles_.push_back({origin, rot * dir * speed,
-                              glm::mix(colorA, colorB, NextRandom(0.0f, 1.0f)), 0.0f,
+        particles_.push_back({origin, rot * dir * speed, glm::mix(colorA, colorB, NextRandom(0.0f, 1.0f)), 0.0f,
                               lifetime * NextRandom(0.7f, 1.0f)});
     }
 }
@@ -48,8 +46,7 @@ void ParticleBurst::Update() {
 void ParticleBurst::CollectQuads(std::vector<ParticleQuad>& out) const {
     for (const Particle& p : particles_) {
         const float fade = 1.0f - p.age / p.life;
-        out.push_back(
-            {p.position, size * (0.5f + 0.5f * fade), Vec4(Vec3(p.color), p.color.a * fade)});
+        out.push_back({p.position, size * (0.5f + 0.5f * fade), Vec4(Vec3(p.color), p.color.a * fade)});
     }
 }
 

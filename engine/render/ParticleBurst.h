@@ -12,7 +12,7 @@
 namespace engine {
 
 class ParticleBurst : public Component {
-  public:
+public:
     float speedMin = 2.0f, speedMax = 5.0f;  ///< world units per second
     float lifetime = 1.5f;                   ///< seconds
     float size = 0.12f;                      ///< world units
@@ -30,13 +30,13 @@ class ParticleBurst : public Component {
     /// Appends the live particles as quads for drawing.
     void CollectQuads(std::vector<ParticleQuad>& out) const;
 
-  protected:
+protected:
     void Start() override;
     void Update() override;
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     struct Particle {
         Vec3 position, velocity;
         Vec4 color;

@@ -40,9 +40,7 @@ struct Builder {
     void FlatQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n) {
         Quad(Add(a, n, {0, 0}), Add(b, n, {1, 0}), Add(c, n, {1, 1}), Add(d, n, {0, 1}));
     }
-    void FlatTri(Vec3 a, Vec3 b, Vec3 c, Vec3 n) {
-        Tri(Add(a, n, {0, 0}), Add(b, n, {1, 0}), Add(c, n, {0, 1}));
-    }
+    void FlatTri(Vec3 a, Vec3 b, Vec3 c, Vec3 n) { Tri(Add(a, n, {0, 0}), Add(b, n, {1, 0}), Add(c, n, {0, 1})); }
     // A grid of (cols+1) x (rows+1) vertices from a point function; returns nothing, adds quads.
     template <class F>
     void Grid(int cols, int rows, F&& at) {
@@ -109,8 +107,7 @@ Mesh RoundedBox(Vec3 size, float radius, int segments) {
         const auto cu = coords(hu, iu), cw = coords(hw, iw);
         const int cols = static_cast<int>(cu.size()) - 1, rows = static_cast<int>(cw.size()) - 1;
         b.Grid(cols, rows, [&](float fu, float fw) {
-            const int ci = static_cast<int>(std::lround(fu * cols)),
-                      ri = static_cast<int>(std::lround(fw * rows));
+            const int ci = static_cast<int>(std::lround(fu * cols)), ri = static_cast<int>(std::lround(fw * rows));
             const Vec3 q = n * h + u * cu[ci] + w * cw[ri];
             const Vec3 core = glm::clamp(q, -inner, inner);
             Vec3 d = q - core;
@@ -128,8 +125,7 @@ Mesh Sphere(int lon, int lat) {
     Builder b;
     b.Grid(lon, lat, [](float fu, float fv) {
         const float phi = fu * 2 * kPi, theta = fv * kPi;
-        const Vec3 n(std::sin(theta) * std::cos(phi), -std::cos(theta),
-                     std::sin(theta) * std::sin(phi));
+        const Vec3 n(std::sin(theta) * std::cos(phi), -std::cos(theta), std::sin(theta) * std::sin(phi));
         return Vertex{n * 0.5f, n, Vec2(fu, fv)};
     });
     return b.Build();
@@ -148,8 +144,7 @@ Mesh Cylinder(int seg) {
         const uint32_t c = b.Add(Vec3(0, y, 0), n, {0.5f, 0.5f});
         for (int s = 0; s < seg; ++s) {
             const float a0 = 2 * kPi * s / seg, a1 = 2 * kPi * (s + 1) / seg;
-            const Vec3 p0(std::cos(a0) * 0.5f, y, std::sin(a0) * 0.5f),
-                p1(std::cos(a1) * 0.5f, y, std::sin(a1) * 0.5f);
+            const Vec3 p0(std::cos(a0) * 0.5f, y, std::sin(a0) * 0.5f), p1(std::cos(a1) * 0.5f, y, std::sin(a1) * 0.5f);
             b.Tri(c, b.Add(p0, n, Vec2(p0.x, p0.z) + 0.5f), b.Add(p1, n, Vec2(p1.x, p1.z) + 0.5f));
         }
     }
@@ -173,8 +168,7 @@ Mesh Capsule(int seg, int capRings) {
             yOff = 0.5f;
         }
         const float phi = fu * 2 * kPi;
-        const Vec3 n(std::sin(theta) * std::cos(phi), -std::cos(theta),
-                     std::sin(theta) * std::sin(phi));
+        const Vec3 n(std::sin(theta) * std::cos(phi), -std::cos(theta), std::sin(theta) * std::sin(phi));
         return Vertex{n * 0.5f + Vec3(0, yOff, 0), n, Vec2(fu, fv)};
     });
     return b.Build();
@@ -222,10 +216,8 @@ Mesh QuarterPipe(int seg) {
         const Vec3 n(x > 0 ? 1.0f : -1.0f, 0, 0);
         const uint32_t corner = b.Add(Vec3(x, -h, h), n, {1, 0});
         for (int s = 0; s < seg; ++s) {
-            const Vec3 p0 = arc(static_cast<float>(s) / seg),
-                       p1 = arc(static_cast<float>(s + 1) / seg);
-            b.Tri(corner, b.Add(Vec3(x, p0.y, p0.z), n, {0, 0}),
-                  b.Add(Vec3(x, p1.y, p1.z), n, {0, 1}));
+            const Vec3 p0 = arc(static_cast<float>(s) / seg), p1 = arc(static_cast<float>(s + 1) / seg);
+            b.Tri(corner, b.Add(Vec3(x, p0.y, p0.z), n, {0, 0}), b.Add(Vec3(x, p1.y, p1.z), n, {0, 1}));
         }
     }
     return b.Build();
@@ -289,8 +281,7 @@ FaceCorner ParseCorner(const std::string& tok) {
     size_t start = 0;
     for (int i = 0; i < 3 && start <= tok.size(); ++i) {
         const size_t slash = tok.find('/', start);
-        const std::string part =
-            tok.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const std::string part = tok.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         if (!part.empty()) {
             char* end = nullptr;
             const long value = std::strtol(part.c_str(), &end, 10);
@@ -319,26 +310,22 @@ bool ParseObj(std::istream& in, Mesh& out, std::string& error) {
         ls >> kind;
         if (kind == "v" || kind == "vn") {
             Vec3 p;
-            if (!(ls >> p.x >> p.y >> p.z))
-                return (error = "bad vector on line " + std::to_string(lineNo), false);
+            if (!(ls >> p.x >> p.y >> p.z)) return (error = "bad vector on line " + std::to_string(lineNo), false);
             // Files are written right-handed; mirroring z brings them into the engine's space.
             p.z = -p.z;
             (kind == "v" ? pos : nrm).push_back(p);
         } else if (kind == "vt") {
             Vec2 t;
-            if (!(ls >> t.x >> t.y))
-                return (error = "bad uv on line " + std::to_string(lineNo), false);
+            if (!(ls >> t.x >> t.y)) return (error = "bad uv on line " + std::to_string(lineNo), false);
             uvs.push_back(t);
         } else if (kind == "f") {
             std::vector<uint32_t> face;
             std::string tok;
             while (ls >> tok) {
                 const FaceCorner fc = ParseCorner(tok);
-                const long p = index(fc.v, pos.size()), t = index(fc.t, uvs.size()),
-                           n = index(fc.n, nrm.size());
+                const long p = index(fc.v, pos.size()), t = index(fc.t, uvs.size()), n = index(fc.n, nrm.size());
                 if (fc.v == 0 || p < 0 || p >= static_cast<long>(pos.size())) {
-                    return (error = "face index out of range on line " + std::to_string(lineNo),
-                            false);
+                    return (error = "face index out of range on line " + std::to_string(lineNo), false);
                 }
                 Vertex v{pos[p], Vec3(0, 1, 0), Vec2(0)};
                 if (fc.t != 0 && t >= 0 && t < static_cast<long>(uvs.size())) v.uv = uvs[t];
@@ -346,8 +333,7 @@ bool ParseObj(std::istream& in, Mesh& out, std::string& error) {
                 face.push_back(b.Add(v.position, v.normal, v.uv));
             }
             if (face.size() < 3)
-                return (error = "face with fewer than 3 corners on line " + std::to_string(lineNo),
-                        false);
+                return (error = "face with fewer than 3 corners on line " + std::to_string(lineNo), false);
             for (size_t k = 1; k + 1 < face.size(); ++k) {
                 // Mirroring reversed the file's winding; the corners go in reverse to restore it.
                 b.i.insert(b.i.end(), {face[0], face[k + 1], face[k]});

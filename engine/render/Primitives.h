@@ -29,8 +29,7 @@ Mesh Ramp();
 /// Unit block whose +y/-z edge is hollowed by a quarter circle of radius 1 (a skate quarter-pipe).
 Mesh QuarterPipe(int segments = 16);
 /// Ring in the xz plane.
-Mesh Torus(float majorRadius = 0.5f, float minorRadius = 0.15f, int majorSegments = 28,
-           int minorSegments = 10);
+Mesh Torus(float majorRadius = 0.5f, float minorRadius = 0.15f, int majorSegments = 28, int minorSegments = 10);
 
 /// A built-in shape by its name in templates ("box", "roundedBox", "sphere", "cylinder", "capsule",
 /// "plane", "ramp", "quarterPipe", "torus"); nullopt for another name.

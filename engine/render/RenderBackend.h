@@ -70,7 +70,7 @@ struct RenderView {
 };
 
 class RenderBackend {
-  public:
+public:
     virtual ~RenderBackend() = default;
     /// True for the headless backend that draws nothing.
     virtual bool isNull() const = 0;
@@ -86,7 +86,7 @@ class RenderBackend {
 
 /// Draws nothing; used with --headless and in tests.
 class NullRenderBackend : public RenderBackend {
-  public:
+public:
     bool isNull() const override { return true; }
     void BeginFrame(int, int) override {}
     void DrawView(const RenderView&) override {}

@@ -32,8 +32,7 @@ using Planes = std::array<Vec4, 6>;
 // The six planes of a view-projection matrix (OpenGL clip range), pointing inwards.
 Planes FrustumPlanes(const Mat4& m) {
     auto row = [&](int r) { return Vec4(m[0][r], m[1][r], m[2][r], m[3][r]); };
-    Planes p{row(3) + row(0), row(3) - row(0), row(3) + row(1),
-             row(3) - row(1), row(3) + row(2), row(3) - row(2)};
+    Planes p{row(3) + row(0), row(3) - row(0), row(3) + row(1), row(3) - row(1), row(3) + row(2), row(3) - row(2)};
     for (Vec4& pl : p) pl /= glm::length(Vec3(pl));
     return p;
 }
@@ -103,8 +102,7 @@ std::vector<Camera*> RenderSystem::CamerasInDepthOrder() const {
     for (Camera* c : cameras_) {
         if (c->isActiveAndEnabled()) out.push_back(c);
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return out;
 }
 
@@ -136,11 +134,11 @@ RenderView RenderSystem::BuildView(const Camera& cam, RenderStats* stats) const 
 
     const Planes planes = FrustumPlanes(v.projection * v.view);
     // Pixels per world unit at distance 1, for the projected size of a piece.
-    const float pixelsAtOne = static_cast<float>(v.viewport.height) /
-                              (2.0f * std::tan(glm::radians(cam.fieldOfView) * 0.5f));
+    const float pixelsAtOne =
+        static_cast<float>(v.viewport.height) / (2.0f * std::tan(glm::radians(cam.fieldOfView) * 0.5f));
     using Variants = std::map<const Mesh*, std::shared_ptr<const Mesh>>;
-    auto variant = [&](const Variants& from, const std::shared_ptr<const Mesh>& mesh)
-        -> const std::shared_ptr<const Mesh>* {
+    auto variant = [&](const Variants& from,
+                       const std::shared_ptr<const Mesh>& mesh) -> const std::shared_ptr<const Mesh>* {
         auto it = from.find(mesh.get());
         return it == from.end() ? nullptr : &it->second;
     };
@@ -162,14 +160,12 @@ RenderView RenderSystem::BuildView(const Camera& cam, RenderStats* stats) const 
         if (!m.IsVisible()) continue;
         const Mat4& model = r->transform().localToWorldMatrix();
         const Bounds wb = r->mesh->bounds().Transformed(model);
-        const InstanceData inst{model, m.color, UvTransform(m),
-                                glm::transpose(glm::inverse(glm::mat3(model)))};
+        const InstanceData inst{model, m.color, UvTransform(m), glm::transpose(glm::inverse(glm::mat3(model)))};
         const auto* low = variant(lowDetail_, r->mesh);
         const auto* coarse = variant(coarse_, r->mesh);
         if (m.castShadows && v.light.shadows && !m.IsBlended()) {
             // Shadows are soft at the map's resolution; the coarse mesh casts the same one.
-            const std::shared_ptr<const Mesh>& casterMesh =
-                coarse ? *coarse : low ? *low : r->mesh;
+            const std::shared_ptr<const Mesh>& casterMesh = coarse ? *coarse : low ? *low : r->mesh;
             const Key k{casterMesh.get(), nullptr, false, false};
             auto [it, fresh] = casterIndex.try_emplace(k, v.shadowCasters.size());
             if (fresh) v.shadowCasters.push_back(DrawBatch{casterMesh, nullptr, false, false, {}});
@@ -183,14 +179,12 @@ RenderView RenderSystem::BuildView(const Camera& cam, RenderStats* stats) const 
         }
         ++visible;
         const float depth = glm::dot(wb.center - v.cameraPosition, camForward);
-        const float pixels =
-            depth > 0 ? glm::length(wb.extents) / depth * pixelsAtOne : 1e30f;
+        const float pixels = depth > 0 ? glm::length(wb.extents) / depth * pixelsAtOne : 1e30f;
         const bool tiny = coarse && pixels < settings_.coarseBelowPixels;
         const bool small = low && pixels < settings_.lowDetailBelowPixels;
         const std::shared_ptr<const Mesh>& drawMesh = tiny ? *coarse : small ? *low : r->mesh;
         if (m.IsBlended()) {
-            blended.push_back(
-                {depth, DrawBatch{drawMesh, m.texture, m.lit, m.receiveShadows, {inst}}});
+            blended.push_back({depth, DrawBatch{drawMesh, m.texture, m.lit, m.receiveShadows, {inst}}});
             continue;
         }
         const Key k{drawMesh.get(), m.texture.get(), m.lit, m.receiveShadows};
@@ -200,13 +194,10 @@ RenderView RenderSystem::BuildView(const Camera& cam, RenderStats* stats) const 
     }
     // Opaque pieces go near to far, within and across batches, so the depth test rejects
     // hidden pixels before they are shaded (a software renderer gains the most from it).
-    auto depthOf = [&](const InstanceData& i) {
-        return glm::dot(Vec3(i.model[3]) - v.cameraPosition, camForward);
-    };
+    auto depthOf = [&](const InstanceData& i) { return glm::dot(Vec3(i.model[3]) - v.cameraPosition, camForward); };
     for (DrawBatch& b : v.opaque) {
-        std::stable_sort(
-            b.instances.begin(), b.instances.end(),
-            [&](const InstanceData& a, const InstanceData& c) { return depthOf(a) < depthOf(c); });
+        std::stable_sort(b.instances.begin(), b.instances.end(),
+                         [&](const InstanceData& a, const InstanceData& c) { return depthOf(a) < depthOf(c); });
     }
     std::stable_sort(v.opaque.begin(), v.opaque.end(), [&](const DrawBatch& a, const DrawBatch& b) {
         return depthOf(a.instances.front()) < depthOf(b.instances.front());
@@ -270,9 +261,7 @@ std::optional<Bitmap> RenderSystem::CaptureScreen(const PixelRect& rect) {
     return backend_->ReadPixels(r);
 }
 
-std::optional<Bitmap> RenderSystem::CaptureScreen() {
-    return CaptureScreen(PixelRect{0, 0, width_, height_});
-}
+std::optional<Bitmap> RenderSystem::CaptureScreen() { return CaptureScreen(PixelRect{0, 0, width_, height_}); }
 
 void RenderSystem::Register(Camera& c) { AddOnce(cameras_, c); }
 void RenderSystem::Unregister(Camera& c) { RemoveFrom(cameras_, c); }

@@ -45,10 +45,9 @@ struct RenderStats {
 };
 
 class RenderSystem : public WorldSystem {
-  public:
+public:
     /// Takes ownership of the backend; the screen starts at the given size in pixels.
-    explicit RenderSystem(std::unique_ptr<RenderBackend> backend, int screenWidth = 540,
-                          int screenHeight = 960);
+    explicit RenderSystem(std::unique_ptr<RenderBackend> backend, int screenWidth = 540, int screenHeight = 960);
     ~RenderSystem() override;
 
     int screenWidth() const { return width_; }
@@ -99,7 +98,7 @@ class RenderSystem : public WorldSystem {
     /// Draws every enabled camera's view, in depth order.
     void OnRender(World& world) override;
 
-  private:
+private:
     LightData BuildLight() const;
 
     std::unique_ptr<RenderBackend> backend_;

@@ -32,13 +32,11 @@ std::shared_ptr<const CubeMap> MakeStarfieldCubeMap(int size, uint32_t seed) {
             for (int x = 0; x < size; ++x) {
                 const float u = (x + 0.5f) / size * 2 - 1, v = (y + 0.5f) / size * 2 - 1;
                 const Vec3 d = glm::normalize(FaceDirection(f, u, v));
-                Vec3 c = glm::mix(Vec3(0.02f, 0.02f, 0.08f), Vec3(0.05f, 0.10f, 0.25f),
-                                  std::max(0.0f, 1 - std::fabs(d.y)));
-                if (d.y < -0.05f)
-                    c = glm::mix(c, Vec3(0.10f, 0.35f, 0.80f), std::min(1.0f, -d.y * 3));
+                Vec3 c =
+                    glm::mix(Vec3(0.02f, 0.02f, 0.08f), Vec3(0.05f, 0.10f, 0.25f), std::max(0.0f, 1 - std::fabs(d.y)));
+                if (d.y < -0.05f) c = glm::mix(c, Vec3(0.10f, 0.35f, 0.80f), std::min(1.0f, -d.y * 3));
                 // A hash of the pixel decides where stars are, so every run draws the same sky.
-                uint32_t h = seed ^ (static_cast<uint32_t>(f) * 73856093u) ^
-                             (static_cast<uint32_t>(x) * 19349663u) ^
+                uint32_t h = seed ^ (static_cast<uint32_t>(f) * 73856093u) ^ (static_cast<uint32_t>(x) * 19349663u) ^
                              (static_cast<uint32_t>(y) * 83492791u);
                 h ^= h >> 13;
                 h *= 0x5bd1e995u;

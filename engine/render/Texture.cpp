@@ -2,8 +2,7 @@
 
 namespace engine {
 
-Texture::Texture(Bitmap image, Wrap wrap, Filter filter)
-    : image_(std::move(image)), wrap_(wrap), filter_(filter) {}
+Texture::Texture(Bitmap image, Wrap wrap, Filter filter) : image_(std::move(image)), wrap_(wrap), filter_(filter) {}
 
 std::shared_ptr<const Texture> Texture::Load(const std::filesystem::path& path) {
     auto img = LoadBitmapFile(path);

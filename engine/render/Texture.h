@@ -13,7 +13,7 @@
 namespace engine {
 
 class Texture {
-  public:
+public:
     enum class Wrap { Repeat, Clamp };
     enum class Filter { Nearest, Linear };
 
@@ -37,7 +37,7 @@ class Texture {
     /// Horizontal stripes, for scrolling textures (speed strips, water).
     static std::shared_ptr<const Texture> Stripes(int size, int stripes, Vec4 a, Vec4 b);
 
-  private:
+private:
     Bitmap image_;
     Wrap wrap_;
     Filter filter_;

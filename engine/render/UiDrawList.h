@@ -32,16 +32,14 @@ struct UiDrawCommand {
 };
 
 class UiDrawList {
-  public:
+public:
     /// Adds a quad; corners go bottom-left, bottom-right, top-right, top-left, with uv rectangle
     /// (u0, v0) at the bottom left to (u1, v1) at the top right.
     void AddQuad(const std::array<Vec2, 4>& corners, Vec4 uvRect, Vec4 color,
-                 const std::shared_ptr<const Texture>& texture,
-                 const std::optional<PixelRect>& clip);
+                 const std::shared_ptr<const Texture>& texture, const std::optional<PixelRect>& clip);
     /// Same with a uv per corner.
     void AddQuadUv(const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>& uvs, Vec4 color,
-                   const std::shared_ptr<const Texture>& texture,
-                   const std::optional<PixelRect>& clip);
+                   const std::shared_ptr<const Texture>& texture, const std::optional<PixelRect>& clip);
     void Clear();
     /// Quads added since the last Clear.
     int quadCount() const { return static_cast<int>(indices_.size() / 6); }
@@ -51,7 +49,7 @@ class UiDrawList {
     const std::vector<uint32_t>& indices() const { return indices_; }
     const std::vector<UiDrawCommand>& commands() const { return commands_; }
 
-  private:
+private:
     std::vector<UiVertex> vertices_;
     std::vector<uint32_t> indices_;
     std::vector<UiDrawCommand> commands_;

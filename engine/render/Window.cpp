@@ -22,9 +22,9 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o, std::string& erro
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    w->window_ = SDL_CreateWindow(
-        o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, o.width),
-        std::max(1, o.height), SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    w->window_ =
+        SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, o.width),
+                         std::max(1, o.height), SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w->window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
@@ -35,8 +35,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o, std::string& erro
         error = std::string("no OpenGL ES 3.0 context: ") + SDL_GetError();
         return nullptr;
     }
-    if (o.vsync && SDL_GL_SetSwapInterval(1) != 0)
-        Log::Line("render", "vsync unavailable: ", SDL_GetError());
+    if (o.vsync && SDL_GL_SetSwapInterval(1) != 0) Log::Line("render", "vsync unavailable: ", SDL_GetError());
     if (!o.vsync) SDL_GL_SetSwapInterval(0);
     w->RefreshSize();
     // Text input (and with it the input method) is on only while a text field has focus.
@@ -125,8 +124,7 @@ void Window::SetTextInputArea(const std::optional<std::array<float, 4>>& rect) {
     textInputOn_ = true;
     // Screen pixels from the bottom left become window points from the top left.
     const auto& r = *rect;
-    SDL_Rect area{static_cast<int>(r[0] / pixelScaleX()),
-                  static_cast<int>((drawableH_ - r[1] - r[3]) / pixelScaleY()),
+    SDL_Rect area{static_cast<int>(r[0] / pixelScaleX()), static_cast<int>((drawableH_ - r[1] - r[3]) / pixelScaleY()),
                   static_cast<int>(r[2] / pixelScaleX()), static_cast<int>(r[3] / pixelScaleY())};
     SDL_SetTextInputRect(&area);
 }

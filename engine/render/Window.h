@@ -29,7 +29,7 @@ struct WindowEventResult {
 };
 
 class Window {
-  public:
+public:
     /// Opens the window and its context; nullptr with `error` set (SDL's reason) when there is
     /// no display or no OpenGL ES 3 context.
     static std::unique_ptr<Window> Create(const WindowOptions& options, std::string& error);
@@ -60,7 +60,7 @@ class Window {
     /// The SDL window, for platform calls the engine does not wrap.
     SDL_Window* handle() const { return window_; }
 
-  private:
+private:
     Window() = default;
     void RefreshSize();
 

@@ -43,9 +43,7 @@ void Animator::AddClip(AnimationClip clip) {
     clips_[name] = std::move(clip);
 }
 
-void Animator::AddTrigger(std::string trigger, std::string clip) {
-    triggers_[std::move(trigger)] = std::move(clip);
-}
+void Animator::AddTrigger(std::string trigger, std::string clip) { triggers_[std::move(trigger)] = std::move(clip); }
 
 void Animator::AddBool(std::string param, std::string onTrue, std::string onFalse) {
     bools_[std::move(param)] = BoolBinding{std::move(onTrue), std::move(onFalse), false, false};
@@ -138,8 +136,7 @@ void Animator::Update() {
         return;
     }
     const AnimationClip& clip = it->second;
-    const double dt =
-        useUnscaledTime ? world().time().unscaledDeltaTime() : world().time().deltaTime();
+    const double dt = useUnscaledTime ? world().time().unscaledDeltaTime() : world().time().deltaTime();
     time_ += static_cast<float>(dt);
     const float len = clip.length();
     if (clip.loop && len > 0) {

@@ -40,7 +40,7 @@ struct AnimationClip {
 };
 
 class Animator : public Component {
-  public:
+public:
     bool useUnscaledTime = false;
     /// Reports the name of every clip that reaches its end.
     UIEvent<const std::string&> onClipEnd;
@@ -68,10 +68,10 @@ class Animator : public Component {
     /// Seconds into the current clip.
     float time() const { return time_; }
 
-  protected:
+protected:
     void Update() override;
 
-  private:
+private:
     void Apply(const AnimationClip& clip, float t);
 
     std::map<std::string, AnimationClip> clips_;

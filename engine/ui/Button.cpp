@@ -6,9 +6,7 @@ void Button::Configure(Props& p) {
     p.Bool("interactable", interactable);
     std::string t;
     if (p.String("transition", t))
-        transition = t == "scale"  ? Transition::Scale
-                     : t == "none" ? Transition::None
-                                   : Transition::ColorTint;
+        transition = t == "scale" ? Transition::Scale : t == "none" ? Transition::None : Transition::ColorTint;
 }
 
 void Button::Press() {

@@ -10,7 +10,7 @@
 namespace engine {
 
 class Button : public Selectable, public IPointerClickHandler {
-  public:
+public:
     UIEvent<> onClick;
     UIEvent<> onPointerDown;
     UIEvent<> onPointerUp;

@@ -9,7 +9,7 @@
 namespace engine {
 
 class Canvas : public Component {
-  public:
+public:
     int sortingOrder = 0;
 
     /// Reads "sortingOrder".
@@ -17,7 +17,7 @@ class Canvas : public Component {
     /// Screen pixels per canvas unit, from the scaler on this object (1 without one).
     float scaleFactor() const;
 
-  protected:
+protected:
     void OnEnable() override;
     void OnDisable() override;
 };

@@ -9,7 +9,7 @@
 namespace engine {
 
 class CanvasGroup : public Component {
-  public:
+public:
     float alpha = 1.0f;
     bool interactable = true;
     bool blocksRaycasts = true;

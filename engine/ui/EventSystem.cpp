@@ -74,25 +74,20 @@ void EventSystem::Move(Vec2 p) {
     GameObject* newEnter = FindHandler<IPointerEnterHandler>(hit, nullptr);
     data_.pointerEnter = hit;
     if (oldEnter != newEnter) {
-        Send<IPointerExitHandler>(oldEnter,
-                                  [&](IPointerExitHandler& h) { h.OnPointerExit(data_); });
-        Send<IPointerEnterHandler>(newEnter,
-                                   [&](IPointerEnterHandler& h) { h.OnPointerEnter(data_); });
+        Send<IPointerExitHandler>(oldEnter, [&](IPointerExitHandler& h) { h.OnPointerExit(data_); });
+        Send<IPointerEnterHandler>(newEnter, [&](IPointerEnterHandler& h) { h.OnPointerEnter(data_); });
     }
     if (!pressed_ || !data_.pointerDrag) return;
     if (!data_.dragging && glm::length(p - data_.pressPosition) >= dragThreshold) {
         data_.dragging = true;
         if (data_.pointerPress && data_.pointerPress != data_.pointerDrag) {
-            Send<IPointerUpHandler>(data_.pointerPress,
-                                    [&](IPointerUpHandler& h) { h.OnPointerUp(data_); });
+            Send<IPointerUpHandler>(data_.pointerPress, [&](IPointerUpHandler& h) { h.OnPointerUp(data_); });
             data_.eligibleForClick = false;
             data_.pointerPress = nullptr;
         }
-        Send<IBeginDragHandler>(data_.pointerDrag,
-                                [&](IBeginDragHandler& h) { h.OnBeginDrag(data_); });
+        Send<IBeginDragHandler>(data_.pointerDrag, [&](IBeginDragHandler& h) { h.OnBeginDrag(data_); });
     }
-    if (data_.dragging)
-        Send<IDragHandler>(data_.pointerDrag, [&](IDragHandler& h) { h.OnDrag(data_); });
+    if (data_.dragging) Send<IDragHandler>(data_.pointerDrag, [&](IDragHandler& h) { h.OnDrag(data_); });
 }
 
 void EventSystem::Down(Vec2 p) {
@@ -110,8 +105,7 @@ void EventSystem::Down(Vec2 p) {
     data_.pointerPress = press;
     data_.pointerDrag = FindHandler<IDragHandler>(hit, nullptr);
     Send<IInitializePotentialDragHandler>(
-        data_.pointerDrag,
-        [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data_); });
+        data_.pointerDrag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data_); });
     // Pressing anything moves keyboard focus there, or clears it over empty space.
     GameObject* select = nullptr;
     for (GameObject* go = hit; go && !select;
@@ -131,11 +125,9 @@ void EventSystem::Up(Vec2 p) {
     Send<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data_); });
     GameObject* clickUnder = FindHandler<IPointerClickHandler>(data_.pointerEnter, nullptr);
     if (press && press == clickUnder && data_.eligibleForClick) {
-        Send<IPointerClickHandler>(press,
-                                   [&](IPointerClickHandler& h) { h.OnPointerClick(data_); });
+        Send<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(data_); });
     }
-    if (data_.dragging)
-        Send<IEndDragHandler>(data_.pointerDrag, [&](IEndDragHandler& h) { h.OnEndDrag(data_); });
+    if (data_.dragging) Send<IEndDragHandler>(data_.pointerDrag, [&](IEndDragHandler& h) { h.OnEndDrag(data_); });
     data_.dragging = false;
     data_.pointerPress = nullptr;
     data_.pointerDrag = nullptr;

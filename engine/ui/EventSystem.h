@@ -15,7 +15,7 @@ namespace engine {
 class UISystem;
 
 class EventSystem {
-  public:
+public:
     explicit EventSystem(UISystem& ui) : ui_(ui) {}
 
     /// Pixels the pointer must move while pressed before a drag begins.
@@ -33,7 +33,7 @@ class EventSystem {
     /// Drops every reference to an object that is going away.
     void Forget(GameObject& go);
 
-  private:
+private:
     void Move(Vec2 p);
     void Down(Vec2 p);
     void Up(Vec2 p);

@@ -64,8 +64,8 @@ std::string EncodeUtf8(std::u32string_view s) {
 namespace {
 
 bool IsCjk(char32_t c) {
-    return (c >= 0x3000 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x9FFF) ||
-           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF);
+    return (c >= 0x3000 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFF00 && c <= 0xFFEF);
 }
 
 // The family's best match first (for Latin text), then the best Japanese-capable
@@ -87,11 +87,9 @@ std::vector<std::string> FontconfigChain(const std::string& family) {
                 const size_t limit = files.size() + (files.empty() ? 1 : 4);
                 for (int i = 0; i < set->nfont && files.size() < limit; ++i) {
                     FcChar8* file = nullptr;
-                    if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) == FcResultMatch &&
-                        file) {
+                    if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) == FcResultMatch && file) {
                         const std::string f(reinterpret_cast<const char*>(file));
-                        if (std::find(files.begin(), files.end(), f) == files.end())
-                            files.push_back(f);
+                        if (std::find(files.begin(), files.end(), f) == files.end()) files.push_back(f);
                     }
                 }
                 FcFontSetDestroy(set);
@@ -136,9 +134,7 @@ FontLibrary::Chain& FontLibrary::ChainFor(const std::string& family) {
     return chains_.emplace(family, std::move(c)).first->second;
 }
 
-const std::vector<std::string>& FontLibrary::ChainFiles(const std::string& family) {
-    return ChainFor(family).files;
-}
+const std::vector<std::string>& FontLibrary::ChainFiles(const std::string& family) { return ChainFor(family).files; }
 
 bool FontLibrary::available() {
     Chain& c = ChainFor("");
@@ -179,9 +175,7 @@ float FontLibrary::Advance(Chain& c, char32_t cp, int sizePx) {
     if (auto it = advances_.find(k); it != advances_.end()) return it->second;
     int adv = 0;
     TTF_Font* f = FontAt(c, static_cast<size_t>(fi), sizePx);
-    if (TTF_GlyphMetrics32(f, static_cast<Uint32>(cp), nullptr, nullptr, nullptr, nullptr, &adv) !=
-        0)
-        adv = sizePx / 2;
+    if (TTF_GlyphMetrics32(f, static_cast<Uint32>(cp), nullptr, nullptr, nullptr, nullptr, &adv) != 0) adv = sizePx / 2;
     advances_[k] = static_cast<float>(adv);
     return static_cast<float>(adv);
 }
@@ -192,8 +186,7 @@ TextLayout FontLibrary::Layout(std::string_view utf8, const TextStyle& st) {
     const int size = std::max(1, st.sizePx);
     TTF_Font* primary = nullptr;
     for (size_t i = 0; i < c.files.size() && !primary; ++i) primary = FontAt(c, i, size);
-    out.lineHeight =
-        (primary ? static_cast<float>(TTF_FontLineSkip(primary)) : size * 1.2f) * st.lineSpacing;
+    out.lineHeight = (primary ? static_cast<float>(TTF_FontLineSkip(primary)) : size * 1.2f) * st.lineSpacing;
     const std::u32string text = DecodeUtf8(utf8);
 
     TextLine line;
@@ -217,8 +210,7 @@ TextLayout FontLibrary::Layout(std::string_view utf8, const TextStyle& st) {
         if (cp == U'\r') continue;
         if (FontIndexFor(c, cp, size) < 0 && cp != U' ') ++out.missingGlyphs;
         const float adv = Advance(c, cp, size);
-        if (st.wrapWidthPx > 0 && line.width + adv > st.wrapWidthPx && !line.text.empty() &&
-            cp != U' ') {
+        if (st.wrapWidthPx > 0 && line.width + adv > st.wrapWidthPx && !line.text.empty() && cp != U' ') {
             TextLine rest;
             if (lastBreak >= 0 && lastBreak < static_cast<int>(line.text.size())) {
                 rest.text = line.text.substr(static_cast<size_t>(lastBreak));
@@ -251,8 +243,7 @@ TextLayout FontLibrary::Layout(std::string_view utf8, const TextStyle& st) {
     return out;
 }
 
-int FontLibrary::BestFitSize(std::string_view utf8, TextStyle st, Vec2 box, int minSize,
-                             int maxSize) {
+int FontLibrary::BestFitSize(std::string_view utf8, TextStyle st, Vec2 box, int minSize, int maxSize) {
     minSize = std::max(1, minSize);
     maxSize = std::max(minSize, maxSize);
     st.wrapWidthPx = box.x;
@@ -281,8 +272,7 @@ void Blit(Bitmap& dst, SDL_Surface* src, int x0, int y0, Vec4 color) {
     if (!s) return;
     SDL_LockSurface(s);
     for (int y = 0; y < s->h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
-                                                            y * s->pitch);
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < s->w; ++x) {
             const int dx = x0 + x, dy = y0 + y;
             if (dx < 0 || dy < 0 || dx >= dst.width || dy >= dst.height) continue;
@@ -313,9 +303,8 @@ void BoxGlyph(Bitmap& dst, int x0, int y0, int w, int h, Vec4 color) {
 
 Bitmap FontLibrary::Render(const TextLayout& layout, const TextStyle& st) {
     const int size = std::max(1, st.sizePx);
-    const int outline = st.effect == TextStyle::Effect::Outline
-                            ? std::max(1, static_cast<int>(std::fabs(st.effectDistance.x)))
-                            : 0;
+    const int outline =
+        st.effect == TextStyle::Effect::Outline ? std::max(1, static_cast<int>(std::fabs(st.effectDistance.x))) : 0;
     const Vec2 shadow = st.effect == TextStyle::Effect::Shadow ? st.effectDistance : Vec2(0);
     const int padX = outline + static_cast<int>(std::ceil(std::fabs(shadow.x))) + 1;
     const int padY = outline + static_cast<int>(std::ceil(std::fabs(shadow.y))) + 1;
@@ -357,10 +346,8 @@ Bitmap FontLibrary::Render(const TextLayout& layout, const TextStyle& st) {
                 } else {
                     TTF_Font* f = FontAt(c, static_cast<size_t>(fi), size);
                     TTF_SetFontOutline(f, outlinePx);
-                    const std::string run =
-                        EncodeUtf8(std::u32string_view(line.text).substr(i, j - i));
-                    if (SDL_Surface* s =
-                            TTF_RenderUTF8_Blended(f, run.c_str(), SDL_Color{255, 255, 255, 255})) {
+                    const std::string run = EncodeUtf8(std::u32string_view(line.text).substr(i, j - i));
+                    if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, run.c_str(), SDL_Color{255, 255, 255, 255})) {
                         const int baseline = ascent - TTF_FontAscent(f);
                         Blit(bmp, s, static_cast<int>(std::lround(x)) - outlinePx,
                              static_cast<int>(std::lround(top)) + baseline - outlinePx, color);

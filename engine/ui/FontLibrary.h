@@ -59,7 +59,7 @@ struct TextLayout {
 };
 
 class FontLibrary {
-  public:
+public:
     FontLibrary();
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;
@@ -77,7 +77,7 @@ class FontLibrary {
     /// The largest size from maxSize down to minSize whose layout fits the box (pixels).
     int BestFitSize(std::string_view utf8, TextStyle style, Vec2 boxPx, int minSize, int maxSize);
 
-  private:
+private:
     struct Chain {
         size_t id = 0;
         std::vector<std::string> files;

@@ -12,7 +12,7 @@ namespace engine {
 class RectTransform;
 
 class Graphic : public Component {
-  public:
+public:
     Vec4 color{1, 1, 1, 1};
     /// When false the pointer passes through this graphic.
     bool raycastTarget = true;

@@ -10,7 +10,7 @@
 namespace engine {
 
 class GridLayoutGroup : public LayoutGroup {
-  public:
+public:
     Vec2 cellSize{100, 100};
     Vec2 spacing{0, 0};
     Vec4 padding{0, 0, 0, 0};  ///< left, right, top, bottom
@@ -27,7 +27,7 @@ class GridLayoutGroup : public LayoutGroup {
     /// Columns used by the last arrangement.
     int columns() const { return columns_; }
 
-  private:
+private:
     int columns_ = 1;
 };
 

@@ -13,8 +13,7 @@ void Image::Configure(Props& p) {
     p.Bool("raycastTarget", raycastTarget);
     p.String("texture", texturePath_);
     std::string t, m;
-    if (p.String("type", t))
-        type = t == "sliced" ? Type::Sliced : t == "filled" ? Type::Filled : Type::Simple;
+    if (p.String("type", t)) type = t == "sliced" ? Type::Sliced : t == "filled" ? Type::Filled : Type::Simple;
     p.Vec4("border", sprite.border);
     if (p.String("fillMethod", m)) {
         fillMethod = m == "vertical" ? FillMethod::Vertical
@@ -62,8 +61,8 @@ void Image::PopulateSliced(UiMeshBuilder& b, const UiRect& r, Vec4 c) {
     for (int j = 0; j < 3; ++j) {
         for (int i = 0; i < 3; ++i) {
             if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
-            b.Rect(UiRect{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]},
-                   Vec4(us[i], vs[j], us[i + 1], vs[j + 1]), c, sprite.texture);
+            b.Rect(UiRect{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]}, Vec4(us[i], vs[j], us[i + 1], vs[j + 1]),
+                   c, sprite.texture);
         }
     }
 }
@@ -104,14 +103,11 @@ void Image::PopulateFilled(UiMeshBuilder& b, const UiRect& r, Vec4 c) {
         return centre + d * std::min(tx, ty);
     };
     auto uvAt = [&](Vec2 p) {
-        return Vec2(uv.x + (uv.z - uv.x) * (p.x - r.x) / r.width,
-                    uv.y + (uv.w - uv.y) * (p.y - r.y) / r.height);
+        return Vec2(uv.x + (uv.z - uv.x) * (p.x - r.x) / r.width, uv.y + (uv.w - uv.y) * (p.y - r.y) / r.height);
     };
     for (int s = 0; s < segments; ++s) {
-        const Vec2 p0 = edge(start + sweep * s / segments),
-                   p1 = edge(start + sweep * (s + 1) / segments);
-        b.Quad({centre, p0, p1, p1}, {uvAt(centre), uvAt(p0), uvAt(p1), uvAt(p1)}, c,
-               sprite.texture);
+        const Vec2 p0 = edge(start + sweep * s / segments), p1 = edge(start + sweep * (s + 1) / segments);
+        b.Quad({centre, p0, p1, p1}, {uvAt(centre), uvAt(p0), uvAt(p1), uvAt(p1)}, c, sprite.texture);
     }
 }
 

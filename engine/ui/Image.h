@@ -14,12 +14,12 @@ namespace engine {
 struct Sprite {
     std::shared_ptr<const Texture> texture;  ///< none: plain white
     Vec4 uv{0, 0, 1, 1};                     ///< (u0, v0, u1, v1), v0 at the bottom
-    Vec4 border{0, 0, 0, 0};     ///< nine-slice borders left, bottom, right, top in texture pixels
-    float pixelsPerUnit = 1.0f;  ///< texture pixels per canvas unit for the borders
+    Vec4 border{0, 0, 0, 0};                 ///< nine-slice borders left, bottom, right, top in texture pixels
+    float pixelsPerUnit = 1.0f;              ///< texture pixels per canvas unit for the borders
 };
 
 class Image : public Graphic {
-  public:
+public:
     enum class Type { Simple, Sliced, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
 
@@ -37,10 +37,10 @@ class Image : public Graphic {
     void Configure(Props& p);
     void Populate(UiMeshBuilder& b, const RectTransform& rect) override;
 
-  protected:
+protected:
     void Awake() override;
 
-  private:
+private:
     void PopulateSliced(UiMeshBuilder& b, const UiRect& r, Vec4 c);
     void PopulateFilled(UiMeshBuilder& b, const UiRect& r, Vec4 c);
     std::string texturePath_;

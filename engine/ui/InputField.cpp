@@ -62,8 +62,7 @@ void InputField::SetText(const std::string& utf8) {
 }
 
 void InputField::ActivateInputField() {
-    if (auto* ui = world().GetSystem<UISystem>())
-        ui->eventSystem().SetSelectedGameObject(&gameObject());
+    if (auto* ui = world().GetSystem<UISystem>()) ui->eventSystem().SetSelectedGameObject(&gameObject());
     if (!focused_) OnSelect();
 }
 
@@ -103,8 +102,7 @@ void InputField::Update() {
     if (!input) return;
     if (auto* rt = gameObject().GetComponent<RectTransform>()) {
         const auto c = rt->GetScreenCorners();
-        input->SetTextInputArea(
-            std::array<float, 4>{c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y});
+        input->SetTextInputArea(std::array<float, 4>{c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y});
     }
     if (!input->inputString().empty()) {
         // Control characters never enter a one-line field.

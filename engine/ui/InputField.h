@@ -17,7 +17,7 @@ class Text;
 class Image;
 
 class InputField : public Selectable, public ISelectHandler, public IDeselectHandler {
-  public:
+public:
     Text* textComponent = nullptr;
     Graphic* placeholder = nullptr;
     /// Most characters (code points) the text may hold; 0: no limit.
@@ -38,12 +38,12 @@ class InputField : public Selectable, public ISelectHandler, public IDeselectHan
     void OnSelect() override;
     void OnDeselect() override;
 
-  protected:
+protected:
     void Awake() override;
     void Update() override;
     void OnDisable() override;
 
-  private:
+private:
     void Refresh();
 
     std::string text_;

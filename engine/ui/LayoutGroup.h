@@ -13,11 +13,11 @@ namespace engine {
 class RectTransform;
 
 class LayoutGroup : public Component {
-  public:
+public:
     /// Sets the anchors, pivots, positions and sizes of the active child rectangles.
     virtual void ArrangeChildren(RectTransform& self) = 0;
 
-  protected:
+protected:
     /// Child rectangles of active children, in sibling order.
     static std::vector<RectTransform*> ActiveChildren(const RectTransform& self);
     /// Puts a child's top-left corner at (x, -y) from the parent's top left, with the given size.

@@ -31,8 +31,7 @@ Vec2 Apply(const glm::mat3& m, Vec2 p) { return Vec2(m * glm::vec3(p, 1)); }
 
 bool Vec2Prop(Props& p, const char* key, Vec2& out) {
     if (const nlohmann::json* raw = p.Raw(key)) {
-        if (!raw->is_array() || raw->size() < 2 || !(*raw)[0].is_number() || !(*raw)[1].is_number())
-            return false;
+        if (!raw->is_array() || raw->size() < 2 || !(*raw)[0].is_number() || !(*raw)[1].is_number()) return false;
         out = Vec2((*raw)[0].get<float>(), (*raw)[1].get<float>());
     }
     return true;
@@ -69,8 +68,7 @@ void RectTransform::Stretch() {
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
     const int a = axis == 0 ? 0 : 1;
     const RectTransform* parent = parentRect();
-    const float parentSize =
-        parent ? (a == 0 ? parent->rect().width : parent->rect().height) : 0.0f;
+    const float parentSize = parent ? (a == 0 ? parent->rect().width : parent->rect().height) : 0.0f;
     sizeDelta[a] = size - parentSize * (anchorMax[a] - anchorMin[a]);
 }
 
@@ -91,8 +89,7 @@ void RectTransform::Layout(const UiRect& parent, const glm::mat3& parentToScreen
     // Nearly every element is unrotated; the Euler conversion is a noticeable part of a layout.
     const Quat q = transform().localRotation();
     const float rotZ = (q.x == 0 && q.y == 0 && q.z == 0) ? 0.0f : transform().localEulerAngles().z;
-    toScreen_ = parentToScreen * Translate(pivotPos) * Rotate(rotZ) *
-                Scale(Vec2(s.x, s.y) * transitionScale);
+    toScreen_ = parentToScreen * Translate(pivotPos) * Rotate(rotZ) * Scale(Vec2(s.x, s.y) * transitionScale);
 }
 
 void RectTransform::LayoutAsRoot(Vec2 screen, float scale) {

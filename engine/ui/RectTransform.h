@@ -28,13 +28,11 @@ struct UiRect {
     Vec2 min() const { return {x, y}; }
     Vec2 max() const { return {x + width, y + height}; }
     Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
-    bool Contains(Vec2 p) const {
-        return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height;
-    }
+    bool Contains(Vec2 p) const { return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height; }
 };
 
 class RectTransform : public Component {
-  public:
+public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
@@ -75,7 +73,7 @@ class RectTransform : public Component {
     /// Places a canvas root: it covers the screen at `scale` pixels per canvas unit.
     void LayoutAsRoot(Vec2 screenSize, float scale);
 
-  private:
+private:
     friend class UISystem;
     // The other UI parts of this object, kept by the UI system between layouts while the
     // object's components stay the same (looking them up is most of a layout's cost).

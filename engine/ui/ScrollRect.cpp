@@ -149,8 +149,7 @@ Vec2 ScrollRect::normalizedPosition() const {
     Vec2 out;
     for (int a = 0; a < 2; ++a) {
         const float hidden = c.size()[a] - view.size()[a];
-        out[a] = hidden <= 1e-4f ? (view.min[a] > c.min[a] + 1e-3f ? 1.0f : 0.0f)
-                                 : (view.min[a] - c.min[a]) / hidden;
+        out[a] = hidden <= 1e-4f ? (view.min[a] > c.min[a] + 1e-3f ? 1.0f : 0.0f) : (view.min[a] - c.min[a]) / hidden;
     }
     return out;
 }
@@ -184,13 +183,11 @@ void ScrollRect::UpdateScrollbars() {
     const Vec2 n = normalizedPosition();
     const Bounds2 view = ViewBounds(), c = ContentBounds();
     if (verticalScrollbar && !verticalScrollbar->isDestroyed()) {
-        verticalScrollbar->SetSize(
-            c.size().y > 0 ? std::clamp(view.size().y / c.size().y, 0.0f, 1.0f) : 1.0f);
+        verticalScrollbar->SetSize(c.size().y > 0 ? std::clamp(view.size().y / c.size().y, 0.0f, 1.0f) : 1.0f);
         verticalScrollbar->SetValueWithoutNotify(n.y);
     }
     if (horizontalScrollbar && !horizontalScrollbar->isDestroyed()) {
-        horizontalScrollbar->SetSize(
-            c.size().x > 0 ? std::clamp(view.size().x / c.size().x, 0.0f, 1.0f) : 1.0f);
+        horizontalScrollbar->SetSize(c.size().x > 0 ? std::clamp(view.size().x / c.size().x, 0.0f, 1.0f) : 1.0f);
         horizontalScrollbar->SetValueWithoutNotify(n.x);
     }
     syncingBars_ = false;
@@ -233,8 +230,7 @@ void ScrollRect::OnScroll(PointerEventData& e) {
     // A vertical-only view scrolls with a sideways wheel too.
     if (vertical && !horizontal && std::fabs(delta.x) > std::fabs(delta.y)) delta.y = delta.x;
     Vec2 position = content->anchoredPosition + delta * scrollSensitivity;
-    if (movementType == MovementType::Clamped)
-        position += CalculateOffset(position - content->anchoredPosition);
+    if (movementType == MovementType::Clamped) position += CalculateOffset(position - content->anchoredPosition);
     SetContentPosition(position);
 }
 
@@ -248,8 +244,7 @@ void ScrollRect::LateUpdate() {
         for (int a = 0; a < 2; ++a) {
             if (movementType == MovementType::Elastic && offset[a] != 0) {
                 float speed = velocity[a];
-                position[a] =
-                    SmoothDamp(position[a], position[a] + offset[a], speed, elasticity, dt);
+                position[a] = SmoothDamp(position[a], position[a] + offset[a], speed, elasticity, dt);
                 if (std::fabs(speed) < 1) speed = 0;
                 velocity[a] = speed;
             } else if (inertia) {
@@ -260,8 +255,7 @@ void ScrollRect::LateUpdate() {
                 velocity[a] = 0;
             }
         }
-        if (movementType == MovementType::Clamped)
-            position += CalculateOffset(position - content->anchoredPosition);
+        if (movementType == MovementType::Clamped) position += CalculateOffset(position - content->anchoredPosition);
         SetContentPosition(position);
     }
     if (dragging_ && inertia && dt > 0) {

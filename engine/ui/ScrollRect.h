@@ -23,7 +23,7 @@ class ScrollRect : public Component,
                    public IDragHandler,
                    public IEndDragHandler,
                    public IScrollHandler {
-  public:
+public:
     enum class MovementType { Unrestricted, Elastic, Clamped };
 
     RectTransform* content = nullptr;
@@ -65,12 +65,12 @@ class ScrollRect : public Component,
     void OnEndDrag(PointerEventData& e) override;
     void OnScroll(PointerEventData& e) override;
 
-  protected:
+protected:
     void Awake() override;
     void Start() override;
     void LateUpdate() override;
 
-  private:
+private:
     struct Bounds2 {
         Vec2 min, max;
         Vec2 size() const { return max - min; }

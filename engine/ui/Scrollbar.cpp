@@ -25,8 +25,7 @@ void Scrollbar::Configure(Props& p) {
 void Scrollbar::Awake() {
     Selectable::Awake();
     if (!handleRect && !handlePath_.empty()) {
-        if (Transform* t = transform().Find(handlePath_))
-            handleRect = t->gameObject().GetComponent<RectTransform>();
+        if (Transform* t = transform().Find(handlePath_)) handleRect = t->gameObject().GetComponent<RectTransform>();
     }
     value_ = Clamp(value_);
     UpdateVisuals();
@@ -58,10 +57,8 @@ void Scrollbar::SetSize(float s) {
 
 void Scrollbar::UpdateVisuals() {
     if (!handleRect) return;
-    const bool vertical =
-        direction == Direction::BottomToTop || direction == Direction::TopToBottom;
-    const bool reversed =
-        direction == Direction::RightToLeft || direction == Direction::TopToBottom;
+    const bool vertical = direction == Direction::BottomToTop || direction == Direction::TopToBottom;
+    const bool reversed = direction == Direction::RightToLeft || direction == Direction::TopToBottom;
     const int axis = vertical ? 1 : 0;
     float lo = value_ * (1 - size_);
     if (reversed) lo = 1 - size_ - lo;
@@ -79,16 +76,13 @@ void Scrollbar::Update() {
 }
 
 std::optional<float> Scrollbar::TrackFraction(Vec2 screen) const {
-    const RectTransform* track =
-        handleRect ? handleRect->parentRect() : gameObject().GetComponent<RectTransform>();
+    const RectTransform* track = handleRect ? handleRect->parentRect() : gameObject().GetComponent<RectTransform>();
     if (!track) return std::nullopt;
     const auto local = track->ScreenToLocal(screen);
     if (!local) return std::nullopt;
     const UiRect& r = track->rect();
-    const bool vertical =
-        direction == Direction::BottomToTop || direction == Direction::TopToBottom;
-    const bool reversed =
-        direction == Direction::RightToLeft || direction == Direction::TopToBottom;
+    const bool vertical = direction == Direction::BottomToTop || direction == Direction::TopToBottom;
+    const bool reversed = direction == Direction::RightToLeft || direction == Direction::TopToBottom;
     const float len = vertical ? r.height : r.width;
     if (len <= 0) return std::nullopt;
     const float t = vertical ? (local->y - r.y) / len : (local->x - r.x) / len;

@@ -17,7 +17,7 @@ class Scrollbar : public Selectable,
                   public IBeginDragHandler,
                   public IDragHandler,
                   public IInitializePotentialDragHandler {
-  public:
+public:
     enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
     Direction direction = Direction::BottomToTop;
@@ -41,11 +41,11 @@ class Scrollbar : public Selectable,
     void OnDrag(PointerEventData& e) override;
     void OnInitializePotentialDrag(PointerEventData& e) override;
 
-  protected:
+protected:
     void Awake() override;
     void Update() override;
 
-  private:
+private:
     float Clamp(float v) const;
     void UpdateVisuals();
     /// Pointer position along the track as a fraction, in value direction.

@@ -47,8 +47,7 @@ void Selectable::Update() {
                           : inside_ ? colors.highlightedColor
                                     : colors.normalColor;
         const float dt = static_cast<float>(world().time().unscaledDeltaTime());
-        const float k =
-            colors.fadeDuration > 0 ? std::clamp(dt / colors.fadeDuration, 0.0f, 1.0f) : 1.0f;
+        const float k = colors.fadeDuration > 0 ? std::clamp(dt / colors.fadeDuration, 0.0f, 1.0f) : 1.0f;
         current_ = snapped_ ? glm::mix(current_, goal, k) : goal;
         snapped_ = true;
         targetGraphic->tint = current_;

@@ -27,7 +27,7 @@ class Selectable : public Component,
                    public IPointerExitHandler,
                    public IPointerDownHandler,
                    public IPointerUpHandler {
-  public:
+public:
     enum class Transition { None, ColorTint, Scale };
 
     /// Off: the control shows its disabled state and reports nothing.
@@ -53,12 +53,12 @@ class Selectable : public Component,
     void OnPointerDown(PointerEventData& e) override;
     void OnPointerUp(PointerEventData& e) override;
 
-  protected:
+protected:
     void Awake() override;
     void Update() override;
     void OnDisable() override;
 
-  private:
+private:
     Vec4 current_{1, 1, 1, 1};
     bool inside_ = false;
     bool down_ = false;

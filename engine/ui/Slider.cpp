@@ -66,16 +66,12 @@ float Slider::normalizedValue() const {
     return std::clamp((value_ - minValue) / (maxValue - minValue), 0.0f, 1.0f);
 }
 
-void Slider::SetNormalizedValue(float t) {
-    SetValue(minValue + (maxValue - minValue) * std::clamp(t, 0.0f, 1.0f));
-}
+void Slider::SetNormalizedValue(float t) { SetValue(minValue + (maxValue - minValue) * std::clamp(t, 0.0f, 1.0f)); }
 
 void Slider::UpdateVisuals() {
     const float t = normalizedValue();
-    const bool vertical =
-        direction == Direction::BottomToTop || direction == Direction::TopToBottom;
-    const bool reversed =
-        direction == Direction::RightToLeft || direction == Direction::TopToBottom;
+    const bool vertical = direction == Direction::BottomToTop || direction == Direction::TopToBottom;
+    const bool reversed = direction == Direction::RightToLeft || direction == Direction::TopToBottom;
     const int axis = vertical ? 1 : 0;
     if (fillRect) {
         fillRect->anchorMin[axis] = reversed ? 1 - t : 0;
@@ -101,16 +97,13 @@ void Slider::Update() {
 
 void Slider::SetFromPointer(Vec2 screen) {
     // The track is the handle's parent when there is a handle, else the slider itself.
-    RectTransform* track =
-        handleRect ? handleRect->parentRect() : gameObject().GetComponent<RectTransform>();
+    RectTransform* track = handleRect ? handleRect->parentRect() : gameObject().GetComponent<RectTransform>();
     if (!track) return;
     const auto local = track->ScreenToLocal(screen);
     if (!local) return;
     const UiRect& r = track->rect();
-    const bool vertical =
-        direction == Direction::BottomToTop || direction == Direction::TopToBottom;
-    const bool reversed =
-        direction == Direction::RightToLeft || direction == Direction::TopToBottom;
+    const bool vertical = direction == Direction::BottomToTop || direction == Direction::TopToBottom;
+    const bool reversed = direction == Direction::RightToLeft || direction == Direction::TopToBottom;
     const float len = vertical ? r.height : r.width;
     if (len <= 0) return;
     float t = vertical ? (local->y - r.y) / len : (local->x - r.x) / len;

@@ -13,7 +13,7 @@ namespace engine {
 class RectTransform;
 
 class Slider : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
-  public:
+public:
     enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
     float minValue = 0.0f;
@@ -38,11 +38,11 @@ class Slider : public Selectable, public IDragHandler, public IInitializePotenti
     void OnDrag(PointerEventData& e) override;
     void OnInitializePotentialDrag(PointerEventData& e) override;
 
-  protected:
+protected:
     void Awake() override;
     void Update() override;
 
-  private:
+private:
     float Clamp(float v) const;
     void UpdateVisuals();
     void SetFromPointer(Vec2 screen);

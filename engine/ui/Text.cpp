@@ -14,9 +14,8 @@ namespace engine {
 
 namespace {
 TextAnchor AnchorByName(const std::string& n) {
-    const char* names[] = {"UpperLeft",  "UpperCenter",  "UpperRight",
-                           "MiddleLeft", "MiddleCenter", "MiddleRight",
-                           "LowerLeft",  "LowerCenter",  "LowerRight"};
+    const char* names[] = {"UpperLeft",   "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
+                           "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};
     for (int i = 0; i < 9; ++i) {
         if (n == names[i]) return static_cast<TextAnchor>(i);
     }
@@ -97,8 +96,7 @@ void Text::Populate(UiMeshBuilder& b, const RectTransform& rt) {
         style_.wrapWidthPx = wrap ? boxPx.x : 0;
         int sizePx = static_cast<int>(std::lround(fontSize * ppu));
         if (resizeTextForBestFit) {
-            sizePx = fonts.BestFitSize(text, style_, boxPx,
-                                       static_cast<int>(std::lround(resizeTextMinSize * ppu)),
+            sizePx = fonts.BestFitSize(text, style_, boxPx, static_cast<int>(std::lround(resizeTextMinSize * ppu)),
                                        static_cast<int>(std::lround(resizeTextMaxSize * ppu)));
         }
         style_.sizePx = std::max(1, sizePx);
@@ -115,21 +113,17 @@ void Text::Populate(UiMeshBuilder& b, const RectTransform& rt) {
             Bitmap bmp = fonts.Render(layout_, style_);
             padX_ = (bmp.width - static_cast<int>(std::ceil(layout_.width))) / 2;
             padY_ = (bmp.height - static_cast<int>(std::ceil(layout_.height))) / 2;
-            texture_ = std::make_shared<const Texture>(std::move(bmp), Texture::Wrap::Clamp,
-                                                       Texture::Filter::Linear);
+            texture_ = std::make_shared<const Texture>(std::move(bmp), Texture::Wrap::Clamp, Texture::Filter::Linear);
         }
     }
     if (!texture_) return;
     const float bw = std::ceil(layout_.width) / ppu_, bh = std::ceil(layout_.height) / ppu_;
     const int col = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
     const float left = col == 0 ? r.x : col == 1 ? r.x + (r.width - bw) * 0.5f : r.x + r.width - bw;
-    const float top = row == 0   ? r.y + r.height
-                      : row == 1 ? r.y + (r.height + bh) * 0.5f
-                                 : r.y + bh;
+    const float top = row == 0 ? r.y + r.height : row == 1 ? r.y + (r.height + bh) * 0.5f : r.y + bh;
     const float px = padX_ / ppu_, py = padY_ / ppu_;
-    const UiRect quad{std::round((left - px) * ppu_) / ppu_,
-                      std::round((top - bh - py) * ppu_) / ppu_, texture_->width() / ppu_,
-                      texture_->height() / ppu_};
+    const UiRect quad{std::round((left - px) * ppu_) / ppu_, std::round((top - bh - py) * ppu_) / ppu_,
+                      texture_->width() / ppu_, texture_->height() / ppu_};
     // The texture holds the colours; the vertex colour carries alpha and tint only.
     b.Rect(quad, Vec4(0, 0, 1, 1), Vec4(Vec3(tint), color.a * tint.a), texture_);
 }
@@ -141,8 +135,7 @@ float Text::PrefixWidth(size_t chars) const {
     TextStyle st = style_;
     st.wrapWidthPx = 0;
     const std::u32string& line = layout_.lines[0].text;
-    const std::string prefix =
-        EncodeUtf8(std::u32string_view(line).substr(0, std::min(chars, line.size())));
+    const std::string prefix = EncodeUtf8(std::u32string_view(line).substr(0, std::min(chars, line.size())));
     return ui->fonts().Layout(prefix, st).width / ppu_;
 }
 

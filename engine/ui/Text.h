@@ -13,7 +13,7 @@
 namespace engine {
 
 class Text : public Graphic {
-  public:
+public:
     std::string text;
     int fontSize = 14;  ///< canvas units
     std::string font;   ///< fontconfig family; empty: the default (Japanese-capable) chain
@@ -44,7 +44,7 @@ class Text : public Graphic {
     /// Width in canvas units of the first `chars` characters of the first line (caret placement).
     float PrefixWidth(size_t chars) const;
 
-  private:
+private:
     std::string cacheKey_;
     std::shared_ptr<const Texture> texture_;
     TextLayout layout_;

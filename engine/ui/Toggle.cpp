@@ -15,8 +15,7 @@ void Toggle::Configure(Props& p) {
 void Toggle::Awake() {
     Selectable::Awake();
     if (!graphic && !graphicPath_.empty()) {
-        if (Transform* t = transform().Find(graphicPath_))
-            graphic = t->gameObject().GetComponent<Graphic>();
+        if (Transform* t = transform().Find(graphicPath_)) graphic = t->gameObject().GetComponent<Graphic>();
     }
     Refresh();
 }

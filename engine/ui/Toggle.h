@@ -13,7 +13,7 @@ namespace engine {
 class ToggleGroup;
 
 class Toggle : public Selectable, public IPointerClickHandler {
-  public:
+public:
     /// Shown while on (the check mark); found by the "graphic" path when set from a template.
     Graphic* graphic = nullptr;
     ToggleGroup* group = nullptr;
@@ -29,18 +29,18 @@ class Toggle : public Selectable, public IPointerClickHandler {
 
     void OnPointerClick(PointerEventData& e) override;
 
-  protected:
+protected:
     void Awake() override;
     void Update() override;
 
-  private:
+private:
     void Refresh();
     bool isOn_ = true;
     std::string graphicPath_;
 };
 
 class ToggleGroup : public Component {
-  public:
+public:
     /// Whether every toggle of the group may be off.
     bool allowSwitchOff = false;
     /// Turns every other toggle of the group off (called by a toggle turning on).

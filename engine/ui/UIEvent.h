@@ -12,7 +12,7 @@ namespace engine {
 
 template <class... Args>
 class UIEvent {
-  public:
+public:
     using Listener = std::function<void(Args...)>;
 
     /// Adds a listener; the returned id removes it again.
@@ -30,7 +30,7 @@ class UIEvent {
         for (const Entry& e : copy) e.fn(args...);
     }
 
-  private:
+private:
     struct Entry {
         uint32_t id;
         Listener fn;

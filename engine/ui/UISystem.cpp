@@ -21,8 +21,7 @@ namespace {
 std::optional<PixelRect> Intersect(const std::optional<PixelRect>& a, const PixelRect& b) {
     if (!a) return b;
     const int x0 = std::max(a->x, b.x), y0 = std::max(a->y, b.y);
-    const int x1 = std::min(a->x + a->width, b.x + b.width),
-              y1 = std::min(a->y + a->height, b.y + b.height);
+    const int x1 = std::min(a->x + a->width, b.x + b.width), y1 = std::min(a->y + a->height, b.y + b.height);
     return PixelRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
@@ -34,13 +33,11 @@ PixelRect ScreenBox(const RectTransform& rt) {
         hi = glm::max(hi, p);
     }
     const int x0 = static_cast<int>(std::floor(lo.x)), y0 = static_cast<int>(std::floor(lo.y));
-    return PixelRect{x0, y0, static_cast<int>(std::ceil(hi.x)) - x0,
-                     static_cast<int>(std::ceil(hi.y)) - y0};
+    return PixelRect{x0, y0, static_cast<int>(std::ceil(hi.x)) - x0, static_cast<int>(std::ceil(hi.y)) - y0};
 }
 
 bool InClip(const std::optional<PixelRect>& clip, Vec2 p) {
-    return !clip || (p.x >= clip->x && p.y >= clip->y && p.x <= clip->x + clip->width &&
-                     p.y <= clip->y + clip->height);
+    return !clip || (p.x >= clip->x && p.y >= clip->y && p.x <= clip->x + clip->width && p.y <= clip->y + clip->height);
 }
 
 }  // namespace
@@ -55,8 +52,7 @@ UISystem::UISystem(World& world, int w, int h)
 UISystem::~UISystem() = default;
 
 Vec2 UISystem::screenSize() const {
-    if (const RenderSystem* rs = world_.GetSystem<RenderSystem>())
-        return Vec2(rs->screenWidth(), rs->screenHeight());
+    if (const RenderSystem* rs = world_.GetSystem<RenderSystem>()) return Vec2(rs->screenWidth(), rs->screenHeight());
     return Vec2(width_, height_);
 }
 
@@ -67,14 +63,12 @@ void UISystem::SetScreenSize(int w, int h) {
 }
 
 void UISystem::Register(Canvas& c) {
-    if (std::find(canvases_.begin(), canvases_.end(), &c) == canvases_.end())
-        canvases_.push_back(&c);
+    if (std::find(canvases_.begin(), canvases_.end(), &c) == canvases_.end()) canvases_.push_back(&c);
 }
 
 void UISystem::Unregister(Canvas& c) { std::erase(canvases_, &c); }
 
-void UISystem::Visit(GameObject& go, RectTransform* parent, float alpha, bool blocks,
-                     std::optional<PixelRect> clip) {
+void UISystem::Visit(GameObject& go, RectTransform* parent, float alpha, bool blocks, std::optional<PixelRect> clip) {
     if (!go.activeInHierarchy() || go.isDestroyed()) return;
     RectTransform* rt = go.GetComponent<RectTransform>();
     if (!rt) return;
@@ -111,13 +105,11 @@ void UISystem::UpdateLayout() {
         // A canvas inside another canvas is laid out as part of the outer one.
         const Transform* p = c->transform().parent();
         bool nested = false;
-        for (; p && !nested; p = p->parent())
-            nested = p->gameObject().GetComponent<Canvas>() != nullptr;
+        for (; p && !nested; p = p->parent()) nested = p->gameObject().GetComponent<Canvas>() != nullptr;
         if (!nested) order.push_back(c);
     }
-    std::stable_sort(order.begin(), order.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortingOrder < b->sortingOrder;
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     const Vec2 screen = screenSize();
     for (Canvas* c : order) {
         RectTransform* rt = c->gameObject().GetComponent<RectTransform>();

@@ -24,7 +24,7 @@ class RectTransform;
 class World;
 
 class UISystem : public WorldSystem {
-  public:
+public:
     /// Screen size comes from the World's RenderSystem when there is one, else from here.
     explicit UISystem(World& world, int screenWidth = 540, int screenHeight = 960);
     ~UISystem() override;
@@ -57,7 +57,7 @@ class UISystem : public WorldSystem {
     /// Forgets an object the event system may still point at.
     void OnObjectDestroyed(World& world, GameObject& go) override;
 
-  private:
+private:
     struct Node {
         Graphic* graphic;
         RectTransform* rect;
@@ -65,8 +65,7 @@ class UISystem : public WorldSystem {
         bool blocksRaycasts;
         std::optional<PixelRect> clip;
     };
-    void Visit(GameObject& go, RectTransform* parent, float alpha, bool blocks,
-               std::optional<PixelRect> clip);
+    void Visit(GameObject& go, RectTransform* parent, float alpha, bool blocks, std::optional<PixelRect> clip);
     void BuildDrawList();
 
     World& world_;

@@ -17,8 +17,7 @@ GameObject& CreateCanvas(World& world, std::string name, Vec2 ref, float match, 
     return go;
 }
 
-GameObject& CreateUiObject(World& world, std::string name, GameObject& parent, Vec2 anchor,
-                           Vec2 position, Vec2 size) {
+GameObject& CreateUiObject(World& world, std::string name, GameObject& parent, Vec2 anchor, Vec2 position, Vec2 size) {
     GameObject& go = world.CreateGameObject(std::move(name), &parent.transform());
     auto& rt = go.AddComponent<RectTransform>();
     rt.anchorMin = rt.anchorMax = anchor;
@@ -27,8 +26,7 @@ GameObject& CreateUiObject(World& world, std::string name, GameObject& parent, V
     return go;
 }
 
-GameObject& CreateStretchedUiObject(World& world, std::string name, GameObject& parent,
-                                    float inset) {
+GameObject& CreateStretchedUiObject(World& world, std::string name, GameObject& parent, float inset) {
     GameObject& go = world.CreateGameObject(std::move(name), &parent.transform());
     auto& rt = go.AddComponent<RectTransform>();
     rt.Stretch();

@@ -14,16 +14,14 @@
 namespace engine {
 
 class UiMeshBuilder {
-  public:
-    UiMeshBuilder(UiDrawList& list, const glm::mat3& toScreen, float alpha,
-                  std::optional<PixelRect> clip)
+public:
+    UiMeshBuilder(UiDrawList& list, const glm::mat3& toScreen, float alpha, std::optional<PixelRect> clip)
         : list_(list), toScreen_(toScreen), alpha_(alpha), clip_(clip) {}
 
     /// An axis-aligned local rectangle with a uv rectangle (u0, v0, u1, v1).
     void Rect(const UiRect& r, Vec4 uv, Vec4 color, const std::shared_ptr<const Texture>& texture) {
         Quad({r.min(), Vec2(r.x + r.width, r.y), r.max(), Vec2(r.x, r.y + r.height)},
-             {Vec2(uv.x, uv.y), Vec2(uv.z, uv.y), Vec2(uv.z, uv.w), Vec2(uv.x, uv.w)}, color,
-             texture);
+             {Vec2(uv.x, uv.y), Vec2(uv.z, uv.y), Vec2(uv.z, uv.w), Vec2(uv.x, uv.w)}, color, texture);
     }
     /// Any local quad (a triangle repeats its last corner), corners in order around it.
     void Quad(const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>& uvs, Vec4 color,
@@ -36,7 +34,7 @@ class UiMeshBuilder {
     }
     float pixelsPerUnit() const { return glm::length(glm::vec2(toScreen_[0])); }
 
-  private:
+private:
     UiDrawList& list_;
     glm::mat3 toScreen_;
     float alpha_;

@@ -10,7 +10,7 @@
 namespace engine {
 
 class VerticalLayoutGroup : public LayoutGroup {
-  public:
+public:
     Vec4 padding{0, 0, 0, 0};  ///< left, right, top, bottom
     float spacing = 0;
     /// Children take the group's inner width.

@@ -21,14 +21,14 @@ class Props;
 
 class CourseBuilder : public engine::Component {
 public:
-    bool isEditMode = false;          ///< true: write a snapshot at start; false: rebuild at start
-    int holeNumber = 0;               ///< configuration value the builder does not read
-    std::string testDataString;       ///< the snapshot to rebuild from; empty builds nothing
-    std::string outputDataString;     ///< the last snapshot written
+    bool isEditMode = false;       ///< true: write a snapshot at start; false: rebuild at start
+    int holeNumber = 0;            ///< configuration value the builder does not read
+    std::string testDataString;    ///< the snapshot to rebuild from; empty builds nothing
+    std::string outputDataString;  ///< the last snapshot written
     const std::string pathCoursePrefab = "CoursePrefabs/";       ///< template folder of the pieces
     const std::string nameOfCourseCamera = "CourseCameraPivot";  ///< the piece that carries the camera
-    std::vector<engine::GameObject*> listCourseObjects;         ///< rebuilt children tagged "CourseObject"
-    int myButton_A = 0;               ///< carrier of the authoring command "Output Course Data"
+    std::vector<engine::GameObject*> listCourseObjects;          ///< rebuilt children tagged "CourseObject"
+    int myButton_A = 0;  ///< carrier of the authoring command "Output Course Data"
 
     /// Template properties: "isEditMode", "holeNumber", "testDataString".
     void Configure(engine::Props& props);

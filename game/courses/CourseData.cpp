@@ -2,6 +2,5 @@
 
 bool CourseData::ListsAgree() const {
     const size_t n = prefabNameList.size();
-    return prefabPositionList.size() == n && prefabRotationList.size() == n &&
-           prefabScaleList.size() == n;
+    return prefabPositionList.size() == n && prefabRotationList.size() == n && prefabScaleList.size() == n;
 }

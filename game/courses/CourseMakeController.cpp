@@ -78,8 +78,8 @@ std::optional<CourseData> CourseMakeController::MakeCourse(int courseNum) {
     if (!cd.ListsAgree()) {
         Fail(slot + ": the piece lists differ in length (" + std::to_string(cd.prefabNameList.size()) + " names, " +
              std::to_string(cd.prefabPositionList.size()) + " positions, " +
-             std::to_string(cd.prefabRotationList.size()) + " rotations, " +
-             std::to_string(cd.prefabScaleList.size()) + " scales)");
+             std::to_string(cd.prefabRotationList.size()) + " rotations, " + std::to_string(cd.prefabScaleList.size()) +
+             " scales)");
         return std::nullopt;
     }
 
@@ -96,8 +96,8 @@ std::optional<CourseData> CourseMakeController::MakeCourse(int courseNum) {
         const engine::Prefab* prefab =
             world().resources().LoadPrefab(std::string(CoursePieces::kResourceFolder) + name);
         if (!prefab) {
-            Fail(slot + " piece " + std::to_string(i) + ": no template \"" + std::string(CoursePieces::kResourceFolder) +
-                 name + "\" (" + world().resources().lastError() + ")");
+            Fail(slot + " piece " + std::to_string(i) + ": no template \"" +
+                 std::string(CoursePieces::kResourceFolder) + name + "\" (" + world().resources().lastError() + ")");
             return std::nullopt;
         }
         build.emplace_back(i, prefab);

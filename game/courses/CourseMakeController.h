@@ -34,13 +34,12 @@ public:
     static constexpr int courseCount = 110;                        ///< records in a complete table
     /// Course type (1..7) of each course index 0..109.
     static constexpr std::array<int, courseCount> courseTypeTable = {
-        1, 1, 1, 1, 1, 1, 1, 1, 1, 1,  2, 2, 3, 2, 1, 1, 2, 1, 2, 2,  2, 1, 2, 2, 2, 2, 3, 2, 1, 3,
-        2, 2, 1, 1, 2, 3, 2, 2, 3, 4,  3, 2, 2, 3, 3, 3, 2, 3, 3, 2,  3, 2, 3, 2, 3, 4, 3, 2, 3, 3,
-        1, 3, 4, 3, 3, 3, 4, 1, 4, 3,  4, 2, 4, 4, 3, 5, 3, 3, 3, 2,  4, 4, 4, 5, 5, 5, 5, 3, 4, 1,
-        3, 3, 5, 4, 3, 5, 4, 5, 4, 7,  1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+        1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 3, 2, 1, 1, 2, 1, 2, 2, 2, 1, 2, 2, 2, 2, 3, 2, 1, 3, 2, 2, 1, 1, 2, 3, 2,
+        2, 3, 4, 3, 2, 2, 3, 3, 3, 2, 3, 3, 2, 3, 2, 3, 2, 3, 4, 3, 2, 3, 3, 1, 3, 4, 3, 3, 3, 4, 1, 4, 3, 4, 2, 4, 4,
+        3, 5, 3, 3, 3, 2, 4, 4, 4, 5, 5, 5, 5, 3, 4, 1, 3, 3, 5, 4, 3, 5, 4, 5, 4, 7, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
     /// Thresholds of course types 1..7 (row t - 1 for type t).
-    static constexpr std::array<StrokeLimits, 7> strokeLimitTable = {{
-        {1, 2, 3, 4}, {2, 3, 4, 5}, {3, 4, 5, 7}, {4, 5, 6, 8}, {5, 6, 7, 9}, {6, 7, 8, 10}, {7, 8, 9, 11}}};
+    static constexpr std::array<StrokeLimits, 7> strokeLimitTable = {
+        {{1, 2, 3, 4}, {2, 3, 4, 5}, {3, 4, 5, 7}, {4, 5, 6, 8}, {5, 6, 7, 9}, {6, 7, 8, 10}, {7, 8, 9, 11}}};
 
     /// The common message shown when a course cannot be built.
     static std::string_view DamagedMessage(bool isJP);

@@ -70,9 +70,7 @@ private:
 
 }  // namespace
 
-std::string CourseSnapshot::CutName(std::string_view name) {
-    return std::string(name.substr(0, name.find('(')));
-}
+std::string CourseSnapshot::CutName(std::string_view name) { return std::string(name.substr(0, name.find('('))); }
 
 std::vector<uint8_t> CourseSnapshot::ToBytes(const std::vector<SnapshotPiece>& pieces) {
     std::vector<uint8_t> out;

@@ -17,11 +17,11 @@
 #include "engine/core/MathTypes.h"
 
 struct SnapshotPiece {
-    std::string name;               ///< as stored: cut before the first "("
-    engine::Vec3 position{0, 0, 0}; ///< local position
-    engine::Vec3 rotation{0, 0, 0}; ///< local Euler degrees
-    engine::Vec3 scale{1, 1, 1};    ///< local scale
-    bool hasCamera = false;         ///< true exactly when name is the camera pivot's
+    std::string name;                ///< as stored: cut before the first "("
+    engine::Vec3 position{0, 0, 0};  ///< local position
+    engine::Vec3 rotation{0, 0, 0};  ///< local Euler degrees
+    engine::Vec3 scale{1, 1, 1};     ///< local scale
+    bool hasCamera = false;          ///< true exactly when name is the camera pivot's
     engine::Vec3 cameraPosition{0, 0, 0};
     engine::Vec3 cameraRotation{0, 0, 0};
     engine::Vec3 cameraScale{1, 1, 1};

@@ -20,9 +20,9 @@ bool NameIs(std::string_view name, std::string_view want) {
 }
 
 constexpr std::array<const char*, 14> kRecordMembers = {
-    "courseLevel", "clearStar3", "clearStar2", "clearStar1", "gameOver", "courseType", "cameraRadius",
-    "cameraY", "itemType", "itemNum", "prefabNameList", "prefabPositionList", "prefabRotationList",
-    "prefabScaleList"};
+    "courseLevel",        "clearStar3",     "clearStar2", "clearStar1", "gameOver",       "courseType",
+    "cameraRadius",       "cameraY",        "itemType",   "itemNum",    "prefabNameList", "prefabPositionList",
+    "prefabRotationList", "prefabScaleList"};
 constexpr std::array<const char*, 4> kVectorMembers = {"x", "y", "z", "w"};
 
 enum class Element { Record, Name, Vector };
@@ -53,8 +53,8 @@ private:
         return false;
     }
     bool Fail(const Object& at, const std::string& what) {
-        return Fail("object " + std::to_string(at.id) + " (" + nrbf::RecordName(at.recordType) +
-                    " record at byte " + std::to_string(at.offset) + "): " + what);
+        return Fail("object " + std::to_string(at.id) + " (" + nrbf::RecordName(at.recordType) + " record at byte " +
+                    std::to_string(at.offset) + "): " + what);
     }
 
     // `what` names the place for messages; it is only spelt out when something is wrong.
@@ -198,14 +198,14 @@ private:
         }
         const auto vals = g_.ValuesOf(o);
         int32_t* ints[] = {&cd.courseLevel, &cd.clearStar3, &cd.clearStar2, &cd.clearStar1, &cd.gameOver,
-                           &cd.courseType, nullptr, nullptr, &cd.itemType, &cd.itemNum};
+                           &cd.courseType,  nullptr,        nullptr,        &cd.itemType,   &cd.itemNum};
         float* floats[] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &cd.cameraRadius, &cd.cameraY};
         for (size_t i = 0; i < 10; ++i) {
             const Value& v = vals[size_t(idx[i])];
             const bool isFloat = i == 6 || i == 7;
             if (v.kind != (isFloat ? Value::Kind::Single : Value::Kind::Int32)) {
-                return Fail(o, std::string("member ") + kRecordMembers[i] + " is not " +
-                                   (isFloat ? "a Single" : "an Int32"));
+                return Fail(
+                    o, std::string("member ") + kRecordMembers[i] + " is not " + (isFloat ? "a Single" : "an Int32"));
             }
             if (isFloat) {
                 *floats[i] = v.f;

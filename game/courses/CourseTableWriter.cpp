@@ -18,8 +18,19 @@ std::string ListOf(std::string_view element) {
 
 // Byte values of the format (see NrbfGraph.h for the names).
 enum : uint8_t {
-    kHeader = 0, kClassWithId = 1, kSystemClassTyped = 4, kClassTyped = 5, kString = 6, kBinaryArray = 7,
-    kReference = 9, kNull = 10, kEnd = 11, kLibrary = 12, kNull256 = 13, kNullMany = 14, kStringArray = 17,
+    kHeader = 0,
+    kClassWithId = 1,
+    kSystemClassTyped = 4,
+    kClassTyped = 5,
+    kString = 6,
+    kBinaryArray = 7,
+    kReference = 9,
+    kNull = 10,
+    kEnd = 11,
+    kLibrary = 12,
+    kNull256 = 13,
+    kNullMany = 14,
+    kStringArray = 17,
 };
 enum : uint8_t { kPrimitive = 0, kSystemClass = 3, kClass = 4, kStringArrayType = 6 };
 enum : uint8_t { kInt32 = 8, kSingle = 11 };
@@ -54,16 +65,30 @@ public:
             const Pending p = queue_.front();
             queue_.pop_front();
             switch (p.kind) {
-                case Kind::Root: Root(p.id); break;
-                case Kind::RecordList: ListRecord(p.id, recordList_, *static_cast<const CourseDataList*>(p.what)); break;
+                case Kind::Root:
+                    Root(p.id);
+                    break;
+                case Kind::RecordList:
+                    ListRecord(p.id, recordList_, *static_cast<const CourseDataList*>(p.what));
+                    break;
                 case Kind::NameList:
                     ListRecord(p.id, nameList_, *static_cast<const SerializedList<std::string>*>(p.what));
                     break;
-                case Kind::VectorList: ListRecord(p.id, vectorList_, *static_cast<const VectorList*>(p.what)); break;
-                case Kind::RecordArray: RecordArray(p.id, static_cast<const CourseDataList*>(p.what)); break;
-                case Kind::NameArray: NameArray(p.id, static_cast<const SerializedList<std::string>*>(p.what)); break;
-                case Kind::VectorArray: VectorArray(p.id, static_cast<const VectorList*>(p.what)); break;
-                case Kind::Record: Record(p.id, *static_cast<const CourseData*>(p.what)); break;
+                case Kind::VectorList:
+                    ListRecord(p.id, vectorList_, *static_cast<const VectorList*>(p.what));
+                    break;
+                case Kind::RecordArray:
+                    RecordArray(p.id, static_cast<const CourseDataList*>(p.what));
+                    break;
+                case Kind::NameArray:
+                    NameArray(p.id, static_cast<const SerializedList<std::string>*>(p.what));
+                    break;
+                case Kind::VectorArray:
+                    VectorArray(p.id, static_cast<const VectorList*>(p.what));
+                    break;
+                case Kind::Record:
+                    Record(p.id, *static_cast<const CourseData*>(p.what));
+                    break;
             }
         }
         U8(kEnd);
@@ -268,7 +293,7 @@ private:
         for (int32_t i = 0; i < length; ++i) {
             const size_t n = list->items.size();
             const size_t si = size_t(i) - n;
-            const Vector3Serializer& v = size_t(i) < n ? list->items[size_t(i)]
+            const Vector3Serializer& v = size_t(i) < n             ? list->items[size_t(i)]
                                          : si < list->spare.size() ? list->spare[si]
                                                                    : zero;
             Vector(v);

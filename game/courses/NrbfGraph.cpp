@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_map>
 #include <limits>
+#include <unordered_map>
 
 namespace nrbf {
 
@@ -13,12 +13,24 @@ namespace {
 // go deeper than a few levels, so anything past this is hostile or broken.
 constexpr int kMaxDepth = 32;
 
-const char* const kRecordNames[] = {
-    "SerializedStreamHeader", "ClassWithId", "SystemClassWithMembers", "ClassWithMembers",
-    "SystemClassWithMembersAndTypes", "ClassWithMembersAndTypes", "BinaryObjectString",
-    "BinaryArray", "MemberPrimitiveTyped", "MemberReference", "ObjectNull", "MessageEnd",
-    "BinaryLibrary", "ObjectNullMultiple256", "ObjectNullMultiple", "ArraySinglePrimitive",
-    "ArraySingleObject", "ArraySingleString"};
+const char* const kRecordNames[] = {"SerializedStreamHeader",
+                                    "ClassWithId",
+                                    "SystemClassWithMembers",
+                                    "ClassWithMembers",
+                                    "SystemClassWithMembersAndTypes",
+                                    "ClassWithMembersAndTypes",
+                                    "BinaryObjectString",
+                                    "BinaryArray",
+                                    "MemberPrimitiveTyped",
+                                    "MemberReference",
+                                    "ObjectNull",
+                                    "MessageEnd",
+                                    "BinaryLibrary",
+                                    "ObjectNullMultiple256",
+                                    "ObjectNullMultiple",
+                                    "ArraySinglePrimitive",
+                                    "ArraySingleObject",
+                                    "ArraySingleString"};
 
 bool ValidPrimitive(uint8_t p) { return p >= 1 && p <= 16 && p != 4; }
 
@@ -61,15 +73,15 @@ private:
     };
 
     bool Fail(const std::string& what) {
-        error_ = "byte " + std::to_string(pos_) + ": " + what + " (in " + RecordName(recType_) +
-                 " record at byte " + std::to_string(recStart_) + ")";
+        error_ = "byte " + std::to_string(pos_) + ": " + what + " (in " + RecordName(recType_) + " record at byte " +
+                 std::to_string(recStart_) + ")";
         return false;
     }
     size_t Remaining() const { return in_.size() - pos_; }
     bool Need(size_t n) {
         if (Remaining() >= n) return true;
-        return Fail("stream ends early: " + std::to_string(n) + " more bytes needed, " +
-                    std::to_string(Remaining()) + " left");
+        return Fail("stream ends early: " + std::to_string(n) + " more bytes needed, " + std::to_string(Remaining()) +
+                    " left");
     }
     bool U8(uint8_t& v) {
         if (!Need(1)) return false;
@@ -152,11 +164,25 @@ private:
                 std::memcpy(&v.f, &bits, 4);
                 return true;
             }
-            case PrimitiveType::Boolean: case PrimitiveType::Byte: case PrimitiveType::SByte: size = 1; break;
-            case PrimitiveType::Int16: case PrimitiveType::UInt16: size = 2; break;
-            case PrimitiveType::UInt32: size = 4; break;
-            case PrimitiveType::Double: case PrimitiveType::Int64: case PrimitiveType::UInt64:
-            case PrimitiveType::TimeSpan: case PrimitiveType::DateTime: size = 8; break;
+            case PrimitiveType::Boolean:
+            case PrimitiveType::Byte:
+            case PrimitiveType::SByte:
+                size = 1;
+                break;
+            case PrimitiveType::Int16:
+            case PrimitiveType::UInt16:
+                size = 2;
+                break;
+            case PrimitiveType::UInt32:
+                size = 4;
+                break;
+            case PrimitiveType::Double:
+            case PrimitiveType::Int64:
+            case PrimitiveType::UInt64:
+            case PrimitiveType::TimeSpan:
+            case PrimitiveType::DateTime:
+                size = 8;
+                break;
             case PrimitiveType::Char: {
                 uint8_t lead;
                 if (!U8(lead)) return false;
@@ -299,7 +325,8 @@ private:
             }
             if (!TypeInfo(c.memberTypes, count)) return false;
             c.allPrimitive = true;
-            for (const auto& t : c.memberTypes) c.allPrimitive = c.allPrimitive && t.binaryType == BinaryType::Primitive;
+            for (const auto& t : c.memberTypes)
+                c.allPrimitive = c.allPrimitive && t.binaryType == BinaryType::Primitive;
             if (type == uint8_t(RecordType::ClassWithMembersAndTypes)) {
                 if (!I32(c.libraryId)) return false;
                 if (!libraries_.count(c.libraryId)) {

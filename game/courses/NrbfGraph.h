@@ -41,15 +41,35 @@ enum class RecordType : uint8_t {
 
 /// How a member or array element is typed.
 enum class BinaryType : uint8_t {
-    Primitive = 0, String = 1, Object = 2, SystemClass = 3, Class = 4,
-    ObjectArray = 5, StringArray = 6, PrimitiveArray = 7,
+    Primitive = 0,
+    String = 1,
+    Object = 2,
+    SystemClass = 3,
+    Class = 4,
+    ObjectArray = 5,
+    StringArray = 6,
+    PrimitiveArray = 7,
 };
 
 /// The primitive kinds the format knows (only Int32 and Single occur in course tables).
 enum class PrimitiveType : uint8_t {
-    Boolean = 1, Byte = 2, Char = 3, Decimal = 5, Double = 6, Int16 = 7, Int32 = 8,
-    Int64 = 9, SByte = 10, Single = 11, TimeSpan = 12, DateTime = 13, UInt16 = 14,
-    UInt32 = 15, UInt64 = 16, Null = 17, String = 18,
+    Boolean = 1,
+    Byte = 2,
+    Char = 3,
+    Decimal = 5,
+    Double = 6,
+    Int16 = 7,
+    Int32 = 8,
+    Int64 = 9,
+    SByte = 10,
+    Single = 11,
+    TimeSpan = 12,
+    DateTime = 13,
+    UInt16 = 14,
+    UInt32 = 15,
+    UInt64 = 16,
+    Null = 17,
+    String = 18,
 };
 
 /// Name of a record kind for messages ("BinaryArray", "record type 42").
@@ -65,11 +85,11 @@ struct MemberType {
 
 /// A class as its first record declared it; later objects of it name that record.
 struct ClassInfo {
-    std::string_view name;                     ///< class name as written
-    std::vector<std::string_view> memberNames; ///< in declaration order
-    std::vector<MemberType> memberTypes;  ///< empty when the record sent no types
-    bool allPrimitive = false;            ///< every member is a primitive, read in place
-    int32_t libraryId = 0;                ///< 0 for system classes
+    std::string_view name;                      ///< class name as written
+    std::vector<std::string_view> memberNames;  ///< in declaration order
+    std::vector<MemberType> memberTypes;        ///< empty when the record sent no types
+    bool allPrimitive = false;                  ///< every member is a primitive, read in place
+    int32_t libraryId = 0;                      ///< 0 for system classes
     /// Index of a member by name, or -1.
     int Find(std::string_view member) const;
 };
@@ -86,16 +106,16 @@ struct Value {
 /// One object of the stream: a class instance, a string or an array.
 struct Object {
     enum class Kind : uint8_t { Class, String, Array };
-    Kind kind = Kind::Class;    ///< which of the three
-    uint8_t recordType = 0;     ///< the record it was read from (RecordType)
-    int32_t id = 0;             ///< object id; inline values have negative ones
-    size_t offset = 0;          ///< byte offset of the record
-    uint32_t classIndex = 0;    ///< Class: index into Graph::classes
-    uint32_t valueBegin = 0;    ///< Class: members; Array: elements (into Graph::values)
+    Kind kind = Kind::Class;  ///< which of the three
+    uint8_t recordType = 0;   ///< the record it was read from (RecordType)
+    int32_t id = 0;           ///< object id; inline values have negative ones
+    size_t offset = 0;        ///< byte offset of the record
+    uint32_t classIndex = 0;  ///< Class: index into Graph::classes
+    uint32_t valueBegin = 0;  ///< Class: members; Array: elements (into Graph::values)
     uint32_t valueCount = 0;
-    int32_t length = 0;         ///< Array: stated element count
-    MemberType elementType;     ///< Array
-    std::string_view text;      ///< String
+    int32_t length = 0;      ///< Array: stated element count
+    MemberType elementType;  ///< Array
+    std::string_view text;   ///< String
 };
 
 /// The whole stream: every object, with member values and elements in one pool.
@@ -110,9 +130,7 @@ struct Graph {
     /// The object with that id, or nullptr.
     const Object* Get(int32_t id) const;
     /// Member values of a class object / elements of an array (null runs as single entries).
-    std::span<const Value> ValuesOf(const Object& o) const {
-        return {values.data() + o.valueBegin, o.valueCount};
-    }
+    std::span<const Value> ValuesOf(const Object& o) const { return {values.data() + o.valueBegin, o.valueCount}; }
 };
 
 /// Parses a whole stream. On failure returns false with `error` naming the offset and record.

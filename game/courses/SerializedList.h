@@ -9,13 +9,13 @@
 
 template <class T>
 struct SerializedList {
-    std::vector<T> items;   ///< the entries in use, in order
+    std::vector<T> items;  ///< the entries in use, in order
     /// Values held in the backing slots past the entries, as stored. Only lists of values
     /// keep them (a missing tail counts as default values); reference lists store nulls there.
     std::vector<T> spare;
-    int32_t capacity = 0;   ///< length of the backing array; never below items.size()
-    int32_t version = 0;    ///< modification counter, carried and never interpreted
-    bool isNull = false;    ///< the table stored no list at all in this place
+    int32_t capacity = 0;  ///< length of the backing array; never below items.size()
+    int32_t version = 0;   ///< modification counter, carried and never interpreted
+    bool isNull = false;   ///< the table stored no list at all in this place
 
     size_t size() const { return items.size(); }
     bool empty() const { return items.empty(); }

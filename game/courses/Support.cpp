@@ -58,8 +58,8 @@ std::optional<MySerializedData> Support::GetSerializedDatafromResources(engine::
     return LoadFromBinaryFileResouses(resources, name, error);
 }
 
-std::optional<MySerializedData> Support::LoadFromBinaryFileResouses(engine::Resources& resources,
-                                                                    std::string_view name, std::string* error) {
+std::optional<MySerializedData> Support::LoadFromBinaryFileResouses(engine::Resources& resources, std::string_view name,
+                                                                    std::string* error) {
     engine::Log::Line("courses", "LoadFromBinaryFileResouses:", name);
     const std::string file = std::string(name) + ".bin";
     auto bytes = resources.LoadBytes(file);
@@ -75,8 +75,7 @@ std::optional<MySerializedData> Support::LoadSerializedData(const std::filesyste
     return LoadFromBinaryFile(MakePath(dataPath, name), error);
 }
 
-std::optional<MySerializedData> Support::LoadFromBinaryFile(const std::filesystem::path& fullPath,
-                                                            std::string* error) {
+std::optional<MySerializedData> Support::LoadFromBinaryFile(const std::filesystem::path& fullPath, std::string* error) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(fullPath, ec)) return std::nullopt;
     std::ifstream in(fullPath, std::ios::binary);

@@ -1,8 +1,7 @@
 #include "game/online/MyWebRequest.h"
 
-#include <uuid/uuid.h>
-
 #include <openssl/evp.h>
+#include <uuid/uuid.h>
 
 #include "engine/core/Log.h"
 #include "game/online/NullWebTransport.h"
@@ -126,7 +125,8 @@ void MyWebRequest::SendScore(const std::string& uid, int score, Callback callbac
 
 void MyWebRequest::Request(std::string_view endpoint, std::vector<ParamsKeyAndValue> listParams, Callback callback) {
     listParams.push_back(GetRandomParam());
-    StartCoroutine(RequestToWebServer(GetURLBase() + std::string(endpoint), std::move(listParams), std::move(callback)));
+    StartCoroutine(
+        RequestToWebServer(GetURLBase() + std::string(endpoint), std::move(listParams), std::move(callback)));
 }
 
 engine::Coroutine MyWebRequest::RequestToWebServer(std::string url, std::vector<ParamsKeyAndValue> listParams,
@@ -136,7 +136,8 @@ engine::Coroutine MyWebRequest::RequestToWebServer(std::string url, std::vector<
     if (!settings_) {
         response = WebResponse{false, {}, "no game server settings"};
     } else {
-        const std::string ck = HashStringForRequestParam(listParams, settings_->KeyForHashHead, settings_->KeyForHashTail);
+        const std::string ck =
+            HashStringForRequestParam(listParams, settings_->KeyForHashHead, settings_->KeyForHashTail);
         const WebRequestHandle handle = transport_->PostForm(url, BuildFormBody(listParams, ck), WWWRequestTimeOut);
         if (!handle.IsValid()) {
             response = WebResponse{false, {}, "the request could not be started"};

@@ -68,8 +68,7 @@ public:
 
 private:
     void Request(std::string_view endpoint, std::vector<ParamsKeyAndValue> listParams, Callback callback);
-    engine::Coroutine RequestToWebServer(std::string url, std::vector<ParamsKeyAndValue> listParams,
-                                         Callback callback);
+    engine::Coroutine RequestToWebServer(std::string url, std::vector<ParamsKeyAndValue> listParams, Callback callback);
 
     std::unique_ptr<WebTransport> transport_;
     std::optional<WebRequestSettings> settings_;

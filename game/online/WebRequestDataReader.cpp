@@ -2,9 +2,8 @@
 
 #include <cstdint>
 #include <limits>
-#include <vector>
-
 #include <nlohmann/json.hpp>
+#include <vector>
 
 namespace game {
 

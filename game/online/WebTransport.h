@@ -32,8 +32,7 @@ public:
 
     /// Starts a POST of `formBody` (application/x-www-form-urlencoded) to `url` that gives up
     /// after `timeoutSeconds` for the whole exchange. An invalid handle when it cannot start.
-    virtual WebRequestHandle PostForm(const std::string& url, const std::string& formBody,
-                                      double timeoutSeconds) = 0;
+    virtual WebRequestHandle PostForm(const std::string& url, const std::string& formBody, double timeoutSeconds) = 0;
     /// nullopt while the request runs; once it has ended, its result (the handle is then
     /// released). An unknown or released handle answers a failure.
     virtual std::optional<WebResponse> Poll(WebRequestHandle request) = 0;

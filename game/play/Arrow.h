@@ -6,8 +6,8 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/ObjectLink.h"
 #include "engine/core/MathTypes.h"
+#include "engine/core/ObjectLink.h"
 #include "engine/core/Tween.h"
 
 namespace engine {
@@ -21,9 +21,9 @@ class StartPiece;
 
 class Arrow : public engine::Component {
 public:
-    engine::GameObject* ballObject = nullptr;  ///< the ball (tag "ball"), looked up when missing
-    StartPiece* sscript = nullptr;             ///< the tee (tag "start")
-    bool flagAnimStart = false;                ///< the colour pulse is running
+    engine::GameObject* ballObject = nullptr;      ///< the ball (tag "ball"), looked up when missing
+    StartPiece* sscript = nullptr;                 ///< the tee (tag "start")
+    bool flagAnimStart = false;                    ///< the colour pulse is running
     engine::Vec4 colorAnimeTo{1, 0.35f, 0.1f, 1};  ///< pulse colour, per template
     engine::Vec4 colorAnimeFrom{1, 1, 1, 1};       ///< the material's colour when the arrow was created
     engine::TweenHandle idTween;                   ///< the running colour tween

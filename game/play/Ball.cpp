@@ -105,9 +105,7 @@ void Ball::Update() {
     GetBallVelocity();
 }
 
-bool Ball::CheckBallStop() const {
-    return glm::dot(ballVelocity, ballVelocity) < 1e-10f;
-}
+bool Ball::CheckBallStop() const { return glm::dot(ballVelocity, ballVelocity) < 1e-10f; }
 
 engine::Camera* Ball::FindCam() const {
     engine::GameObject* cam = world().FindWithTag("cam");
@@ -210,8 +208,8 @@ engine::Coroutine Ball::CountStroke() {
 void Ball::GetBallVelocity() {
     if (rb_ == nullptr) return;
     const engine::Vec3 v = rb_->velocity();
-    const double speed = std::sqrt(static_cast<double>(v.x) * v.x + static_cast<double>(v.y) * v.y +
-                                   static_cast<double>(v.z) * v.z);
+    const double speed =
+        std::sqrt(static_cast<double>(v.x) * v.x + static_cast<double>(v.y) * v.y + static_cast<double>(v.z) * v.z);
     if (speed < kStopSpeed) {
         rb_->SetVelocity(engine::Vec3(0));
         rb_->SetAngularVelocity(engine::Vec3(0));

@@ -36,13 +36,13 @@ public:
     bool isNoControl = false;  ///< skips input, out-of-bounds and velocity record while set
     /// Velocity recorded at the end of the last frame update (m/s); the rest test reads it.
     engine::Vec3 ballVelocity{0};
-    float hitPower = 0;           ///< strength of the pending shot, 0..17.5
-    engine::Vec3 hitPosition{0};  ///< restart point: position at the last hit + 0.4 up
-    float fallLimit = -2;         ///< below this height the ball is out of bounds
-    engine::Image* pBar = nullptr;                  ///< power bar (tag "powerbar"), may be absent
-    StartPiece* sscript = nullptr;                  ///< the tee
-    bool flagDragStart = false;                     ///< a drag that began on the ball is in progress
-    engine::Vec3 camEulerAngle{0};                  ///< rig rotation right after the last hit, degrees
+    float hitPower = 0;                               ///< strength of the pending shot, 0..17.5
+    engine::Vec3 hitPosition{0};                      ///< restart point: position at the last hit + 0.4 up
+    float fallLimit = -2;                             ///< below this height the ball is out of bounds
+    engine::Image* pBar = nullptr;                    ///< power bar (tag "powerbar"), may be absent
+    StartPiece* sscript = nullptr;                    ///< the tee
+    bool flagDragStart = false;                       ///< a drag that began on the ball is in progress
+    engine::Vec3 camEulerAngle{0};                    ///< rig rotation right after the last hit, degrees
     engine::RectTransform* rectActiveMark = nullptr;  ///< touch mark (tag "ActiveMark")
     engine::CanvasGroup* canvGpActiveMark = nullptr;
     GameController* gmctrl = nullptr;  ///< tag "GameController"; may be absent

@@ -143,7 +143,8 @@ void CamControl::SetCameraRotationEuler(engine::Vec3 euler) { transform().SetEul
 
 void CamControl::SetCameraEnabled(bool on) {
     engine::Camera* cam = gameObject().GetComponent<engine::Camera>();
-    if (cam == nullptr && myCameraTransform != nullptr) cam = myCameraTransform->gameObject().GetComponent<engine::Camera>();
+    if (cam == nullptr && myCameraTransform != nullptr)
+        cam = myCameraTransform->gameObject().GetComponent<engine::Camera>();
     if (cam != nullptr) cam->SetEnabled(on);
 }
 

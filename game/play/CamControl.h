@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/ObjectLink.h"
 #include "engine/core/MathTypes.h"
+#include "engine/core/ObjectLink.h"
 
 namespace engine {
 class GameObject;
@@ -24,8 +24,8 @@ class StartPiece;
 
 class CamControl : public engine::Component {
 public:
-    float sensitivity = 1;  ///< degrees per second of turn per unit of angle
-    float angle = 0;        ///< turn-rate input; |angle| <= 1 does not turn
+    float sensitivity = 1;                           ///< degrees per second of turn per unit of angle
+    float angle = 0;                                 ///< turn-rate input; |angle| <= 1 does not turn
     engine::Transform* myCameraTransform = nullptr;  ///< the camera child
     engine::GameObject* ballObject = nullptr;        ///< the ball (tag "ball")
     StartPiece* sscript = nullptr;                   ///< the tee

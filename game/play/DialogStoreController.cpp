@@ -100,7 +100,8 @@ void DialogStoreController::DrawState() {
     const Data* d = PlayerData();
     const bool on = d != nullptr && d->shotSupportOn() == 1;
     if (on) {
-        textShotSupportState->text = isJP_ ? "交換済み：次のプレイから表示されます" : "Unlocked: shown from your next play";
+        textShotSupportState->text =
+            isJP_ ? "交換済み：次のプレイから表示されます" : "Unlocked: shown from your next play";
     } else if (isShotSuppotEnable) {
         textShotSupportState->text = isJP_ ? "チケット50枚で交換できます" : "Exchange 50 tickets to unlock";
     } else {
@@ -128,16 +129,18 @@ void AddClips(engine::Animator& a) {
                              {"Card", AnimatedProperty::Scale, {{0, 0.6f}}, Ease::Linear}},
                             false,
                             {}});
-    a.AddClip(AnimationClip{"ShowDialog",
-                            {{"", AnimatedProperty::GroupAlpha, {{0, 0}, {kOpen * 0.6f, 1}}, Ease::OutQuad},
-                             {"Card", AnimatedProperty::Scale, {{0, 0.6f}, {kOpen * 0.7f, 1.06f}, {kOpen, 1}}, Ease::OutQuad}},
-                            false,
-                            {}});
-    a.AddClip(AnimationClip{"HideDialog",
-                            {{"", AnimatedProperty::GroupAlpha, {{0, 1}, {kClose, 0}}, Ease::InQuad},
-                             {"Card", AnimatedProperty::Scale, {{0, 1}, {kClose * 0.3f, 1.04f}, {kClose, 0.7f}}, Ease::InQuad}},
-                            false,
-                            {}});
+    a.AddClip(AnimationClip{
+        "ShowDialog",
+        {{"", AnimatedProperty::GroupAlpha, {{0, 0}, {kOpen * 0.6f, 1}}, Ease::OutQuad},
+         {"Card", AnimatedProperty::Scale, {{0, 0.6f}, {kOpen * 0.7f, 1.06f}, {kOpen, 1}}, Ease::OutQuad}},
+        false,
+        {}});
+    a.AddClip(AnimationClip{
+        "HideDialog",
+        {{"", AnimatedProperty::GroupAlpha, {{0, 1}, {kClose, 0}}, Ease::InQuad},
+         {"Card", AnimatedProperty::Scale, {{0, 1}, {kClose * 0.3f, 1.04f}, {kClose, 0.7f}}, Ease::InQuad}},
+        false,
+        {}});
     a.AddTrigger("ShowDialog", "ShowDialog");
     a.AddTrigger("HideDialog", "HideDialog");
 }
@@ -165,7 +168,8 @@ DialogStoreController& DialogStoreController::Create(engine::World& w, engine::G
     kit.Label(title, "Text", T("SHOP", "ショップ"), 40, HudKit::kInk);
     kit.TicketCounter(card, "Tickets", Vec2(0.5f, 1), Vec2(0, -114), Vec2(170, 56), HudKit::kInk, HudKit::kWhite);
 
-    engine::GameObject& offer = kit.Ui("ShotSupport", card, Vec2(0.5f, 1), Vec2(0, -162), Vec2(430, 236), Vec2(0.5f, 1));
+    engine::GameObject& offer =
+        kit.Ui("ShotSupport", card, Vec2(0.5f, 1), Vec2(0, -162), Vec2(430, 236), Vec2(0.5f, 1));
     kit.Panel(offer, engine::Vec4(0.90f, 0.93f, 0.98f, 1));
     engine::GameObject& head = kit.Ui("Heading", offer, Vec2(0.5f, 1), Vec2(0, -12), Vec2(400, 40), Vec2(0.5f, 1));
     kit.Label(head, "Text", T("Shot support", "ショットサポート"), 30, engine::Vec4(0.16f, 0.34f, 0.72f, 1));

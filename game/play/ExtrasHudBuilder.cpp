@@ -35,8 +35,8 @@ constexpr Vec2 kRedoShown{14, 150};
 constexpr Vec2 kRedoSize{250, 84};
 constexpr Vec2 kTicketShown{14, 246};
 constexpr Vec2 kTicketSize{232, 212};
-constexpr float kOffLeft = -340;   // hidden: wholly beyond the left edge
-constexpr float kOffRight = 900;   // hidden: beyond the right edge of any screen shape
+constexpr float kOffLeft = -340;  // hidden: wholly beyond the left edge
+constexpr float kOffRight = 900;  // hidden: beyond the right edge of any screen shape
 
 // Narrows a stretched label from the left and right, so it leaves room for an icon.
 void Inset(engine::Transform* label, float left, float right) {
@@ -60,7 +60,8 @@ protected:
         if (panel == nullptr || content == nullptr) return;
         const bool shown = panel->anchoredPosition.x > hiddenX + 0.5f;
         if (content->activeSelf() != shown) content->SetActive(shown);
-        if (auto* frame = panel->gameObject().GetComponent<engine::Image>(); frame != nullptr && frame->enabled() != shown) {
+        if (auto* frame = panel->gameObject().GetComponent<engine::Image>();
+            frame != nullptr && frame->enabled() != shown) {
             frame->SetEnabled(shown);
         }
     }
@@ -99,8 +100,8 @@ struct Builder {
         gc.rectPanelRedo = &Rect(panel.transform().parent()->gameObject());
         gc.rectMoveToPanelRedo = &Marker("PanelRedoShown", safe, Vec2(0), kRedoShown, Vec2(0));
 
-        auto& redo = kit.TextButton(panel, "ButtonRedo", Vec2(0, 0.5f), Vec2(8 + 74, 0), Vec2(148, 68), HudKit::kOrange,
-                                    "", 26);
+        auto& redo =
+            kit.TextButton(panel, "ButtonRedo", Vec2(0, 0.5f), Vec2(8 + 74, 0), Vec2(148, 68), HudKit::kOrange, "", 26);
         GameObject& icon = kit.Ui("Icon", redo.gameObject(), Vec2(0, 0.5f), Vec2(30, 0), Vec2(40));
         auto& img = icon.AddComponent<engine::Image>();
         img.sprite = HudArt::RotateArrow(false);
@@ -113,7 +114,8 @@ struct Builder {
         redo.onClick.AddListener([g = &gc] { g->OnClickSwingRetryTicket(); });
 
         gc.buttonTicketsNoPlusInGame =
-            &kit.TicketCounter(panel, "TicketsInGame", Vec2(1, 0.5f), Vec2(-8 - 42, 0), Vec2(84, 52), Vec4(0.02f, 0.04f, 0.10f, 0.35f), HudKit::kWhite);
+            &kit.TicketCounter(panel, "TicketsInGame", Vec2(1, 0.5f), Vec2(-8 - 42, 0), Vec2(84, 52),
+                               Vec4(0.02f, 0.04f, 0.10f, 0.35f), HudKit::kWhite);
     }
 
     void TicketPanel(GameObject& safe) {
@@ -123,7 +125,8 @@ struct Builder {
 
         // Caption, the video button with its out-of-stock notice under it, and the shop.
         GameObject& cap = kit.Ui("Caption", panel, Vec2(0.5f, 1), Vec2(0, -8), Vec2(kTicketSize.x, 28), Vec2(0.5f, 1));
-        kit.Label(cap, "Text", T("Out of tickets!", "チケット切れ！"), 19, HudKit::kGold, engine::TextAnchor::MiddleCenter, true);
+        kit.Label(cap, "Text", T("Out of tickets!", "チケット切れ！"), 19, HudKit::kGold,
+                  engine::TextAnchor::MiddleCenter, true);
         auto& shop = kit.TextButton(panel, "ButtonShop", Vec2(0.5f, 0), Vec2(0, 22), Vec2(130, 34), HudKit::kBlue,
                                     T("Shop", "ショップ"), 17);
         shop.onClick.AddListener([g = &gc] {
@@ -145,10 +148,12 @@ struct Builder {
         engine::Text** targets[2] = {&gc.textAngle, &gc.textPower};
         for (int i = 0; i < 2; ++i) {
             const std::string row = i == 0 ? "Angle" : "Power";
-            GameObject& r = kit.Ui(row.c_str(), panel, Vec2(0.5f, 1), Vec2(0, -6 - 36.0f * float(i)), Vec2(120, 36), Vec2(0.5f, 1));
+            GameObject& r =
+                kit.Ui(row.c_str(), panel, Vec2(0.5f, 1), Vec2(0, -6 - 36.0f * float(i)), Vec2(120, 36), Vec2(0.5f, 1));
             GameObject& cap = kit.Ui("Caption", r, Vec2(0, 0.5f), Vec2(0, 0), Vec2(54, 36), Vec2(0, 0.5f));
             kit.Label(cap, "Text", names[i], 15, HudKit::kSoftInk, engine::TextAnchor::MiddleLeft);
-            GameObject& val = kit.Ui(i == 0 ? "TextAngle" : "TextPower", r, Vec2(1, 0.5f), Vec2(0, 0), Vec2(70, 36), Vec2(1, 0.5f));
+            GameObject& val =
+                kit.Ui(i == 0 ? "TextAngle" : "TextPower", r, Vec2(1, 0.5f), Vec2(0, 0), Vec2(70, 36), Vec2(1, 0.5f));
             *targets[i] = &kit.Label(val, "Text", "0.0", 24, i == 0 ? HudKit::kWhite : HudKit::kGold,
                                      engine::TextAnchor::MiddleRight, true);
         }
@@ -156,7 +161,8 @@ struct Builder {
     }
 
     void ShopButton(GameObject& safe) {
-        GameObject& go = kit.Ui("ButtonShop", safe, Vec2(1, 1), Vec2(-14 - 31, -14 - 62 - 14 - 31), Vec2(62), Vec2(0.5f));
+        GameObject& go =
+            kit.Ui("ButtonShop", safe, Vec2(1, 1), Vec2(-14 - 31, -14 - 62 - 14 - 31), Vec2(62), Vec2(0.5f));
         auto& img = go.AddComponent<engine::Image>();
         img.sprite = HudArt::Disc();
         img.color = HudKit::kGlass;
@@ -176,8 +182,8 @@ struct Builder {
 
     // Off screen below and to the right of the clear panel until the offer brings them in.
     void ClearPanelOffer(GameObject& clear) {
-        auto& video = kit.TextButton(clear, "ButtonVideoReward", Vec2(0.5f), Vec2(0, -640), Vec2(380, 78), HudKit::kOrange,
-                                     T("▶  Watch a video  +1", "▶  動画を見て  +1"), 28);
+        auto& video = kit.TextButton(clear, "ButtonVideoReward", Vec2(0.5f), Vec2(0, -640), Vec2(380, 78),
+                                     HudKit::kOrange, T("▶  Watch a video  +1", "▶  動画を見て  +1"), 28);
         GameObject& icon = kit.Ui("Icon", video.gameObject(), Vec2(1, 0.5f), Vec2(-46, 0), Vec2(51, 34));
         auto& img = icon.AddComponent<engine::Image>();
         img.sprite = ticket;
@@ -186,12 +192,13 @@ struct Builder {
         Inset(video.gameObject().transform().Find("Label"), 0, 76);
         video.onClick.AddListener([g = &gc] { g->PushedRewardButton(); });
         gc.rectButtonVideoReward = &Rect(video.gameObject());
-        gc.rectEndPosButtonVideoReward = &Marker("ButtonVideoRewardShown", clear, Vec2(0.5f), Vec2(0, -405), Vec2(0.5f));
+        gc.rectEndPosButtonVideoReward =
+            &Marker("ButtonVideoRewardShown", clear, Vec2(0.5f), Vec2(0, -405), Vec2(0.5f));
 
         GameObject& tickets = kit.Ui("TicketsPanelOnClear", clear, Vec2(0.5f), Vec2(kOffRight, 330), Vec2(140, 56));
         gc.rectTicketsPanelOnClear = &Rect(tickets);
-        gc.buttonTicketsNoPlus =
-            &kit.TicketCounter(tickets, "TicketsOnClear", Vec2(0.5f), Vec2(0), Vec2(140, 56), HudKit::kGlass, HudKit::kWhite);
+        gc.buttonTicketsNoPlus = &kit.TicketCounter(tickets, "TicketsOnClear", Vec2(0.5f), Vec2(0), Vec2(140, 56),
+                                                    HudKit::kGlass, HudKit::kWhite);
         gc.rectEndPosTicketsPanel = &Marker("TicketsPanelOnClearShown", clear, Vec2(0.5f), Vec2(185, 330), Vec2(0.5f));
     }
 };

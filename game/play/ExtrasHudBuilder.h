@@ -4,7 +4,8 @@
 // of angle and strength, the shop button and the shop dialog, and on the clear panel the
 // rewarded-video button and its ticket count, which wait off screen until offered. Each
 // panel's hidden position is where it is built; its shown position is an empty marker
-// rectangle beside it. A slide-in panel's content is switched off while it waits off screen. Every reference of the controller for them is set here.
+// rectangle beside it. A slide-in panel's content is switched off while it waits off screen. Every reference of the
+// controller for them is set here.
 //
 // Object paths (tests and bots use them): "HUD/SafeArea/PanelRedo/Content/ButtonRedo",
 // "HUD/SafeArea/PanelTicket/Content/...", "HUD/SafeArea/PanelSupport", "HUD/SafeArea/ButtonShop",

@@ -168,9 +168,8 @@ bool GameController::BuildPlay() {
     if (data != nullptr) {
         courseMakeController->SetItemUnlockCheck([data](int item) { return data->CheckItemUnlock(item); });
     }
-    courseMakeController->SetChestSetup([this](engine::GameObject& chest, int itemType, int itemNum) {
-        SetUpChest(chest, itemType, itemNum);
-    });
+    courseMakeController->SetChestSetup(
+        [this](engine::GameObject& chest, int itemType, int itemNum) { SetUpChest(chest, itemType, itemNum); });
     const std::optional<CourseData> cd = courseMakeController->MakeCourse(levelNum);
     if (!cd) {
         CourseDamaged(courseMakeController->lastError());
@@ -185,7 +184,8 @@ bool GameController::BuildPlay() {
     clearStar1 = cd->clearStar1;
     courseType = cd->courseType;
     gameOverHitNum = cd->gameOver - 1;
-    CameraController* courseCam = cameraArray[1] != nullptr ? cameraArray[1]->GetComponent<CameraController>() : nullptr;
+    CameraController* courseCam =
+        cameraArray[1] != nullptr ? cameraArray[1]->GetComponent<CameraController>() : nullptr;
     if (courseCam != nullptr) {
         courseCam->cameraY = cd->cameraY;
         courseCam->radius = cd->cameraRadius;
@@ -198,16 +198,18 @@ bool GameController::BuildPlay() {
         CourseDamaged("course " + std::to_string(levelNum) + " has no tee");
         return false;
     }
-    const engine::Vec3 ballAt =
-        startPiece->createPoint != nullptr ? startPiece->createPoint->transform().position() : tee->transform().position();
+    const engine::Vec3 ballAt = startPiece->createPoint != nullptr ? startPiece->createPoint->transform().position()
+                                                                   : tee->transform().position();
     const int ballNum = data != nullptr ? data->ballSelectNum() : 0;
     const engine::Prefab* ballPrefab = nullptr;
-    if (ballNum >= 0 && size_t(ballNum) < ballTemplates.size()) ballPrefab = w.resources().LoadPrefab(ballTemplates[size_t(ballNum)]);
+    if (ballNum >= 0 && size_t(ballNum) < ballTemplates.size())
+        ballPrefab = w.resources().LoadPrefab(ballTemplates[size_t(ballNum)]);
     if (ballPrefab == nullptr && !ballTemplates.empty()) {
         engine::Log::Line("GameController", "no template for ball ", ballNum, "; playing with ball 0");
         ballPrefab = w.resources().LoadPrefab(ballTemplates[0]);
     }
-    engine::GameObject* ball = ballPrefab != nullptr ? &w.Instantiate(*ballPrefab, ballAt, engine::Quat(1, 0, 0, 0)) : nullptr;
+    engine::GameObject* ball =
+        ballPrefab != nullptr ? &w.Instantiate(*ballPrefab, ballAt, engine::Quat(1, 0, 0, 0)) : nullptr;
     myBall = ball != nullptr ? ball->GetComponent<Ball>() : nullptr;
     if (myBall == nullptr) {
         CourseDamaged("no playable ball template");
@@ -229,7 +231,8 @@ bool GameController::BuildPlay() {
     cameraArray[0] = rig;
     if (cameraArray[1] != nullptr) cameraArray[1]->SetActive(false);
     if (courseCam != nullptr && courseCam->targetTransform == nullptr) {
-        if (engine::GameObject* target = w.Find("CameraTarget(Clone)")) courseCam->targetTransform = &target->transform();
+        if (engine::GameObject* target = w.Find("CameraTarget(Clone)"))
+            courseCam->targetTransform = &target->transform();
     }
     return true;
 }
@@ -457,17 +460,34 @@ engine::Coroutine GameController::DelayRoutine(float delay, std::function<void()
 void GameController::SetGround(int bgmNum) {
     int only = -1;
     switch (bgmNum) {
-        case 0: case 1: only = 0; break;
-        case 2: case 3: only = 1; break;
-        case 4: case 5: only = 2; break;
-        case 6: case 7: only = 3; break;
-        case 8: case 9: only = -1; break;
-        default: return;
+        case 0:
+        case 1:
+            only = 0;
+            break;
+        case 2:
+        case 3:
+            only = 1;
+            break;
+        case 4:
+        case 5:
+            only = 2;
+            break;
+        case 6:
+        case 7:
+            only = 3;
+            break;
+        case 8:
+        case 9:
+            only = -1;
+            break;
+        default:
+            return;
     }
     for (size_t i = 0; i < groundObj.size(); ++i) {
         if (groundObj[i] != nullptr) groundObj[i]->SetActive(static_cast<int>(i) == only);
     }
-    if (auto* rs = world().GetSystem<engine::RenderSystem>()) rs->settings().sky = bgmNum >= 8 ? earthSkyBox : normalSkyBox;
+    if (auto* rs = world().GetSystem<engine::RenderSystem>())
+        rs->settings().sky = bgmNum >= 8 ? earthSkyBox : normalSkyBox;
 }
 
 void GameController::DestroyGround() {
@@ -553,12 +573,14 @@ void GameController::OnCloseItemDialog() { ShowAdsGameEndAtCloseDialog(); }
 
 void GameController::OnClickShareAtGameClear() {
     PlaySE(static_cast<int>(SEID::ButtonOn));
-    if (AppManager* app = AppManager::Instance()) StartCoroutine(app->PostShareMediaScreenshot(app->MsgShareAtLevelClear(), true));
+    if (AppManager* app = AppManager::Instance())
+        StartCoroutine(app->PostShareMediaScreenshot(app->MsgShareAtLevelClear(), true));
 }
 
 void GameController::OnClickShareAtBallGet() {
     PlaySE(static_cast<int>(SEID::ButtonOn));
-    if (AppManager* app = AppManager::Instance()) StartCoroutine(app->PostShareMediaScreenshot(app->MsgShareAtBallGet(), false));
+    if (AppManager* app = AppManager::Instance())
+        StartCoroutine(app->PostShareMediaScreenshot(app->MsgShareAtBallGet(), false));
 }
 
 void GameController::OnClickWriteReview() {

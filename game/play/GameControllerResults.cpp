@@ -88,7 +88,8 @@ engine::Coroutine GameController::ShowGameClearPanel() {
     const int n = GetStarCount();
     if (n >= 1 && cupInParticle[size_t(n - 1)] != nullptr) {
         engine::ParticleBurst& burst = *cupInParticle[size_t(n - 1)];
-        if (engine::GameObject* hole = w.Find("HoleTrigger")) burst.transform().SetPosition(hole->transform().position());
+        if (engine::GameObject* hole = w.Find("HoleTrigger"))
+            burst.transform().SetPosition(hole->transform().position());
         burst.gameObject().SetActive(true);
         burst.Emit(60 + 40 * n);
         PlaySE(n + 10);
@@ -204,12 +205,14 @@ engine::Coroutine GameController::ShowGameOverPanel() {
         canvGpGameOverButtons->interactable = false;
     }
     if (rectGameOverText != nullptr) {
-        if (rectStartPosGameOverText != nullptr) rectGameOverText->anchoredPosition = rectStartPosGameOverText->anchoredPosition;
+        if (rectStartPosGameOverText != nullptr)
+            rectGameOverText->anchoredPosition = rectStartPosGameOverText->anchoredPosition;
         engine::CanvasGroup* buttons = canvGpGameOverButtons;
         MoveAnchored(w, *rectGameOverText, posEndGameOverText, 1.0f)
             .SetEase(engine::Ease::OutBounce)
             .OnComplete([&w, buttons] {
-                if (buttons != nullptr) FadeGroup(w, *buttons, 1, 1.0f).OnComplete([buttons] { buttons->interactable = true; });
+                if (buttons != nullptr)
+                    FadeGroup(w, *buttons, 1, 1.0f).OnComplete([buttons] { buttons->interactable = true; });
             });
     }
     if (panelGameOver != nullptr) {

@@ -154,8 +154,8 @@ struct Builder {
         return b;
     }
 
-    engine::Button& IconButton(GameObject& parent, const char* name, Vec2 anchor, Vec2 pos, float size, const engine::Sprite& icon,
-                               Vec4 face) {
+    engine::Button& IconButton(GameObject& parent, const char* name, Vec2 anchor, Vec2 pos, float size,
+                               const engine::Sprite& icon, Vec4 face) {
         GameObject& go = Ui(name, parent, anchor, pos, Vec2(size));
         Picture(go, art.disc, face);
         auto& b = go.AddComponent<engine::Button>();
@@ -174,7 +174,8 @@ struct Builder {
         auto* ui = w.GetSystem<engine::UISystem>();
         if (ui == nullptr || !ui->fonts().available()) return s;
         const Vec2 screen = ui->screenSize();
-        pictureScale = std::max(1.0f, std::min(screen.x / GameHudBuilder::kRefWidth, screen.y / GameHudBuilder::kRefHeight));
+        pictureScale =
+            std::max(1.0f, std::min(screen.x / GameHudBuilder::kRefWidth, screen.y / GameHudBuilder::kRefHeight));
         engine::TextStyle style;
         style.sizePx = int(float(size) * pictureScale);
         style.color = color;
@@ -213,8 +214,8 @@ struct Builder {
         Picture(par, art.frame, kGlass, true);
         for (int i = 0; i < 4; ++i) {
             const std::string name = "Column" + std::to_string(i);
-            GameObject& col = Ui(name.c_str(), par, Vec2(0, 0.5f), Vec2(8 + 62.0f * static_cast<float>(i), 0), Vec2(60, 66),
-                                 Vec2(0, 0.5f));
+            GameObject& col = Ui(name.c_str(), par, Vec2(0, 0.5f), Vec2(8 + 62.0f * static_cast<float>(i), 0),
+                                 Vec2(60, 66), Vec2(0, 0.5f));
             // One picture per mark, so the bar stays a handful of elements to lay out each frame.
             if (i < 3) {
                 GameObject& icons = Ui("Stars", col, Vec2(0.5f, 1), Vec2(0, -4), Vec2(55, 22), Vec2(0.5f, 1));
@@ -236,20 +237,21 @@ struct Builder {
     void BottomBar(GameObject& safe) {
         GameObject& panel = Ui("PanelCameraSwitch", safe, Vec2(0.5f, 0), Vec2(0, 0), Vec2(540, 250), Vec2(0.5f, 0));
         gc.panelCameraSwitch = &panel;
-        auto& left = IconButton(panel, "ButtonRotateL", Vec2(0, 0), Vec2(24 + 56, 24 + 56), 112, HudArt::RotateArrow(true),
-                                Vec4(0.10f, 0.16f, 0.30f, 0.72f));
+        auto& left = IconButton(panel, "ButtonRotateL", Vec2(0, 0), Vec2(24 + 56, 24 + 56), 112,
+                                HudArt::RotateArrow(true), Vec4(0.10f, 0.16f, 0.30f, 0.72f));
         left.onPointerDown.AddListener([g = &gc] { g->OnPointerDownRotateButtonL(); });
         left.onPointerUp.AddListener([g = &gc] { g->OnPointerUpRotateButtonL(); });
-        auto& right = IconButton(panel, "ButtonRotateR", Vec2(1, 0), Vec2(-24 - 56, 24 + 56), 112, HudArt::RotateArrow(false),
-                                 Vec4(0.10f, 0.16f, 0.30f, 0.72f));
+        auto& right = IconButton(panel, "ButtonRotateR", Vec2(1, 0), Vec2(-24 - 56, 24 + 56), 112,
+                                 HudArt::RotateArrow(false), Vec4(0.10f, 0.16f, 0.30f, 0.72f));
         right.onPointerDown.AddListener([g = &gc] { g->OnPointerDownRotateButtonR(); });
         right.onPointerUp.AddListener([g = &gc] { g->OnPointerUpRotateButtonR(); });
 
         gc.spriteBinoculars = HudArt::Binoculars();
         gc.spriteShot = HudArt::Shot();
-        auto& sw = IconButton(panel, "ButtonCameraSwitch", Vec2(1, 0), Vec2(-24 - 40, 160 + 40), 80, gc.spriteBinoculars,
-                              Vec4(0.95f, 0.62f, 0.18f, 0.95f));
-        gc.imageButtonCameraSwitch = sw.gameObject().transform().Find("Icon")->gameObject().GetComponent<engine::Image>();
+        auto& sw = IconButton(panel, "ButtonCameraSwitch", Vec2(1, 0), Vec2(-24 - 40, 160 + 40), 80,
+                              gc.spriteBinoculars, Vec4(0.95f, 0.62f, 0.18f, 0.95f));
+        gc.imageButtonCameraSwitch =
+            sw.gameObject().transform().Find("Icon")->gameObject().GetComponent<engine::Image>();
         sw.onClick.AddListener([g = &gc] { g->OnClickCameraSwitch(); });
         keys = &panel.transform().parent()->gameObject().AddComponent<PlayKeys>();
         keys->rotateLeft = &left;
@@ -387,7 +389,8 @@ struct Builder {
             review.gameObject().SetActive(false);
         });
         const AppManager* app = AppManager::Instance();
-        if (app != nullptr && app->Data != nullptr && app->Data->reviewPushed() != 0) review.gameObject().SetActive(false);
+        if (app != nullptr && app->Data != nullptr && app->Data->reviewPushed() != 0)
+            review.gameObject().SetActive(false);
         panel.SetActive(false);
     }
 
@@ -436,8 +439,8 @@ struct Builder {
         auto& more = TextButton(card, "ButtonKelvarinPlus", Vec2(0.5f, 0), Vec2(0, 140), Vec2(340, 70), kBlue,
                                 T("More courses: Kelvarin+", "Kelvarin+ で遊ぶ"), 24);
         more.onClick.AddListener([g = &gc] { g->OnClickKelvarinPlus(); });
-        auto& close = TextButton(card, "ButtonClose", Vec2(0.5f, 0), Vec2(0, 60), Vec2(200, 60), Vec4(0.5f, 0.53f, 0.6f, 1),
-                                 T("Close", "閉じる"), 24);
+        auto& close = TextButton(card, "ButtonClose", Vec2(0.5f, 0), Vec2(0, 60), Vec2(200, 60),
+                                 Vec4(0.5f, 0.53f, 0.6f, 1), T("Close", "閉じる"), 24);
         close.onClick.AddListener([g = &gc, &panel] {
             g->PlaySE(0);
             panel.SetActive(false);
@@ -480,15 +483,16 @@ struct Builder {
         GameObject& go = d.gameObject();
         GameObject& title = Ui("Title", go, Vec2(0.5f, 1), Vec2(0, -26), Vec2(440, 60), Vec2(0.5f, 1));
         Label(title, "Text", T("How to play", "あそびかた"), 38, kInk);
-        const char* steps[3][2] = {
-            {"Turn the view with the arrow buttons to aim at the cup.", "矢印ボタンでカメラを回して\nカップをねらおう。"},
-            {"Touch the ball and drag away from it. The farther you drag, the harder the putt.",
-             "ボールにタッチして指を離していこう。\n遠くまで引くほど強く打てるよ。"},
-            {"Let go to putt. Sink it before you run out of shots!", "指を離すと打てます。\n制限打数以内でカップイン！"}};
+        const char* steps[3][2] = {{"Turn the view with the arrow buttons to aim at the cup.",
+                                    "矢印ボタンでカメラを回して\nカップをねらおう。"},
+                                   {"Touch the ball and drag away from it. The farther you drag, the harder the putt.",
+                                    "ボールにタッチして指を離していこう。\n遠くまで引くほど強く打てるよ。"},
+                                   {"Let go to putt. Sink it before you run out of shots!",
+                                    "指を離すと打てます。\n制限打数以内でカップイン！"}};
         for (int i = 0; i < 3; ++i) {
             const std::string row = "Step" + std::to_string(i + 1);
-            GameObject& r = Ui(row.c_str(), go, Vec2(0.5f, 1), Vec2(0, -110 - 118.0f * static_cast<float>(i)), Vec2(420, 108),
-                               Vec2(0.5f, 1));
+            GameObject& r = Ui(row.c_str(), go, Vec2(0.5f, 1), Vec2(0, -110 - 118.0f * static_cast<float>(i)),
+                               Vec2(420, 108), Vec2(0.5f, 1));
             GameObject& badge = Ui("Badge", r, Vec2(0, 0.5f), Vec2(8, 0), Vec2(52), Vec2(0, 0.5f));
             Picture(badge, art.disc, kGreen);
             Label(badge, "Number", std::to_string(i + 1), 28, kWhite);
@@ -496,7 +500,8 @@ struct Builder {
             auto& t = Label(txt, "Label", T(steps[i][0], steps[i][1]), 20, kInk, Anchor::MiddleLeft);
             t.wrap = true;
         }
-        auto& ok = TextButton(go, "ButtonOK", Vec2(0.5f, 0), Vec2(0, 62), Vec2(260, 80), kGreen, T("Let's play!", "はじめる！"), 30);
+        auto& ok = TextButton(go, "ButtonOK", Vec2(0.5f, 0), Vec2(0, 62), Vec2(260, 80), kGreen,
+                              T("Let's play!", "はじめる！"), 30);
         ok.onClick.AddListener([g = &gc, &d] {
             g->PlaySE(0);
             d.CloseDialog();
@@ -525,13 +530,15 @@ struct Builder {
         Picture(pic, images.itemSpriteArray[0], kWhite).raycastTarget = false;
         GameObject& msg = Ui("Messages", content, Vec2(0.5f, 1), Vec2(0, -320), Vec2(420, 80), Vec2(0.5f, 1));
         images.textMsgHoleinOne =
-            &Label(msg, "TextMsgHoleinOne", T("Hole in one! A new ball is yours.", "ホールインワン達成！\n新しいボールをゲット！"), 24, kInk);
+            &Label(msg, "TextMsgHoleinOne",
+                   T("Hole in one! A new ball is yours.", "ホールインワン達成！\n新しいボールをゲット！"), 24, kInk);
         images.textMsgStars = &Label(msg, "TextMsgStars", "", 34, Vec4(0.85f, 0.5f, 0.05f, 1));
         images.textMsgTreasure =
-            &Label(msg, "TextMsgTreasure", T("Treasure found! A new ball is yours.", "宝箱を見つけた！\n新しいボールをゲット！"), 24, kInk);
+            &Label(msg, "TextMsgTreasure",
+                   T("Treasure found! A new ball is yours.", "宝箱を見つけた！\n新しいボールをゲット！"), 24, kInk);
         for (engine::Text* t : {images.textMsgHoleinOne, images.textMsgTreasure}) t->wrap = true;
-        auto& share = TextButton(content, "ButtonShare", Vec2(0.5f, 0), Vec2(-105, 60), Vec2(190, 70), Vec4(0.45f, 0.36f, 0.85f, 1),
-                                 T("Share", "シェア"), 26);
+        auto& share = TextButton(content, "ButtonShare", Vec2(0.5f, 0), Vec2(-105, 60), Vec2(190, 70),
+                                 Vec4(0.45f, 0.36f, 0.85f, 1), T("Share", "シェア"), 26);
         share.onClick.AddListener([g = &gc] { g->OnClickShareAtBallGet(); });
         auto& ok = TextButton(content, "ButtonOK", Vec2(0.5f, 0), Vec2(105, 60), Vec2(190, 70), kGreen, "OK", 30);
         ok.onClick.AddListener([g = &gc, &d] {

@@ -46,7 +46,9 @@ void CupParticles(engine::World& w, GameController& gc) {
 
 }  // namespace
 
-void GameScene::Register(engine::World& world) { world.RegisterScene("Game", [](engine::World& w) { Build(w); }); }
+void GameScene::Register(engine::World& world) {
+    world.RegisterScene("Game", [](engine::World& w) { Build(w); });
+}
 
 void GameScene::Build(engine::World& w) {
     engine::GameObject& root = w.CreateGameObject("GameController");

@@ -127,10 +127,10 @@ engine::Sprite HudArt::Skull() {
 
 engine::Sprite HudArt::Binoculars() {
     return Draw(96, [](Vec2 p, float px) {
-        const float outer = std::min({Circle(p, Vec2(-0.42f, -0.2f), 0.4f), Circle(p, Vec2(0.42f, -0.2f), 0.4f),
-                                      Box(p, Vec2(-0.36f, 0.25f), Vec2(0.2f, 0.35f), 0.08f),
-                                      Box(p, Vec2(0.36f, 0.25f), Vec2(0.2f, 0.35f), 0.08f),
-                                      Box(p, Vec2(0, 0.1f), Vec2(0.2f, 0.12f))});
+        const float outer =
+            std::min({Circle(p, Vec2(-0.42f, -0.2f), 0.4f), Circle(p, Vec2(0.42f, -0.2f), 0.4f),
+                      Box(p, Vec2(-0.36f, 0.25f), Vec2(0.2f, 0.35f), 0.08f),
+                      Box(p, Vec2(0.36f, 0.25f), Vec2(0.2f, 0.35f), 0.08f), Box(p, Vec2(0, 0.1f), Vec2(0.2f, 0.12f))});
         const float lens = std::min(Circle(p, Vec2(-0.42f, -0.2f), 0.22f), Circle(p, Vec2(0.42f, -0.2f), 0.22f));
         const float shape = std::max(outer, -lens);
         return White(Cover(shape / px));
@@ -195,8 +195,8 @@ engine::Sprite HudArt::BallPicture(int n) {
     const bool unknown = n < 0 || n >= 36;
     // Spread the balls' hues round the wheel; every fourth is white with a coloured band.
     const float hue = std::fmod(static_cast<float>(n) * 0.2763f, 1.0f);
-    const Vec3 base = glm::clamp(glm::abs(glm::mod(Vec3(hue * 6) + Vec3(0, 4, 2), Vec3(6)) - Vec3(3)) - Vec3(1), Vec3(0),
-                                 Vec3(1));
+    const Vec3 base =
+        glm::clamp(glm::abs(glm::mod(Vec3(hue * 6) + Vec3(0, 4, 2), Vec3(6)) - Vec3(3)) - Vec3(1), Vec3(0), Vec3(1));
     const Vec3 body = unknown ? Vec3(0.55f) : (n % 4 == 0 ? Vec3(0.97f) : glm::mix(base, Vec3(1), 0.2f));
     const Vec3 band = unknown ? Vec3(0.55f) : glm::mix(base, Vec3(0.1f), 0.2f);
     return Draw(128, [=](Vec2 p, float px) {

@@ -97,13 +97,13 @@ engine::Sprite HudKit::TicketIcon() {
 }
 
 TicketButton& HudKit::TicketCounter(engine::GameObject& parent, const char* name, engine::Vec2 anchor, engine::Vec2 pos,
-                                   engine::Vec2 size, engine::Vec4 panel, engine::Vec4 ink) {
+                                    engine::Vec2 size, engine::Vec4 panel, engine::Vec4 ink) {
     engine::GameObject& go = Ui(name, parent, anchor, pos, size);
     go.SetTag(TicketButton::kTag);
     Panel(go, panel).raycastTarget = false;
     const float h = size.y;
-    engine::GameObject& icon = Ui("ImageTicket", go, engine::Vec2(0, 0.5f), engine::Vec2(10 + h * 0.45f, 0),
-                                  engine::Vec2(h * 0.9f, h * 0.6f));
+    engine::GameObject& icon =
+        Ui("ImageTicket", go, engine::Vec2(0, 0.5f), engine::Vec2(10 + h * 0.45f, 0), engine::Vec2(h * 0.9f, h * 0.6f));
     auto& img = icon.AddComponent<engine::Image>();
     img.sprite = ticket_;
     img.color = kGold;

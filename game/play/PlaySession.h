@@ -25,10 +25,10 @@ public:
     /// Opens a link; false when it could not be handed on.
     using LinkOpener = std::function<bool(const std::string& url)>;
 
-    std::string reviewURL;       ///< the game's store page (the review button)
-    std::string siblingGameURL;  ///< the sibling game's store page
+    std::string reviewURL;                 ///< the game's store page (the review button)
+    std::string siblingGameURL;            ///< the sibling game's store page
     std::string privacyNonPersonalAdsURL;  ///< the maker's page on non-personalised adverts
-    LinkOpener openURL;          ///< unset: links are logged, not opened
+    LinkOpener openURL;                    ///< unset: links are logged, not opened
     /// A course that cannot be built ends the run instead of going back to the title.
     bool exitOnCourseError = false;
     /// Set by the game scene when it ended the run on a damaged course.

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
@@ -38,15 +37,24 @@ std::optional<float> Number(std::string_view s) {
 
 const char* PhaseName(GamePhase p) {
     switch (p) {
-        case GamePhase::Launch: return "Launch";
-        case GamePhase::BeforeTitle: return "BeforeTitle";
-        case GamePhase::Title: return "Title";
-        case GamePhase::LevelSelect: return "LevelSelect";
-        case GamePhase::GameReady: return "GameReady";
-        case GamePhase::GamePlay: return "GamePlay";
-        case GamePhase::GameOver: return "GameOver";
-        case GamePhase::GameClear: return "GameClear";
-        case GamePhase::CannotPlay: return "CannotPlay";
+        case GamePhase::Launch:
+            return "Launch";
+        case GamePhase::BeforeTitle:
+            return "BeforeTitle";
+        case GamePhase::Title:
+            return "Title";
+        case GamePhase::LevelSelect:
+            return "LevelSelect";
+        case GamePhase::GameReady:
+            return "GameReady";
+        case GamePhase::GamePlay:
+            return "GamePlay";
+        case GamePhase::GameOver:
+            return "GameOver";
+        case GamePhase::GameClear:
+            return "GameClear";
+        case GamePhase::CannotPlay:
+            return "CannotPlay";
     }
     return "Unknown";
 }

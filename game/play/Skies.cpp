@@ -58,12 +58,18 @@ float Fbm(Vec3 p, int octaves, uint32_t seed) {
 // Direction through pixel (u, v) in [-1, 1] of a cube face, in the usual cube-map face frames.
 Vec3 FaceDirection(int face, float u, float v) {
     switch (face) {
-        case 0: return Vec3(1, -v, -u);
-        case 1: return Vec3(-1, -v, u);
-        case 2: return Vec3(u, 1, v);
-        case 3: return Vec3(u, -1, -v);
-        case 4: return Vec3(u, -v, 1);
-        default: return Vec3(-u, -v, -1);
+        case 0:
+            return Vec3(1, -v, -u);
+        case 1:
+            return Vec3(-1, -v, u);
+        case 2:
+            return Vec3(u, 1, v);
+        case 3:
+            return Vec3(u, -1, -v);
+        case 4:
+            return Vec3(u, -v, 1);
+        default:
+            return Vec3(-u, -v, -1);
     }
 }
 

@@ -62,8 +62,10 @@ void TreasureBoxScript::AddOpenClip() {
     }
     const float a = kLidOpenDegrees, s = kLidOpenSeconds;
     engine::AnimationClip clip{"Open",
-                               {{lidPath_, engine::AnimatedProperty::RotationZ,
-                                 {{0, 0}, {s * 0.7f, a * 1.08f}, {s, a}}, engine::Ease::OutQuad}},
+                               {{lidPath_,
+                                 engine::AnimatedProperty::RotationZ,
+                                 {{0, 0}, {s * 0.7f, a * 1.08f}, {s, a}},
+                                 engine::Ease::OutQuad}},
                                false,
                                {}};
     animator->AddClip(std::move(clip));

@@ -42,11 +42,11 @@ public:
     static constexpr float kLidOpenSeconds = 0.5f;
 
     ItemType itemType = ItemType::Ball;
-    int itemNum = 0;                          ///< 0..35
-    engine::Animator* animator = nullptr;     ///< the chest's own, with the trigger "OpenTrigger"
-    bool flagBallHit = false;                 ///< opened
-    DialogScript* dialogItemGet = nullptr;    ///< found by the name "DialogItemGet" at start
-    engine::GameObject* objStar = nullptr;    ///< shown when the chest opens
+    int itemNum = 0;                               ///< 0..35
+    engine::Animator* animator = nullptr;          ///< the chest's own, with the trigger "OpenTrigger"
+    bool flagBallHit = false;                      ///< opened
+    DialogScript* dialogItemGet = nullptr;         ///< found by the name "DialogItemGet" at start
+    engine::GameObject* objStar = nullptr;         ///< shown when the chest opens
     engine::Transform* tfStarMoveToPos = nullptr;  ///< where the star flies to
 
     /// A chest holding item 0 until course construction hands it its own.

@@ -218,9 +218,7 @@ void Data::SaveTicketCount() {
 
 void Data::SaveBallSelectNum() { prefs_.SetInt(KeyBallSelectNum, ballSelectNum_); }
 
-void Data::SaveLastRewardedDate() {
-    prefs_.SetString(KeyLastRewarded, std::to_string(lastRewardedDated_.ticks()));
-}
+void Data::SaveLastRewardedDate() { prefs_.SetString(KeyLastRewarded, std::to_string(lastRewardedDated_.ticks())); }
 
 void Data::SaveDisk() { prefs_.Save(); }
 
@@ -424,7 +422,8 @@ int Data::GetCourseClearCount() const {
 }
 
 void Data::SetCourseStarData(int courseNum, int star) {
-    if (!CourseInRange(courseNum, "SetCourseStarData") || courseStarData_.size() <= static_cast<size_t>(courseNum)) return;
+    if (!CourseInRange(courseNum, "SetCourseStarData") || courseStarData_.size() <= static_cast<size_t>(courseNum))
+        return;
     if (star > courseStarData_[courseNum]) {
         courseStarData_[courseNum] = star;
         SaveCourseStarData();
@@ -432,21 +431,24 @@ void Data::SetCourseStarData(int courseNum, int star) {
 }
 
 int Data::GetCouseStarData(int courseNum) const {
-    if (!CourseInRange(courseNum, "GetCouseStarData") || courseStarData_.size() <= static_cast<size_t>(courseNum)) return 0;
+    if (!CourseInRange(courseNum, "GetCouseStarData") || courseStarData_.size() <= static_cast<size_t>(courseNum))
+        return 0;
     return courseStarData_[courseNum];
 }
 
 int Data::GetStarCountAll() const { return Sum(courseStarData_, CourseMaxNum); }
 
 void Data::SetCourseScore(int courseNum, int score) {
-    if (!CourseInRange(courseNum, "SetCourseScore") || courseScoreData_.size() <= static_cast<size_t>(courseNum)) return;
+    if (!CourseInRange(courseNum, "SetCourseScore") || courseScoreData_.size() <= static_cast<size_t>(courseNum))
+        return;
     int& best = courseScoreData_[courseNum];
     if (best == 0 || score < best) best = score;
     SaveCourseScore();
 }
 
 int Data::GetCourseScore(int courseNum) const {
-    if (!CourseInRange(courseNum, "GetCourseScore") || courseScoreData_.size() <= static_cast<size_t>(courseNum)) return 0;
+    if (!CourseInRange(courseNum, "GetCourseScore") || courseScoreData_.size() <= static_cast<size_t>(courseNum))
+        return 0;
     return courseScoreData_[courseNum];
 }
 

@@ -81,7 +81,8 @@ public:
         "Lv10 ホールインワン/Lv22 ホールインワン/Lv15 ホールインワン/Lv33 ホールインワン/"
         "Lv68 ホールインワン/Lv34 ホールインワン/Lv90 ホールインワン";
     /// "course/ball" pairs: a clear of that course (0-based) in one stroke grants the ball; first match wins.
-    static constexpr std::string_view HoleInOneUnlock = "7/25,9/29,14/31,15/28,21/30,28/26,32/32,33/34,60/27,67/33,89/35";
+    static constexpr std::string_view HoleInOneUnlock =
+        "7/25,9/29,14/31,15/28,21/30,28/26,32/32,33/34,60/27,67/33,89/35";
     /// "stars/ball" pairs: the first pair whose star total is reached and whose ball is locked grants it.
     static constexpr std::string_view StarCountUnlock = "10/1,30/2,50/3,100/4,150/5,200/6,300/7";
 
@@ -269,11 +270,11 @@ public:
     bool RewardAdsOn() const { return RewardAdsOn_; }
 
     // ---- run-time fields, never stored ------------------------------------------------
-    bool isAllCleared = false;              ///< set by the level list when every course is cleared
+    bool isAllCleared = false;               ///< set by the level list when every course is cleared
     float scrollvalueOfLevelSelect = -1.0f;  ///< remembered level-list scroll position; -1 none yet
-    int currentRank = 0;                    ///< last rank the server reported
-    int currentRankScore = 0;               ///< the score that currentRank belongs to
-    int PageLimit = 100;                    ///< rows per leaderboard page request
+    int currentRank = 0;                     ///< last rank the server reported
+    int currentRankScore = 0;                ///< the score that currentRank belongs to
+    int PageLimit = 100;                     ///< rows per leaderboard page request
 
 private:
     void InitTemplateData();

@@ -66,8 +66,9 @@ DateTime DateTime::AddTicks(int64_t ticks) const {
 }
 
 std::string DateTime::ToString() const {
-    const int64_t days = (ticks_ - kUnixEpochTicks) >= 0 ? (ticks_ - kUnixEpochTicks) / TicksPerDay
-                                                          : -((kUnixEpochTicks - ticks_ + TicksPerDay - 1) / TicksPerDay);
+    const int64_t days = (ticks_ - kUnixEpochTicks) >= 0
+                             ? (ticks_ - kUnixEpochTicks) / TicksPerDay
+                             : -((kUnixEpochTicks - ticks_ + TicksPerDay - 1) / TicksPerDay);
     const int64_t inDay = ticks_ - kUnixEpochTicks - days * TicksPerDay;
     int64_t y = 0;
     unsigned m = 0, d = 0;

@@ -70,16 +70,26 @@ private:
             return v & 0xFF;
         }
         switch (c) {
-            case 'x': return Hex(2);
-            case 'u': return Hex(4);
-            case 'a': return 0x07;
-            case 'b': return 0x08;
-            case 'e': return 0x1B;
-            case 'f': return 0x0C;
-            case 'n': return 0x0A;
-            case 'r': return 0x0D;
-            case 't': return 0x09;
-            case 'v': return 0x0B;
+            case 'x':
+                return Hex(2);
+            case 'u':
+                return Hex(4);
+            case 'a':
+                return 0x07;
+            case 'b':
+                return 0x08;
+            case 'e':
+                return 0x1B;
+            case 'f':
+                return 0x0C;
+            case 'n':
+                return 0x0A;
+            case 'r':
+                return 0x0D;
+            case 't':
+                return 0x09;
+            case 'v':
+                return 0x0B;
             case 'c': {
                 if (i_ >= s_.size()) return std::nullopt;
                 char x = s_[i_++];

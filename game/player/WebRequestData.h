@@ -12,9 +12,9 @@
 namespace game {
 
 struct WebRequestData {
-    int errcd = 0;                                          ///< 0 success; anything else: the server refused
-    std::optional<std::string> error_msg;                   ///< the server's error text
-    std::optional<std::string> userid;                      ///< a new user id ("newuid.php")
+    int errcd = 0;                         ///< 0 success; anything else: the server refused
+    std::optional<std::string> error_msg;  ///< the server's error text
+    std::optional<std::string> userid;     ///< a new user id ("newuid.php")
     int kind = 0;
     std::optional<std::string> tick;
     std::optional<std::string> runtime;
@@ -30,7 +30,7 @@ struct WebRequestData {
     std::optional<std::string> code;
     int statuscd = 0;
     int retcode = 0;
-    std::optional<std::string> lbname;                      ///< the stored leaderboard name, escaped once more
+    std::optional<std::string> lbname;  ///< the stored leaderboard name, escaped once more
     std::optional<std::string> msg;
     int num = 0;
     std::optional<std::vector<int>> list_point;

@@ -70,20 +70,20 @@ public:
     static GamePhase currentGamePhase;  ///< starts at Launch
     static int currentSelectLevel;      ///< course index 0..99 to play
 
-    game::Data* Data = nullptr;  ///< sibling component; valid after creation
-    MyWebRequest* WebRequest = nullptr;              ///< sibling component; nullptr when absent
-    RemoteConfigLoader* WebConf = nullptr;           ///< sibling component; nullptr when absent
-    UserIdentity* userIdentity = nullptr;            ///< sibling component; nullptr when absent
-    ConsentGate* UmpMng = nullptr;                   ///< sibling component; nullptr when absent
+    game::Data* Data = nullptr;             ///< sibling component; valid after creation
+    MyWebRequest* WebRequest = nullptr;     ///< sibling component; nullptr when absent
+    RemoteConfigLoader* WebConf = nullptr;  ///< sibling component; nullptr when absent
+    UserIdentity* userIdentity = nullptr;   ///< sibling component; nullptr when absent
+    ConsentGate* UmpMng = nullptr;          ///< sibling component; nullptr when absent
     /// Starts the ad networks once consent allows ads; empty until they are connected.
     std::function<void()> initializeAdSDKs;
-    engine::CanvasGroup* fadeCanvas = nullptr;       ///< full-screen fade; active while a change runs
+    engine::CanvasGroup* fadeCanvas = nullptr;  ///< full-screen fade; active while a change runs
     DialogScript* dialogCommonMessage = nullptr;
     engine::Text* textDialogMessage = nullptr;
-    LinkSettings links;  ///< the review, KelvarinPlus and privacy pages (settings/links.json)
-    int cntWaitingWebConfigLoaded = 0;    ///< checks for the configuration spent before the title
-    float retryWebConfigDelaySec = 3;     ///< seconds before the next configuration retry
-    bool isLoginLogSent = false;          ///< the login log went out during this run
+    LinkSettings links;                 ///< the review, KelvarinPlus and privacy pages (settings/links.json)
+    int cntWaitingWebConfigLoaded = 0;  ///< checks for the configuration spent before the title
+    float retryWebConfigDelaySec = 3;   ///< seconds before the next configuration retry
+    bool isLoginLogSent = false;        ///< the login log went out during this run
 
     /// The base scene's start: log, LoadWebConfig, DoLoadScene, SetTargetFrameRateHigh,
     /// CreateUserIDorSendLoginLog. Called once by the "Base" scene after its objects exist.

@@ -21,7 +21,6 @@ public:
     engine::Rect safeArea{0, 0, 540, 960};  ///< pixels, origin at the bottom left
     std::string deviceModel;                ///< the device's model name; empty when unknown
 
-
     /// Copies the language, model name, screen size and safe area from the platform.
     void ReadFrom(const engine::Platform& platform);
     /// A whole-screen safe area of this size.

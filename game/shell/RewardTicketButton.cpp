@@ -188,11 +188,13 @@ RewardTicketButton& RewardTicketButton::Create(engine::World& w, engine::GameObj
     reward.buttonRewardTicket = &button;
 
     const float h = size.y;
-    engine::GameObject& caption = Rect(w, "Caption", buttonGo, Vec2(0.5f, 1), Vec2(0, -h * 0.27f), Vec2(size.x, h * 0.4f));
+    engine::GameObject& caption =
+        Rect(w, "Caption", buttonGo, Vec2(0.5f, 1), Vec2(0, -h * 0.27f), Vec2(size.x, h * 0.4f));
     const int captionSize = int(std::min(h * 0.26f, size.x / 11.5f));
     Label(w, caption, "Text", isJP ? "▶ 動画で +3 チケット" : "▶ Video: +3 tickets", captionSize, style.ink);
 
-    engine::GameObject& time = Rect(w, "ChargeTime", buttonGo, Vec2(0.5f, 0), Vec2(0, h * 0.38f), Vec2(size.x, h * 0.3f));
+    engine::GameObject& time =
+        Rect(w, "ChargeTime", buttonGo, Vec2(0.5f, 0), Vec2(0, h * 0.38f), Vec2(size.x, h * 0.3f));
     reward.textRewardChargeTime = &Label(w, time, "TextRewardChargeTime", "00:00:00", int(h * 0.2f), style.ink);
 
     engine::GameObject& sliderGo =
@@ -206,7 +208,8 @@ RewardTicketButton& RewardTicketButton::Create(engine::World& w, engine::GameObj
     slider.transition = engine::Selectable::Transition::None;
     reward.sliderChargeTime = &slider;
 
-    engine::GameObject& notice = Rect(w, "OutOfStock", root, Vec2(0.5f, 0), Vec2(0, -h * 0.3f), Vec2(size.x, h * 0.42f));
+    engine::GameObject& notice =
+        Rect(w, "OutOfStock", root, Vec2(0.5f, 0), Vec2(0, -h * 0.3f), Vec2(size.x, h * 0.42f));
     Frame(notice, style, style.notice).raycastTarget = false;
     Label(w, notice, "Text", isJP ? "動画が在庫切れです" : "No videos right now", int(h * 0.2f), style.ink);
     auto& group = notice.AddComponent<engine::CanvasGroup>();

@@ -36,13 +36,13 @@ public:
     static constexpr double kButtonUpDelay = 0.3;           ///< seconds after the video to the ButtonUp sound
     static constexpr double kMusicDelay = 0.1;              ///< seconds after that to resume the music
 
-    engine::Button* buttonRewardTicket = nullptr;    ///< the reward button; not owned
-    engine::Text* textRewardChargeTime = nullptr;    ///< "HH:MM:SS" left until the next reward
-    engine::Slider* sliderChargeTime = nullptr;      ///< charge progress 0..1
+    engine::Button* buttonRewardTicket = nullptr;       ///< the reward button; not owned
+    engine::Text* textRewardChargeTime = nullptr;       ///< "HH:MM:SS" left until the next reward
+    engine::Slider* sliderChargeTime = nullptr;         ///< charge progress 0..1
     engine::CanvasGroup* canvasGpOutOfStock = nullptr;  ///< the notice, shown by alpha
-    float fIntervalTime = 0.25f;  ///< seconds between refreshes
-    float fCountTime = 0;         ///< seconds since the last refresh
-    bool isPushedRewardButton = false;  ///< a video was asked for and has not answered yet
+    float fIntervalTime = 0.25f;                        ///< seconds between refreshes
+    float fCountTime = 0;                               ///< seconds since the last refresh
+    bool isPushedRewardButton = false;                  ///< a video was asked for and has not answered yet
 
     /// Unwired; Create builds one with its button, texts, slider and notice.
     RewardTicketButton();
@@ -62,11 +62,11 @@ public:
     struct Style {
         engine::Sprite frame;  ///< sliced background of the button and the notice; none: plain
         float framePixelsPerUnit = 1;
-        engine::Vec4 face{0.95f, 0.62f, 0.18f, 1};      ///< the button
-        engine::Vec4 ink{1, 1, 1, 1};                    ///< its texts
-        engine::Vec4 track{0.05f, 0.08f, 0.16f, 0.55f};  ///< the slider's empty part
-        engine::Vec4 fill{0.35f, 0.85f, 0.45f, 1};       ///< the slider's charged part
-        engine::Vec4 notice{0.93f, 0.38f, 0.33f, 0.95f}; ///< the out-of-stock notice
+        engine::Vec4 face{0.95f, 0.62f, 0.18f, 1};        ///< the button
+        engine::Vec4 ink{1, 1, 1, 1};                     ///< its texts
+        engine::Vec4 track{0.05f, 0.08f, 0.16f, 0.55f};   ///< the slider's empty part
+        engine::Vec4 fill{0.35f, 0.85f, 0.45f, 1};        ///< the slider's charged part
+        engine::Vec4 notice{0.93f, 0.38f, 0.33f, 0.95f};  ///< the out-of-stock notice
     };
     /// A reward button of `size` under `parent` ("RewardTicketButton": the button with its caption,
     /// the countdown and the charge slider, and the out-of-stock notice below it), wired to

@@ -18,7 +18,8 @@ void TicketButton::Start() {
 }
 
 engine::RectTransform* TicketButton::AnimeTarget() {
-    if (!rectAnimeTarget && textTicket) rectAnimeTarget = textTicket->gameObject().GetComponent<engine::RectTransform>();
+    if (!rectAnimeTarget && textTicket)
+        rectAnimeTarget = textTicket->gameObject().GetComponent<engine::RectTransform>();
     return rectAnimeTarget;
 }
 
@@ -59,12 +60,12 @@ void TicketButton::DrawTicketsWithAnime() {
 
 TicketButton& TicketButton::Create(engine::World& world, engine::GameObject& parent, engine::Vec2 anchor,
                                    engine::Vec2 position) {
-    engine::GameObject& badge = engine::CreateUiObject(world, "TicketButton", parent, anchor, position,
-                                                       engine::Vec2(220, 90));
+    engine::GameObject& badge =
+        engine::CreateUiObject(world, "TicketButton", parent, anchor, position, engine::Vec2(220, 90));
     badge.SetTag(kTag);
     badge.AddComponent<engine::Image>().color = engine::Vec4(0.98f, 0.86f, 0.35f, 1);
-    engine::GameObject& icon =
-        engine::CreateUiObject(world, "ImageTicket", badge, engine::Vec2(0, 0.5f), engine::Vec2(45, 0), engine::Vec2(56, 40));
+    engine::GameObject& icon = engine::CreateUiObject(world, "ImageTicket", badge, engine::Vec2(0, 0.5f),
+                                                      engine::Vec2(45, 0), engine::Vec2(56, 40));
     icon.AddComponent<engine::Image>().color = engine::Vec4(0.85f, 0.35f, 0.2f, 1);
     engine::GameObject& label = engine::CreateUiObject(world, "TextTicket", badge, engine::Vec2(0.5f),
                                                        engine::Vec2(30, 0), engine::Vec2(140, 80));

@@ -27,7 +27,7 @@ public:
     static constexpr float kPulseScale = 1.5f;    ///< size at the height of the pulse
     static constexpr float kPulseSeconds = 0.2f;  ///< each way
 
-    engine::Text* textTicket = nullptr;                 ///< shows the count; not owned
+    engine::Text* textTicket = nullptr;                ///< shows the count; not owned
     engine::RectTransform* rectAnimeTarget = nullptr;  ///< the text's rectangle, taken at start
 
     /// Writes the ticket count into the text.

@@ -38,10 +38,10 @@ public:
     engine::AudioSource* BGMsource = nullptr;                        ///< owned by this object
     std::array<engine::AudioSource*, kSESources> SEsources{};        ///< owned by this object
     std::array<engine::AudioSource*, kVoiceSources> VoiceSources{};  ///< owned by this object
-    std::vector<Clip> BGM;  ///< music by track number; tracks from LoadClips are decoded on first play
-    std::vector<Clip> SE;                                            ///< effects by SEID
-    std::vector<Clip> Voice;                                         ///< voice clips (the game has none)
-    std::vector<bool> isPlayingClip;                                 ///< per SE clip: started in this frame
+    std::vector<Clip> BGM;            ///< music by track number; tracks from LoadClips are decoded on first play
+    std::vector<Clip> SE;             ///< effects by SEID
+    std::vector<Clip> Voice;          ///< voice clips (the game has none)
+    std::vector<bool> isPlayingClip;  ///< per SE clip: started in this frame
 
     /// The manager of this World, found on first use; nullptr and "SoundManager Instance Error"
     /// when there is none.

@@ -3,10 +3,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/ads/AdsManager.h"
 #include "game/play/PlaySession.h"
 #include "game/shell/AppManager.h"
 #include "game/shell/ConsentGate.h"
-#include "game/ads/AdsManager.h"
 #include "game/sound/SEID.h"
 #include "game/sound/SoundManager.h"
 
@@ -91,7 +91,8 @@ void DialogCannotPlayController::CallbackConsentFormEnd() {
     if (consent != nullptr && consent->CanRequestAds()) {
         AppManager* app = AppManager::Instance();
         if (app != nullptr && app->initializeAdSDKs) app->initializeAdSDKs();
-        if (auto* ads = Oskerby::AdsManager::Instance()) ads->SetIsConsent(!(consent->IsGDPR() && !consent->CanShowAds()));
+        if (auto* ads = Oskerby::AdsManager::Instance())
+            ads->SetIsConsent(!(consent->IsGDPR() && !consent->CanShowAds()));
     }
     HideDialog(false);
 }

@@ -26,8 +26,8 @@ public:
     engine::CanvasGroup* canvasGroup = nullptr;  ///< the dialog's group; not owned
     /// Plays kIdleState and the two triggers; not owned. Absent: shown and hidden at once.
     engine::Animator* animator = nullptr;
-    std::string nonPersonalInfoURL;              ///< the maker's page on non-personalised adverts
-    bool isClickedAdsConsentButton = false;      ///< a consent form opened from here is still running
+    std::string nonPersonalInfoURL;          ///< the maker's page on non-personalised adverts
+    bool isClickedAdsConsentButton = false;  ///< a consent form opened from here is still running
 
     /// Shows the dialog with the ButtonOn sound.
     void ShowDialog();

@@ -8,7 +8,8 @@
 namespace game {
 
 const char* LeaderBoardDialog::OfflineText(bool isJP) {
-    return isJP ? "ランキングはサーバーに接続できるときに表示されます。" : "The leaderboard is shown when the game server can be reached.";
+    return isJP ? "ランキングはサーバーに接続できるときに表示されます。"
+                : "The leaderboard is shown when the game server can be reached.";
 }
 
 void LeaderBoardDialog::ShowDialog(TitleController& title) {

@@ -16,7 +16,7 @@ class TitleController;
 
 class LeaderBoardDialog : public engine::Component {
 public:
-    engine::Text* textOffline = nullptr;  ///< the notice shown while the server is out of reach
+    engine::Text* textOffline = nullptr;   ///< the notice shown while the server is out of reach
     TitleController* titleCtrl = nullptr;  ///< the title that opened the dialog; not owned
 
     /// Remembers `title` and shows the dialog.

@@ -15,10 +15,10 @@
 #include "game/ads/AdsManager.h"
 #include "game/courses/CourseMakeController.h"
 #include "game/play/CameraController.h"
+#include "game/play/PlaySession.h"
 #include "game/play/Pole.h"
 #include "game/player/Data.h"
 #include "game/player/WebRequestData.h"
-#include "game/play/PlaySession.h"
 #include "game/shell/AppManager.h"
 #include "game/shell/ConsentGate.h"
 #include "game/shell/DeviceInfo.h"
@@ -40,7 +40,7 @@ ConsentGate* Consent() {
     AppManager* app = AppManager::Instance();
     return app != nullptr ? app->UmpMng : nullptr;
 }
-}
+}  // namespace
 
 Data* TitleController::data() const {
     AppManager* app = AppManager::Instance();
@@ -203,7 +203,8 @@ void TitleController::CallbackConsentFormEnd() {
         ads->SetIsConsent(!refused);
         if (refused) ads->HideBanner();
     }
-    engine::Log::Line(kLog, "CallbackConsentFormEnd isGDPR:", consent->IsGDPR(), "  canShowAds:", consent->CanShowAds());
+    engine::Log::Line(kLog, "CallbackConsentFormEnd isGDPR:", consent->IsGDPR(),
+                      "  canShowAds:", consent->CanShowAds());
 }
 
 bool TitleController::CanPlayGame() const {

@@ -86,14 +86,14 @@ public:
     engine::Scrollbar* scrollbarBallSelect = nullptr;            ///< its vertical bar (1 is the top)
     DialogScript* dialogSettings = nullptr;                      ///< the settings dialog
     AdsRewardSettingButton* buttonAdsRewardSetting = nullptr;    ///< the rewarded-ads switch in it
-    engine::GameObject* objRewardTicketButton = nullptr;  ///< shown only while rewarded ads are on; may be absent
-    DialogScript* dialogHelp = nullptr;                          ///< the help dialog
-    LeaderBoardDialog* lbDialog = nullptr;                       ///< the leaderboard dialog
-    engine::CanvasGroup* canvGpKelvarinPlus = nullptr;           ///< the sibling-game banner
-    engine::GameObject* objAdsConfirmButton = nullptr;           ///< reopens the consent form; may be absent
-    DialogCannotPlayController* dialogCannotPlay = nullptr;      ///< shown when play is refused
-    bool isClickedAdsConsentButton = false;                      ///< the consent form runs from the title
-    int cntClickVersion = 0;                                     ///< taps on the version line since the last reset
+    engine::GameObject* objRewardTicketButton = nullptr;     ///< shown only while rewarded ads are on; may be absent
+    DialogScript* dialogHelp = nullptr;                      ///< the help dialog
+    LeaderBoardDialog* lbDialog = nullptr;                   ///< the leaderboard dialog
+    engine::CanvasGroup* canvGpKelvarinPlus = nullptr;       ///< the sibling-game banner
+    engine::GameObject* objAdsConfirmButton = nullptr;       ///< reopens the consent form; may be absent
+    DialogCannotPlayController* dialogCannotPlay = nullptr;  ///< shown when play is refused
+    bool isClickedAdsConsentButton = false;                  ///< the consent form runs from the title
+    int cntClickVersion = 0;                                 ///< taps on the version line since the last reset
     /// The rank request of the game server; empty until the leaderboard is connected (no rank is asked for).
     RankRequest requestRank;
 

@@ -77,17 +77,17 @@ void TitleDialogBuilder::Help(GameObject& parent, TitleController& tc) {
     tc.dialogHelp = &dialog;
 
     GameObject& body = kit_.Ui("Body", card, Vec2(0.5f, 1), Vec2(0, -84), Vec2(464, 250), Vec2(0.5f, 1));
-    engine::Text& text = kit_.Label(
-        body, "TextHelp",
-        T("Turn the camera with the arrow buttons to aim.\n"
-          "Drag back from the ball and let go to putt: the longer the drag, the harder the shot.\n"
-          "Sink the ball within the stroke limit. Fewer strokes win more stars, up to three.\n"
-          "A ticket takes back a shot. Stars, treasure chests and holes in one win new balls.",
-          "矢印ボタンでカメラを回して ねらいを決めます。\n"
-          "ボールから後ろに引いて はなすと打てます。長く引くほど強く打ちます。\n"
-          "打数制限の内にカップインでクリア。少ない打数ほど星が増えます(最大3つ)。\n"
-          "チケットで1打やり直せます。星と宝箱とホールインワンで新しいボールが手に入ります。"),
-        19, HudKit::kWhite, Anchor::UpperLeft);
+    engine::Text& text =
+        kit_.Label(body, "TextHelp",
+                   T("Turn the camera with the arrow buttons to aim.\n"
+                     "Drag back from the ball and let go to putt: the longer the drag, the harder the shot.\n"
+                     "Sink the ball within the stroke limit. Fewer strokes win more stars, up to three.\n"
+                     "A ticket takes back a shot. Stars, treasure chests and holes in one win new balls.",
+                     "矢印ボタンでカメラを回して ねらいを決めます。\n"
+                     "ボールから後ろに引いて はなすと打てます。長く引くほど強く打ちます。\n"
+                     "打数制限の内にカップインでクリア。少ない打数ほど星が増えます(最大3つ)。\n"
+                     "チケットで1打やり直せます。星と宝箱とホールインワンで新しいボールが手に入ります。"),
+                   19, HudKit::kWhite, Anchor::UpperLeft);
     text.wrap = true;
     text.lineSpacing = 1.15f;
 
@@ -140,17 +140,19 @@ void TitleDialogBuilder::CannotPlay(GameObject& parent, TitleController& tc) {
                                 AnimationTrack{"Card", AnimatedProperty::Scale, {{0, 0.6f}}}},
                                false,
                                {}});
-    anim.AddClip(AnimationClip{"Show",
-                               {AnimationTrack{"", AnimatedProperty::GroupAlpha, {{0, 0}, {0.2f, 1}}, engine::Ease::OutQuad},
-                                AnimationTrack{"Card", AnimatedProperty::Scale, {{0, 0.6f}, {0.18f, 1.06f}, {0.25f, 1}},
-                                               engine::Ease::OutQuad}},
-                               false,
-                               {}});
-    anim.AddClip(AnimationClip{"Hide",
-                               {AnimationTrack{"", AnimatedProperty::GroupAlpha, {{0, 1}, {0.2f, 0}}, engine::Ease::InQuad},
-                                AnimationTrack{"Card", AnimatedProperty::Scale, {{0, 1}, {0.2f, 0.7f}}, engine::Ease::InQuad}},
-                               false,
-                               [d = &dialog] { d->OnHideAnimationEnd(); }});
+    anim.AddClip(AnimationClip{
+        "Show",
+        {AnimationTrack{"", AnimatedProperty::GroupAlpha, {{0, 0}, {0.2f, 1}}, engine::Ease::OutQuad},
+         AnimationTrack{
+             "Card", AnimatedProperty::Scale, {{0, 0.6f}, {0.18f, 1.06f}, {0.25f, 1}}, engine::Ease::OutQuad}},
+        false,
+        {}});
+    anim.AddClip(
+        AnimationClip{"Hide",
+                      {AnimationTrack{"", AnimatedProperty::GroupAlpha, {{0, 1}, {0.2f, 0}}, engine::Ease::InQuad},
+                       AnimationTrack{"Card", AnimatedProperty::Scale, {{0, 1}, {0.2f, 0.7f}}, engine::Ease::InQuad}},
+                      false,
+                      [d = &dialog] { d->OnHideAnimationEnd(); }});
     anim.AddTrigger(DialogCannotPlayController::kShowTrigger, "Show");
     anim.AddTrigger(DialogCannotPlayController::kHideTrigger, "Hide");
     dialog.animator = &anim;
@@ -160,8 +162,9 @@ void TitleDialogBuilder::CannotPlay(GameObject& parent, TitleController& tc) {
                  "このゲームは広告で無料で遊べます。プレイするには同意フォームで広告を許可してください。"),
                22, HudKit::kWhite)
         .wrap = true;
-    auto& info = kit_.TextButton(card, "ButtonNonPersonalInfo", Vec2(0.5f, 0), Vec2(0, 236), Vec2(360, 60),
-                                 HudKit::kBlue, T("About non-personalised ads", "パーソナライズされない広告について"), 20);
+    auto& info =
+        kit_.TextButton(card, "ButtonNonPersonalInfo", Vec2(0.5f, 0), Vec2(0, 236), Vec2(360, 60), HudKit::kBlue,
+                        T("About non-personalised ads", "パーソナライズされない広告について"), 20);
     info.onClick.AddListener([d = &dialog] { d->OnClickNonPersonalInfo(); });
     auto& consent = kit_.TextButton(card, "ButtonAdsConsent", Vec2(0.5f, 0), Vec2(0, 150), Vec2(300, 70),
                                     HudKit::kGreen, T("CONSENT FORM", "同意フォーム"), 26);

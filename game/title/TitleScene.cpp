@@ -28,6 +28,7 @@
 #include "game/play/GameHudBuilder.h"
 #include "game/play/HudArt.h"
 #include "game/play/HudKit.h"
+#include "game/play/Skies.h"
 #include "game/player/Data.h"
 #include "game/shell/AppManager.h"
 #include "game/shell/CanvasScreenAutoFix.h"
@@ -35,7 +36,6 @@
 #include "game/shell/DialogScript.h"
 #include "game/shell/RewardTicketButton.h"
 #include "game/shell/SetCanvasBounds.h"
-#include "game/play/Skies.h"
 #include "game/title/AdsRewardSettingButton.h"
 #include "game/title/BGMSettingButton.h"
 #include "game/title/BallSelectButtoScript.h"
@@ -356,7 +356,8 @@ struct Builder {
         tc.objRewardTicketButton =
             &RewardTicketButton::Create(w, deco, Vec2(0.5f, 0), Vec2(0, 470), Vec2(260, 84), jp, style).gameObject();
         // The tickets beside the button that earns them, so a watched video is seen to pay.
-        kit.TicketCounter(deco, "Tickets", Vec2(0.5f, 0), Vec2(202, 470), Vec2(116, 52), HudKit::kGlass, HudKit::kWhite);
+        kit.TicketCounter(deco, "Tickets", Vec2(0.5f, 0), Vec2(202, 470), Vec2(116, 52), HudKit::kGlass,
+                          HudKit::kWhite);
 
         auto& settings = kit.TextButton(deco, "ButtonSettings", Vec2(0.5f, 0), Vec2(0, 100), Vec2(220, 64),
                                         HudKit::kBlue, T("SETTINGS", "設定"), 24);

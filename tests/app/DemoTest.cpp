@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -7,10 +6,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/DemoReport.h"
 #include "app/Scenes.h"
@@ -24,7 +22,7 @@ namespace {
 
 // The demo as the game binary runs it headless: 1/60 s frames until it asks to quit.
 struct DemoRun {
-    std::vector<uint64_t> hashes;         // physics state after every frame
+    std::vector<uint64_t> hashes;        // physics state after every frame
     std::vector<engine::Vec3> ballPath;  // the ball's position after every frame
     std::vector<std::string> report;
     const DemoReport* demo = nullptr;

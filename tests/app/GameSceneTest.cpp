@@ -45,16 +45,16 @@ std::string Slurp(const fs::path& p) {
 }
 
 struct GameBinary : ::testing::Test {
-    fs::path dir = fs::temp_directory_path() /
-                   ("kelvarin_game_" + std::to_string(::getpid()) + "_" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path dir = fs::temp_directory_path() / ("kelvarin_game_" + std::to_string(::getpid()) + "_" +
+                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
     void SetUp() override { fs::create_directories(dir); }
     void TearDown() override { fs::remove_all(dir); }
 
     GameResult Game(const std::string& args, const std::string& dataName = "data") {
         const fs::path out = dir / "out.txt", err = dir / "err.txt";
-        const std::string cmd = "'" KELVARIN_BINARY "' --headless --scene Game --data-dir '" + (dir / dataName).string() +
-                                "' " + args + " >'" + out.string() + "' 2>'" + err.string() + "'";
+        const std::string cmd = "'" KELVARIN_BINARY "' --headless --scene Game --data-dir '" +
+                                (dir / dataName).string() + "' " + args + " >'" + out.string() + "' 2>'" +
+                                err.string() + "'";
         const int status = std::system(cmd.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
     }
@@ -63,7 +63,8 @@ struct GameBinary : ::testing::Test {
 // Course 2 in one stroke, found the way a player would: stronger until it drops.
 std::string SinkingShot(GameBinary& t) {
     for (int p = 8; p <= 17; ++p) {
-        const GameResult r = t.Game("--level 2 --shots '0:" + std::to_string(p) + "' --print-result", "probe" + std::to_string(p));
+        const GameResult r =
+            t.Game("--level 2 --shots '0:" + std::to_string(p) + "' --print-result", "probe" + std::to_string(p));
         if (r.exitCode == 0 && nlohmann::json::parse(r.out, nullptr, false).value("phase", "") == "GameClear") {
             return "0:" + std::to_string(p);
         }

@@ -28,7 +28,8 @@ struct GlyphScore {
 };
 
 /// 1 where `isInk` holds for the pixel, else 0; the region is clipped to the bitmap.
-inline std::vector<float> InkMask(const engine::Bitmap& shot, Region& r, const std::function<bool(engine::Vec4)>& isInk) {
+inline std::vector<float> InkMask(const engine::Bitmap& shot, Region& r,
+                                  const std::function<bool(engine::Vec4)>& isInk) {
     r.x = std::max(0, r.x);
     r.y = std::max(0, r.y);
     r.width = std::min(r.width, shot.width - r.x);

@@ -99,8 +99,7 @@ struct AppRun {
         app::PresentationOptions o;
         o.headless = true;
         std::string error;
-        EXPECT_TRUE(app::StartApp(world, platform, o, KELVARIN_CONTENT_BUILD_DIR, prefs, presentation, error))
-            << error;
+        EXPECT_TRUE(app::StartApp(world, platform, o, KELVARIN_CONTENT_BUILD_DIR, prefs, presentation, error)) << error;
         input = world.GetSystem<engine::Input>();
     }
 
@@ -129,7 +128,9 @@ struct AppRun {
         input->InjectClick(go->GetComponent<engine::RectTransform>()->ScreenCenter());
         Frames(frames);
     }
-    void Click(const engine::Component* c, int frames = 30) { Click(c != nullptr ? &c->gameObject() : nullptr, frames); }
+    void Click(const engine::Component* c, int frames = 30) {
+        Click(c != nullptr ? &c->gameObject() : nullptr, frames);
+    }
     // A click at a share `t` (0..1) along a horizontal control, such as a slider's track.
     void ClickAlong(const engine::GameObject& go, float t) {
         const auto corners = go.GetComponent<engine::RectTransform>()->GetScreenCorners();
@@ -252,7 +253,8 @@ TEST(NewPlayerWalkthrough, EverythingANewPlayerDidInTheFirstSessionIsThereAtTheN
     }
     again.Click(again.TitleUi("TitleDecoration/ButtonSettings"));
     EXPECT_EQ(again.TitleUi("DialogSettings/Card/BGMSetting/Slider")->GetComponent<engine::Slider>()->value(), volume);
-    const auto* redo = again.TitleUi("DialogSettings/Card/RedoButtonSetting")->GetComponent<game::RedoButtonSettingButton>();
+    const auto* redo =
+        again.TitleUi("DialogSettings/Card/RedoButtonSetting")->GetComponent<game::RedoButtonSettingButton>();
     EXPECT_FALSE(redo->imageOn->gameObject().activeSelf());
     EXPECT_TRUE(redo->imageOff->gameObject().activeSelf());
     again.Click(again.TitleUi("DialogSettings/Card/ButtonClose"));

@@ -30,8 +30,8 @@ struct GameRun {
 
 GameRun RunGame(const std::string& env, const std::string& args, const fs::path& dir) {
     const fs::path err = dir / "stderr.txt";
-    const std::string cmd = env + " '" KELVARIN_BINARY "' --data-dir '" + dir.string() + "' " +
-                            args + " 2>'" + err.string() + "'";
+    const std::string cmd =
+        env + " '" KELVARIN_BINARY "' --data-dir '" + dir.string() + "' " + args + " 2>'" + err.string() + "'";
     const int status = std::system(cmd.c_str());
     std::ifstream in(err);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -39,9 +39,8 @@ GameRun RunGame(const std::string& env, const std::string& args, const fs::path&
 }
 
 struct Temp : ::testing::Test {
-    fs::path dir = fs::temp_directory_path() /
-                   ("kelvarin_e2e_" + std::to_string(::getpid()) + "_" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path dir = fs::temp_directory_path() / ("kelvarin_e2e_" + std::to_string(::getpid()) + "_" +
+                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
     void SetUp() override { fs::create_directories(dir); }
     void TearDown() override { fs::remove_all(dir); }
 };
@@ -60,14 +59,12 @@ std::array<float, 4> ScreenRect(const nlohmann::json& dump, const std::string& p
 
 TEST_F(Temp, ShowcaseScreenshotShowsTheSceneTheButtonAndJapaneseGlyphs) {
     const char* display = std::getenv("KELVARIN_TEST_DISPLAY");
-    if (!display || !*display)
-        GTEST_SKIP() << "KELVARIN_TEST_DISPLAY is not set (scripts/test starts Xvfb)";
+    if (!display || !*display) GTEST_SKIP() << "KELVARIN_TEST_DISPLAY is not set (scripts/test starts Xvfb)";
     const fs::path png = dir / "shot.png", json = dir / "scene.json";
-    const GameRun r = RunGame(
-        std::string("DISPLAY=") + display + " LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy",
-        "--scene UIShowcase --screen 540x960 --frames 32 --screenshot-at 30 '" + png.string() +
-            "' --dump-scene-at 30 '" + json.string() + "'",
-        dir);
+    const GameRun r = RunGame(std::string("DISPLAY=") + display + " LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy",
+                              "--scene UIShowcase --screen 540x960 --frames 32 --screenshot-at 30 '" + png.string() +
+                                  "' --dump-scene-at 30 '" + json.string() + "'",
+                              dir);
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     auto shot = engine::LoadBitmapFile(png);
     ASSERT_TRUE(shot);
@@ -84,8 +81,7 @@ TEST_F(Temp, ShowcaseScreenshotShowsTheSceneTheButtonAndJapaneseGlyphs) {
     for (int y = 0; y < shot->height; y += 4) {
         for (int x = 0; x < shot->width; x += 4) {
             const Vec4 c = shot->At(x, y);
-            colours.insert((uint32_t(c.r * 31) << 10) | (uint32_t(c.g * 31) << 5) |
-                           uint32_t(c.b * 31));
+            colours.insert((uint32_t(c.r * 31) << 10) | (uint32_t(c.g * 31) << 5) | uint32_t(c.b * 31));
         }
     }
     EXPECT_GT(colours.size(), 200u);
@@ -109,8 +105,8 @@ TEST_F(Temp, ShowcaseScreenshotShowsTheSceneTheButtonAndJapaneseGlyphs) {
             const bool bright = c.r > 0.75f && c.g > 0.75f && c.b > 0.75f;
             ++total;
             ink += bright;
-            const bool inFirstInterior = x > label[0] + em * 0.3f && x < label[0] + em * 0.7f &&
-                                         std::abs(y - cy) < em * 0.2f;
+            const bool inFirstInterior =
+                x > label[0] + em * 0.3f && x < label[0] + em * 0.7f && std::abs(y - cy) < em * 0.2f;
             if (inFirstInterior && bright) ++inkInside;
         }
     }
@@ -138,10 +134,11 @@ TEST_F(Temp, TheTitleFromANormalStartIsDrawnInTheLanguageOfLang) {
         const fs::path png = dir / (std::string("title_") + run.lang + ".png");
         const fs::path json = dir / (std::string("title_") + run.lang + ".json");
         fs::create_directories(dir / run.lang);  // each run starts on its own fresh data
-        const GameRun r = RunGame(std::string("DISPLAY=") + display + " LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy",
-                                  std::string("--lang ") + run.lang + " --screen 540x960 --frames 112 --screenshot-at 110 '" +
-                                      png.string() + "' --dump-scene-at 110 '" + json.string() + "'",
-                                  dir / run.lang);
+        const GameRun r =
+            RunGame(std::string("DISPLAY=") + display + " LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy",
+                    std::string("--lang ") + run.lang + " --screen 540x960 --frames 112 --screenshot-at 110 '" +
+                        png.string() + "' --dump-scene-at 110 '" + json.string() + "'",
+                    dir / run.lang);
         ASSERT_EQ(r.exitCode, 0) << r.stderrText;
         run.shot = engine::LoadBitmapFile(png);
         ASSERT_TRUE(run.shot);
@@ -170,8 +167,8 @@ TEST_F(Temp, TheTitleFromANormalStartIsDrawnInTheLanguageOfLang) {
 }
 
 TEST_F(Temp, NoGlContextGivesOneClearMessageAndExitCodeOne) {
-    const GameRun r = RunGame("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11",
-                              "--scene UIShowcase --frames 2", dir);
+    const GameRun r =
+        RunGame("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11", "--scene UIShowcase --frames 2", dir);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.stderrText.find("--headless"), std::string::npos) << r.stderrText;
     EXPECT_EQ(std::count(r.stderrText.begin(), r.stderrText.end(), '\n'), 1) << r.stderrText;
@@ -180,8 +177,8 @@ TEST_F(Temp, NoGlContextGivesOneClearMessageAndExitCodeOne) {
 TEST_F(Temp, HeadlessRunsWithoutDisplayAndRefusesScreenshots) {
     const GameRun ok = RunGame("env -u DISPLAY", "--headless --scene UIShowcase --frames 20", dir);
     EXPECT_EQ(ok.exitCode, 0) << ok.stderrText;
-    const GameRun shot = RunGame(
-        "env -u DISPLAY", "--headless --scene UIShowcase --frames 5 --screenshot-at 2 x.png", dir);
+    const GameRun shot =
+        RunGame("env -u DISPLAY", "--headless --scene UIShowcase --frames 5 --screenshot-at 2 x.png", dir);
     EXPECT_EQ(shot.exitCode, 1);
     EXPECT_NE(shot.stderrText.find("--screenshot-at"), std::string::npos);
 }

@@ -43,8 +43,7 @@ TEST_F(Showcase, MusicToggleAndVolumeSliderDriveTheMusicChannel) {
     EXPECT_TRUE(audio->isMusicPlaying());
     ASSERT_TRUE(input->InjectClickOn("Canvas/Panel/VolumeSlider"));  // the middle: 50 %
     Frames(1);
-    EXPECT_NEAR(world.Find("Canvas/Panel/VolumeSlider")->GetComponent<engine::Slider>()->value(),
-                0.5f, 0.02f);
+    EXPECT_NEAR(world.Find("Canvas/Panel/VolumeSlider")->GetComponent<engine::Slider>()->value(), 0.5f, 0.02f);
     EXPECT_EQ(TextAt("Canvas/Panel/VolumeLabel/Text"), "音量 / Volume 50%");
     input->InjectClickOn("Canvas/Panel/MusicToggle");
     Frames(1);

@@ -93,8 +93,9 @@ Vec4 Shade(const engine::Material& m, const View& v, Vec3 normal, Vec2 uv) {
 class Raster {
 public:
     explicit Raster(int n)
-        : n_(n), colour_(size_t(n) * size_t(n), Vec4(0)), depth_(size_t(n) * size_t(n),
-                                                                  std::numeric_limits<float>::infinity()) {}
+        : n_(n),
+          colour_(size_t(n) * size_t(n), Vec4(0)),
+          depth_(size_t(n) * size_t(n), std::numeric_limits<float>::infinity()) {}
 
     // Scan-converts one triangle; opaque ones write depth, blended ones only test it.
     void Draw(const Triangle& t, const View& v, bool blend) {
@@ -235,7 +236,8 @@ std::optional<engine::Bitmap> BallPictureRenderer::Render(std::string_view prefa
     }
     Raster raster(n);
     for (const Triangle& t : opaque) raster.Draw(t, v, false);
-    std::stable_sort(blended.begin(), blended.end(), [](const Triangle& a, const Triangle& b) { return a.depth > b.depth; });
+    std::stable_sort(blended.begin(), blended.end(),
+                     [](const Triangle& a, const Triangle& b) { return a.depth > b.depth; });
     for (const Triangle& t : blended) raster.Draw(t, v, true);
     world_.DestroyImmediate(*ball);
     return raster.Resolve(size);

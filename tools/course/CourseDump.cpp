@@ -20,7 +20,8 @@ json CourseDump::Float(float f) {
 namespace {
 
 json Vec(const Vector3Serializer& v) {
-    return json::array({CourseDump::Float(v.x), CourseDump::Float(v.y), CourseDump::Float(v.z), CourseDump::Float(v.w)});
+    return json::array(
+        {CourseDump::Float(v.x), CourseDump::Float(v.y), CourseDump::Float(v.z), CourseDump::Float(v.w)});
 }
 
 template <class T>

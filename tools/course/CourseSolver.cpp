@@ -9,9 +9,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "app/Presentation.h"
 #include "app/Scenes.h"
@@ -40,10 +39,14 @@ constexpr int64_t kFrameLimit = 36000;
 
 std::string PhaseName(game::GamePhase p) {
     switch (p) {
-        case game::GamePhase::GameClear: return "GameClear";
-        case game::GamePhase::GameOver: return "GameOver";
-        case game::GamePhase::GamePlay: return "GamePlay";
-        default: return "Other";
+        case game::GamePhase::GameClear:
+            return "GameClear";
+        case game::GamePhase::GameOver:
+            return "GameOver";
+        case game::GamePhase::GamePlay:
+            return "GamePlay";
+        default:
+            return "Other";
     }
 }
 
@@ -120,11 +123,10 @@ CourseSolver::Outcome CourseSolver::PlayBinary(const fs::path& gameBinary, const
     out.phase = "Error";
     ScratchDir dir;
     const fs::path result = dir.path() / "result.json";
-    const std::string cmd = Quote(gameBinary.string()) + " --headless --scene Game --level " + std::to_string(level) +
-                            " --content-dir " + Quote(contentDir.string()) + " --data-dir " +
-                            Quote((dir.path() / "data").string()) + " --shots " +
-                            Quote(SolutionFile::ShotsText(shots)) + " --print-result >" + Quote(result.string()) +
-                            " 2>/dev/null";
+    const std::string cmd =
+        Quote(gameBinary.string()) + " --headless --scene Game --level " + std::to_string(level) + " --content-dir " +
+        Quote(contentDir.string()) + " --data-dir " + Quote((dir.path() / "data").string()) + " --shots " +
+        Quote(SolutionFile::ShotsText(shots)) + " --print-result >" + Quote(result.string()) + " 2>/dev/null";
     const int status = std::system(cmd.c_str());
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return out;
     std::ifstream in(result);
@@ -215,8 +217,9 @@ CourseSolver::Report CourseSolver::Solve(int level, const Options& options) {
 std::string CourseSolver::ReportLine(const Report& r) {
     char buf[512];
     if (r.solved) {
-        std::snprintf(buf, sizeof buf, "course %3d: %d strokes, yaw margin %g deg, power margin %g, %.1f s, %d plays: %s",
-                      r.level, r.strokes, double(r.yawMargin), double(r.powerMargin), r.seconds, r.plays,
+        std::snprintf(buf, sizeof buf,
+                      "course %3d: %d strokes, yaw margin %g deg, power margin %g, %.1f s, %d plays: %s", r.level,
+                      r.strokes, double(r.yawMargin), double(r.powerMargin), r.seconds, r.plays,
                       SolutionFile::ShotsText(r.shots).c_str());
     } else {
         std::snprintf(buf, sizeof buf, "course %3d: NOT SOLVED, %s (%.1f s, %d plays)", r.level, r.error.c_str(),

@@ -27,11 +27,11 @@ public:
     using Shots = std::vector<game::ShotBot::Shot>;
 
     struct Options {
-        double budgetSeconds = 120;          ///< wall time allowed per course
-        std::filesystem::path contentDir;    ///< the game's data (build/content)
-        std::filesystem::path outDir;        ///< where NNN.txt goes; empty: write nothing
-        std::filesystem::path gameBinary;    ///< the kelvarin binary that confirms a solution
-        int jobs = 1;                        ///< courses solved at once
+        double budgetSeconds = 120;        ///< wall time allowed per course
+        std::filesystem::path contentDir;  ///< the game's data (build/content)
+        std::filesystem::path outDir;      ///< where NNN.txt goes; empty: write nothing
+        std::filesystem::path gameBinary;  ///< the kelvarin binary that confirms a solution
+        int jobs = 1;                      ///< courses solved at once
         /// Wanted margins (degrees, strength); 0: none. When the fewest-stroke solution is
         /// narrower, longer lines (still 3 stars) are searched and one is kept if it reaches them or is wider.
         float fairYaw = 0, fairPower = 0;
@@ -42,26 +42,26 @@ public:
 
     /// The end of one play.
     struct Outcome {
-        std::string phase;      ///< "GameClear", "GameOver", "GamePlay", or "Error"
+        std::string phase;  ///< "GameClear", "GameOver", "GamePlay", or "Error"
         int hits = 0;
         int stars = 0;
-        engine::Vec3 ball{0};   ///< where the ball ended
-        bool finite = true;     ///< the ball's position stayed a finite number
+        engine::Vec3 ball{0};  ///< where the ball ended
+        bool finite = true;    ///< the ball's position stayed a finite number
         int64_t frames = 0;
-        int shotsDone = 0;      ///< shots the bot injected (a shot with the ball off screen counts)
+        int shotsDone = 0;  ///< shots the bot injected (a shot with the ball off screen counts)
         bool cleared() const { return phase == "GameClear"; }
     };
 
     struct Report {
-        int level = 0;          ///< course number 1..100
+        int level = 0;  ///< course number 1..100
         bool solved = false;
         int strokes = 0;
         float yawMargin = 0;    ///< degrees every shot may turn either way with the same result
         float powerMargin = 0;  ///< strength every shot may change either way with the same result
         double seconds = 0;
-        int plays = 0;          ///< plays simulated
+        int plays = 0;  ///< plays simulated
         Shots shots;
-        std::string error;      ///< why it is not solved
+        std::string error;  ///< why it is not solved
     };
 
     /// Plays course `level` (1..100) with `shots` in this process. `dataDir` is a scratch
@@ -80,8 +80,7 @@ public:
     static Report Solve(int level, const Options& options);
     /// Solves every level, `options.jobs` at a time in child processes; one line per course
     /// on `out`. Returns the exit code: 0 when every course was solved, 1 otherwise.
-    static int SolveAll(const std::vector<int>& levels, const Options& options, std::ostream& out,
-                        std::ostream& err);
+    static int SolveAll(const std::vector<int>& levels, const Options& options, std::ostream& out, std::ostream& err);
     /// Runs `child(level)` for every level in a child process of its own, `jobs` at a time
     /// (the game keeps its state in process-wide singletons, and a course that crashes
     /// takes only its own child down). Returns how many children failed (false or crashed);

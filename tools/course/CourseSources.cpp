@@ -5,11 +5,10 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
 #include <unordered_map>
-
-#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -232,7 +231,8 @@ std::shared_ptr<CourseData> RecordFrom(const json& j, Parser& p) {
         SerializedList<Vector3Serializer>* vectors[] = {&cd->prefabPositionList, &cd->prefabRotationList,
                                                         &cd->prefabScaleList};
         for (int k = 0; k < 3; ++k) {
-            for (const json& v : p.At(u, kListNames[k + 1])) vectors[k]->items.push_back(p.Vector(v, kListNames[k + 1]));
+            for (const json& v : p.At(u, kListNames[k + 1]))
+                vectors[k]->items.push_back(p.Vector(v, kListNames[k + 1]));
         }
     }
     const json noPieces = json::array();
@@ -305,12 +305,12 @@ std::string CourseSources::FormatFloat(float f) {
 }
 
 std::optional<std::map<std::string, std::string>> CourseSources::ToFiles(const MySerializedData& table,
-                                                                        std::string& error) {
+                                                                         std::string& error) {
     std::map<std::string, std::string> files;
     const CourseDataList& list = table.courseDataList;
     std::ostringstream t;
-    t << "{\n  \"slots\": " << list.size() << ",\n  \"capacity\": " << list.capacity << ",\n  \"version\": "
-      << list.version << "\n}\n";
+    t << "{\n  \"slots\": " << list.size() << ",\n  \"capacity\": " << list.capacity
+      << ",\n  \"version\": " << list.version << "\n}\n";
     files[kTableFile] = t.str();
     std::unordered_map<const CourseData*, size_t> firstSlot;
     for (size_t i = 0; i < list.size(); ++i) {
@@ -347,7 +347,8 @@ std::optional<MySerializedData> CourseSources::FromFiles(const std::map<std::str
         for (int32_t i = 0; i < slots; ++i) {
             const std::string name = FileName(i);
             auto it = files.find(name);
-            if (it == files.end()) throw SourceError(name + ": missing (table.json has " + std::to_string(slots) + " slots)");
+            if (it == files.end())
+                throw SourceError(name + ": missing (table.json has " + std::to_string(slots) + " slots)");
             const json j = ParseJson(it->second, name);
             Parser rp(name);
             if (j.is_object() && j.contains("sameAs")) {

@@ -26,8 +26,7 @@ public:
 
     /// File name -> text of every source file of `table`; nullopt (with `error`) for a table
     /// the sources cannot express (piece lists of different lengths).
-    static std::optional<std::map<std::string, std::string>> ToFiles(const MySerializedData& table,
-                                                                     std::string& error);
+    static std::optional<std::map<std::string, std::string>> ToFiles(const MySerializedData& table, std::string& error);
     /// The table described by the files; nullopt with `error` naming the file, slot and piece.
     static std::optional<MySerializedData> FromFiles(const std::map<std::string, std::string>& files,
                                                      std::string& error);

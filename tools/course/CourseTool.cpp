@@ -2,7 +2,6 @@
 
 #include <fstream>
 #include <iterator>
-
 #include <nlohmann/json.hpp>
 
 #include "game/courses/CourseMakeController.h"
@@ -94,8 +93,7 @@ int CourseTool::Dump(const Path& file, std::ostream& out, std::ostream& err) {
     return 0;
 }
 
-int CourseTool::Validate(const Path& input, const std::optional<Path>& prefabs, std::ostream& out,
-                         std::ostream& err) {
+int CourseTool::Validate(const Path& input, const std::optional<Path>& prefabs, std::ostream& out, std::ostream& err) {
     std::string error;
     auto table = Load(input, error);
     if (!table) {
@@ -110,8 +108,7 @@ int CourseTool::Validate(const Path& input, const std::optional<Path>& prefabs, 
     return bad ? 1 : 0;
 }
 
-int CourseTool::Compile(const Path& dir, const Path& outFile, const std::optional<Path>& prefabs,
-                        std::ostream& err) {
+int CourseTool::Compile(const Path& dir, const Path& outFile, const std::optional<Path>& prefabs, std::ostream& err) {
     std::string error;
     auto table = CourseSources::ReadFolder(dir, error);
     if (!table) {
@@ -210,7 +207,9 @@ int CourseTool::SnapshotDecode(const std::string& text, std::ostream& out, std::
     }
     json arr = json::array();
     for (const auto& p : *pieces) {
-        json r = {{"name", p.name}, {"position", VecJson(p.position)}, {"rotation", VecJson(p.rotation)},
+        json r = {{"name", p.name},
+                  {"position", VecJson(p.position)},
+                  {"rotation", VecJson(p.rotation)},
                   {"scale", VecJson(p.scale)}};
         if (p.hasCamera) {
             r["camera"] = {{"position", VecJson(p.cameraPosition)},

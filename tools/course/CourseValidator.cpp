@@ -39,10 +39,11 @@ public:
             if (nulls[i]) Error(slot, -1, std::string(lists[i]) + " is missing");
         }
         if (!cd.ListsAgree()) {
-            Error(slot, -1, "the piece lists differ in length: " + std::to_string(cd.prefabNameList.size()) +
-                                " names, " + std::to_string(cd.prefabPositionList.size()) + " positions, " +
-                                std::to_string(cd.prefabRotationList.size()) + " rotations, " +
-                                std::to_string(cd.prefabScaleList.size()) + " scales");
+            Error(slot, -1,
+                  "the piece lists differ in length: " + std::to_string(cd.prefabNameList.size()) + " names, " +
+                      std::to_string(cd.prefabPositionList.size()) + " positions, " +
+                      std::to_string(cd.prefabRotationList.size()) + " rotations, " +
+                      std::to_string(cd.prefabScaleList.size()) + " scales");
         }
         Items(slot, cd);
         Pieces(slot, cd);
@@ -64,16 +65,17 @@ private:
     void Pieces(int slot, const CourseData& cd) {
         int chests = 0;
         int tees = 0;
-        const size_t n = std::min({cd.prefabNameList.size(), cd.prefabPositionList.size(),
-                                   cd.prefabRotationList.size(), cd.prefabScaleList.size()});
+        const size_t n = std::min({cd.prefabNameList.size(), cd.prefabPositionList.size(), cd.prefabRotationList.size(),
+                                   cd.prefabScaleList.size()});
         for (size_t i = 0; i < cd.prefabNameList.size(); ++i) {
             const int p = int(i);
             const std::string& name = cd.prefabNameList[i];
             if (name == CoursePieces::kStartPiece) ++tees;
             if (name.find(CoursePieces::kTreasureBox) != std::string::npos) ++chests;
             if (i == 0 && name != CoursePieces::kStartPiece) {
-                Error(slot, p, "entry 0 must be the tee \"" + std::string(CoursePieces::kStartPiece) + "\", not \"" +
-                                   name + "\"");
+                Error(
+                    slot, p,
+                    "entry 0 must be the tee \"" + std::string(CoursePieces::kStartPiece) + "\", not \"" + name + "\"");
             }
             if (!CoursePieces::IsKnown(name)) {
                 Error(slot, p, "unknown template \"" + name + "\"");
@@ -99,8 +101,8 @@ private:
             if (!std::isfinite(c[k])) {
                 Error(slot, piece, std::string(what) + " " + axis[k] + " is not a finite number");
             } else if (angles && (c[k] < 0 || c[k] >= 360)) {
-                Error(slot, piece, std::string(what) + " " + axis[k] + " " + std::to_string(c[k]) +
-                                       " is outside [0, 360)");
+                Error(slot, piece,
+                      std::string(what) + " " + axis[k] + " " + std::to_string(c[k]) + " is outside [0, 360)");
             }
         }
     }

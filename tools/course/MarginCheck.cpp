@@ -76,8 +76,7 @@ std::string MarginCheck::ReportText(const Report& r) {
     return text;
 }
 
-int MarginCheck::RunAll(const std::vector<int>& levels, const Options& options, std::ostream& out,
-                        std::ostream& err) {
+int MarginCheck::RunAll(const std::vector<int>& levels, const Options& options, std::ostream& out, std::ostream& err) {
     return CourseSolver::ReportEach(
         levels, options.jobs,
         [&](int level) {

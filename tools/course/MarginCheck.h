@@ -23,12 +23,12 @@ public:
     struct Report {
         int level = 0;
         int strokes = 0;
-        float yaw = 0, power = 0;            ///< measured margins
-        bool stated = false;                 ///< the header states margins
+        float yaw = 0, power = 0;  ///< measured margins
+        bool stated = false;       ///< the header states margins
         float statedYaw = 0, statedPower = 0;
         int plays = 0;
-        std::string error;                   ///< unreadable, unbuildable or not clearing in 3 stars
-        bool fair = true;                    ///< at or above both floors
+        std::string error;  ///< unreadable, unbuildable or not clearing in 3 stars
+        bool fair = true;   ///< at or above both floors
         bool ok() const { return error.empty() && fair; }
     };
 

@@ -139,15 +139,16 @@ RobustnessRun::Report RobustnessRun::Run(int level, const Options& options) {
         }
         const int stroke = int(next) + std::max(seen, 1);
         if (broken || !o.finite) {
-            r.problems.push_back("stroke " + std::to_string(stroke) + ": the ball's position is not a finite number; last seen at " +
-                                 Where(last) + " on " + NearestPiece(pieces, last));
+            r.problems.push_back("stroke " + std::to_string(stroke) +
+                                 ": the ball's position is not a finite number; last seen at " + Where(last) + " on " +
+                                 NearestPiece(pieces, last));
         } else if (stalled) {
             char buf[64];
             std::snprintf(buf, sizeof buf, "%g s", options.restSeconds);
-            r.problems.push_back("stroke " + std::to_string(stroke) + ": " +
-                                 (rested ? "the ball rests but the play does not go on within "
-                                         : "the ball is still moving after ") +
-                                 buf + " at " + Where(last) + " on " + NearestPiece(pieces, last));
+            r.problems.push_back(
+                "stroke " + std::to_string(stroke) + ": " +
+                (rested ? "the ball rests but the play does not go on within " : "the ball is still moving after ") +
+                buf + " at " + Where(last) + " on " + NearestPiece(pieces, last));
         }
         if (o.phase == "GameClear") ++r.clears;
         if (o.phase == "GameOver") ++r.gameOvers;
@@ -169,8 +170,9 @@ RobustnessRun::Report RobustnessRun::Run(int level, const Options& options) {
 
 std::string RobustnessRun::ReportText(const Report& r) {
     char buf[256];
-    std::snprintf(buf, sizeof buf, "course %3d: %s, %d shots in %d plays (%d clears, %d game overs), slowest rest %.1f s",
-                  r.level, r.ok() ? "ok" : "PROBLEM", r.shots, r.plays, r.clears, r.gameOvers, r.longestRest);
+    std::snprintf(buf, sizeof buf,
+                  "course %3d: %s, %d shots in %d plays (%d clears, %d game overs), slowest rest %.1f s", r.level,
+                  r.ok() ? "ok" : "PROBLEM", r.shots, r.plays, r.clears, r.gameOvers, r.longestRest);
     std::string text = buf;
     for (const auto& p : r.problems) text += "\n  course " + std::to_string(r.level) + ": " + p;
     return text;

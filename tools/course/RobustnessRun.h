@@ -25,11 +25,11 @@ public:
 
     struct Report {
         int level = 0;
-        int shots = 0;            ///< shots played
-        int plays = 0;            ///< starts of the course (the first and every retry)
+        int shots = 0;  ///< shots played
+        int plays = 0;  ///< starts of the course (the first and every retry)
         int clears = 0;
         int gameOvers = 0;
-        double longestRest = 0;   ///< game seconds of the slowest stroke to come to rest
+        double longestRest = 0;             ///< game seconds of the slowest stroke to come to rest
         std::vector<std::string> problems;  ///< one line each: the stroke, what went wrong, where
         bool ok() const { return problems.empty(); }
     };

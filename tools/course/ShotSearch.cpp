@@ -26,9 +26,7 @@ float Wrap(float yaw) {
 
 float Clamp(float power) { return std::round(std::clamp(power, 0.3f, kMaxPower) * 100.0f) / 100.0f; }
 
-float YawTowards(engine::Vec3 from, engine::Vec3 to) {
-    return std::atan2(to.x - from.x, to.z - from.z) * 57.29578f;
-}
+float YawTowards(engine::Vec3 from, engine::Vec3 to) { return std::atan2(to.x - from.x, to.z - from.z) * 57.29578f; }
 
 float Distance(engine::Vec3 a, engine::Vec3 b) {
     const float dx = a.x - b.x, dz = a.z - b.z, dy = a.y - b.y;
@@ -172,7 +170,8 @@ public:
                 for (float p = 1.0f; p <= kMaxPower; p += 0.75f) powers.push_back(p);
                 powers.push_back(kMaxPower);
                 const auto tries = Expand(n, yaws, powers);
-                for (const auto& [score, s] : MostRobust(tries, depth, 3.0f, 0.75f, aim)) found.push_back({n, s, score});
+                for (const auto& [score, s] : MostRobust(tries, depth, 3.0f, 0.75f, aim))
+                    found.push_back({n, s, score});
                 for (const auto& t : tries) {
                     if (!t.outcome.finite) continue;
                     const float d = Distance(t.outcome.ball, facts_.cup);
@@ -196,7 +195,8 @@ public:
                 for (float d = -2.5f; d <= 2.51f; d += 0.5f) yaws.push_back(shot.yaw + d);
                 for (float d = -1.2f; d <= 1.21f; d += 0.3f) powers.push_back(shot.power + d);
                 const auto tries = Expand(n, yaws, powers);
-                for (const auto& [score, s] : MostRobust(tries, depth, 0.5f, 0.3f, shot.yaw)) found.push_back({n, s, score});
+                for (const auto& [score, s] : MostRobust(tries, depth, 0.5f, 0.3f, shot.yaw))
+                    found.push_back({n, s, score});
             }
             if (!found.empty()) {
                 auto widest = Widest(std::move(found), depth);
@@ -306,10 +306,10 @@ private:
         for (const auto& c : found) {
             bool close = false;
             for (const auto& d : distinct) {
-                close = close || (c.node.shots.size() == d.node.shots.size() &&
-                                  std::fabs(std::remainder(c.shot.yaw - d.shot.yaw, 360.0f)) < 1.0f &&
-                                  std::fabs(c.shot.power - d.shot.power) < 0.4f &&
-                                  Distance(c.node.ball, d.node.ball) < 0.1f);
+                close = close ||
+                        (c.node.shots.size() == d.node.shots.size() &&
+                         std::fabs(std::remainder(c.shot.yaw - d.shot.yaw, 360.0f)) < 1.0f &&
+                         std::fabs(c.shot.power - d.shot.power) < 0.4f && Distance(c.node.ball, d.node.ball) < 0.1f);
             }
             if (!close) distinct.push_back(c);
             if (distinct.size() >= 6) break;

@@ -1,11 +1,10 @@
 // kelvarin-course: the course table tool. Dumps and validates tables, compiles the
 // course sources into the table the game ships and back, and encodes and decodes
 // course snapshot texts. Run with --help for the commands.
+#include <CLI/CLI.hpp>
 #include <filesystem>
 #include <iostream>
 #include <thread>
-
-#include <CLI/CLI.hpp>
 
 #include "tools/course/CourseSolver.h"
 #include "tools/course/CourseTool.h"
@@ -56,8 +55,7 @@ int main(int argc, char** argv) {
     compile->add_option("OUT", b, "Table file to write")->required();
     compile->add_option("--prefabs", prefabs, "Template folder (content/prefabs) whose files must exist");
     compile->callback([&] {
-        code = CourseTool::Compile(a, b, prefabs ? std::optional<CourseTool::Path>(*prefabs) : std::nullopt,
-                                   std::cerr);
+        code = CourseTool::Compile(a, b, prefabs ? std::optional<CourseTool::Path>(*prefabs) : std::nullopt, std::cerr);
     });
 
     auto* decompile = app.add_subcommand("decompile", "Write the course sources of a table");
@@ -88,12 +86,14 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     solve->add_option("--out", outDir, "Folder for the solution files NNN.txt (default: print only)");
     solve->add_option("--content-dir", contentDir, "The game's data folder (default: build/content beside the tool)");
-    solve->add_option("--game", gameBinary, "The kelvarin binary that confirms each solution (default: beside the tool)");
+    solve->add_option("--game", gameBinary,
+                      "The kelvarin binary that confirms each solution (default: beside the tool)");
     solve->add_option("--jobs", solveOptions.jobs, "Courses solved at once (default: every core)")
         ->check(CLI::PositiveNumber);
-    solve->add_option("--fair-yaw", solveOptions.fairYaw,
-                      "Wanted yaw margin in degrees: below it, a longer solution (still 3 stars) that reaches "
-                      "it, or else is wider, is preferred")
+    solve
+        ->add_option("--fair-yaw", solveOptions.fairYaw,
+                     "Wanted yaw margin in degrees: below it, a longer solution (still 3 stars) that reaches "
+                     "it, or else is wider, is preferred")
         ->check(CLI::NonNegativeNumber);
     solve->add_option("--fair-power", solveOptions.fairPower, "Wanted strength margin, as --fair-yaw")
         ->check(CLI::NonNegativeNumber);
@@ -114,17 +114,20 @@ int main(int argc, char** argv) {
     std::string robustLevels = "1-100";
     RobustnessRun::Options robustOptions;
     std::optional<std::string> robustContent;
-    auto* robust = app.add_subcommand(
-        "robust", "Play courses with a fixed seed of random shots; exit 1 on a crash, a non-finite ball or a "
-                  "ball that does not come to rest");
+    auto* robust =
+        app.add_subcommand("robust",
+                           "Play courses with a fixed seed of random shots; exit 1 on a crash, a non-finite ball or a "
+                           "ball that does not come to rest");
     robust->add_option("--level", robustLevels, "Course numbers: 8, 1-20 or 1,3,5-7 (default: 1-100)");
     robust->add_option("--strokes", robustOptions.strokes, "Random shots per course (default 30)")
         ->check(CLI::PositiveNumber);
     robust->add_option("--seed", robustOptions.seed, "Seed of the shots (default 1)");
-    robust->add_option("--rest-limit", robustOptions.restSeconds,
-                       "Game seconds a stroke may take to come to rest (default 60)")
+    robust
+        ->add_option("--rest-limit", robustOptions.restSeconds,
+                     "Game seconds a stroke may take to come to rest (default 60)")
         ->check(CLI::PositiveNumber);
-    robust->add_option("--content-dir", robustContent, "The game's data folder (default: build/content beside the tool)");
+    robust->add_option("--content-dir", robustContent,
+                       "The game's data folder (default: build/content beside the tool)");
     robust->add_option("--jobs", robustOptions.jobs, "Courses played at once (default: every core)")
         ->check(CLI::PositiveNumber);
     robust->callback([&] {
@@ -143,11 +146,13 @@ int main(int argc, char** argv) {
     MarginCheck::Options marginOptions;
     std::optional<std::string> marginContent, marginSolutions;
     auto* margins = app.add_subcommand(
-        "margins", "Measure the margins of the stored solutions again; exit 1 when one does not clear in 3 stars "
-                   "or is below a floor");
+        "margins",
+        "Measure the margins of the stored solutions again; exit 1 when one does not clear in 3 stars "
+        "or is below a floor");
     margins->add_option("--level", marginLevels, "Course numbers: 8, 1-20 or 1,3,5-7 (default: 1-100)");
     margins->add_option("--solutions", marginSolutions, "Solutions folder (default: content/solutions)");
-    margins->add_option("--content-dir", marginContent, "The game's data folder (default: build/content beside the tool)");
+    margins->add_option("--content-dir", marginContent,
+                        "The game's data folder (default: build/content beside the tool)");
     margins->add_option("--min-yaw", marginOptions.minYaw, "Fail a course whose yaw margin is below this (degrees)")
         ->check(CLI::NonNegativeNumber);
     margins->add_option("--min-power", marginOptions.minPower, "Fail a course whose strength margin is below this")
@@ -169,7 +174,8 @@ int main(int argc, char** argv) {
     });
 
     std::string solutionsDir;
-    auto* check = app.add_subcommand("check-solutions", "Parse every solution file NNN.txt of a folder; exit 1 on errors");
+    auto* check =
+        app.add_subcommand("check-solutions", "Parse every solution file NNN.txt of a folder; exit 1 on errors");
     check->add_option("DIR", solutionsDir, "Solutions folder (content/solutions)")->required();
     check->callback([&] {
         int files = 0, bad = 0;

@@ -73,8 +73,7 @@ TEST(AudioClip, GeneratedSoundsHaveTheirLengthAndStayInRange) {
 struct Sources : ::testing::Test {
     engine::World world;
     engine::AudioSystem& audio = world.AddSystem<engine::AudioSystem>();
-    engine::AudioSource& src =
-        world.CreateGameObject("speaker").AddComponent<engine::AudioSource>();
+    engine::AudioSource& src = world.CreateGameObject("speaker").AddComponent<engine::AudioSource>();
     void Run(double seconds) {
         for (double t = 0; t < seconds; t += 0.1) world.Tick(0.1);
     }

@@ -58,9 +58,8 @@ TEST_F(LifecycleTest, ObjectCreatedDuringUpdateStartsNextFrameAndDestroyIsDeferr
         }
     };
     world.Tick(0.016);
-    EXPECT_EQ(log, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "b.Awake",
-                                             "b.OnEnable", "after-destroy", "a.LateUpdate", "a.OnDisable",
-                                             "a.OnDestroy"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "b.Awake", "b.OnEnable",
+                                             "after-destroy", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
     log.clear();
     world.Tick(0.016);
     EXPECT_EQ(log, (std::vector<std::string>{"b.Start", "b.Update", "b.LateUpdate"}));

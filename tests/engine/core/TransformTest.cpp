@@ -14,7 +14,7 @@ void ExpectVec(Vec3 a, Vec3 b, float tol = 1e-4f) {
 TEST(EulerTest, AppliesZThenXThenY) {
     // z first: (1,0,0) -> (0,1,0); then x by 90: (0,1,0) -> (0,0,1); then y by 90: (0,0,1) -> (1,0,0).
     ExpectVec(EulerToQuat(Vec3(90, 90, 90)) * Vec3(1, 0, 0), Vec3(1, 0, 0));
-    ExpectVec(EulerToQuat(Vec3(0, 90, 0)) * Vec3(0, 0, 1), Vec3(1, 0, 0));  // yaw right turns forward to +x
+    ExpectVec(EulerToQuat(Vec3(0, 90, 0)) * Vec3(0, 0, 1), Vec3(1, 0, 0));   // yaw right turns forward to +x
     ExpectVec(EulerToQuat(Vec3(90, 0, 0)) * Vec3(0, 0, 1), Vec3(0, -1, 0));  // pitch 90 looks down
 }
 
@@ -76,7 +76,7 @@ TEST(TimeTest, FixedTicksCountWholeStepsAndClampLongFrames) {
     }
     total = world.time().fixedTicks();
     EXPECT_EQ(total, 1666);  // 10 s / 6 ms, no drift over 600 frames
-    world.Tick(5.0);  // a stall is clamped to the maximum frame time (plus the 4 ms left over)
+    world.Tick(5.0);         // a stall is clamped to the maximum frame time (plus the 4 ms left over)
     EXPECT_EQ(world.time().fixedTicks() - total, 56);
     EXPECT_NEAR(world.time().deltaTime(), 1.0 / 3.0, 1e-9);
 }

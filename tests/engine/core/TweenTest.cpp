@@ -11,9 +11,9 @@ TEST(EaseTest, KnownValues) {
         float t;
         float expected;
     } cases[] = {
-        {Ease::Linear, 0.25f, 0.25f},     {Ease::OutQuad, 0.5f, 0.75f},      {Ease::InQuad, 0.5f, 0.25f},
-        {Ease::InOutSine, 0.5f, 0.5f},    {Ease::InOutSine, 0.25f, 0.14644661f}, {Ease::OutCubic, 0.5f, 0.875f},
-        {Ease::OutBounce, 1.0f, 1.0f},    {Ease::InOutQuad, 0.75f, 0.875f},   {Ease::OutBack, 0.0f, 0.0f},
+        {Ease::Linear, 0.25f, 0.25f},  {Ease::OutQuad, 0.5f, 0.75f},          {Ease::InQuad, 0.5f, 0.25f},
+        {Ease::InOutSine, 0.5f, 0.5f}, {Ease::InOutSine, 0.25f, 0.14644661f}, {Ease::OutCubic, 0.5f, 0.875f},
+        {Ease::OutBounce, 1.0f, 1.0f}, {Ease::InOutQuad, 0.75f, 0.875f},      {Ease::OutBack, 0.0f, 0.0f},
     };
     for (const auto& c : cases) {
         EXPECT_NEAR(EvaluateEase(c.ease, c.t), c.expected, 1e-5f) << static_cast<int>(c.ease) << " at " << c.t;

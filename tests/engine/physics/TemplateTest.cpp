@@ -24,7 +24,8 @@ TEST(PhysicsTemplateTest, ComponentsReadTheirProperties) {
         {"type": "BoxCollider", "size": [1, 2, 3], "isTrigger": true},
         {"type": "CapsuleCollider", "radius": 0.2, "height": 1, "direction": 2},
         {"type": "MeshCollider", "mesh": "plane", "size": [4, 2], "cells": [4, 2]}
-    ])", error);
+    ])",
+                              error);
     ASSERT_TRUE(prefab) << error;
     GameObject& go = s.world.Instantiate(*prefab);
     const Rigidbody& rb = *go.GetComponent<Rigidbody>();
@@ -60,7 +61,8 @@ TEST(PhysicsTemplateTest, BadPropertiesAreRefusedWithTheirName) {
         {R"([{"type": "MeshCollider", "mesh": "teapot"}])", "mesh"},
         {R"([{"type": "MeshCollider", "mesh": "plane", "cells": [0, 4]}])", "cells"},
         {R"([{"type": "MeshCollider",
-              "mesh": {"positions": [[0,0,0],[1,0,0],[0,0,1]], "indices": [0, 1, 3]}}])", "mesh"},
+              "mesh": {"positions": [[0,0,0],[1,0,0],[0,0,1]], "indices": [0, 1, 3]}}])",
+         "mesh"},
         {R"([{"type": "MeshCollider", "mesh": {"positions": [[0,0,0],[1,0,0]], "indices": [0, 1]}}])", "mesh"},
     };
     for (const auto& [json, key] : cases) {

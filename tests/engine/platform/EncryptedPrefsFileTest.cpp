@@ -5,8 +5,8 @@
 #include <bit>
 #include <cfloat>
 #include <climits>
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -50,7 +50,8 @@ std::unique_ptr<PlayerPrefs> OpenPrefs(const fs::path& dir, EncryptedPrefsOption
 
 bool SameBits(const PrefsValue& a, const PrefsValue& b) {
     if (a.index() != b.index()) return false;
-    if (a.index() == 1) return std::bit_cast<uint32_t>(std::get<float>(a)) == std::bit_cast<uint32_t>(std::get<float>(b));
+    if (a.index() == 1)
+        return std::bit_cast<uint32_t>(std::get<float>(a)) == std::bit_cast<uint32_t>(std::get<float>(b));
     return a == b;
 }
 
@@ -177,9 +178,21 @@ TEST_F(EncryptedPrefsFileTest, DamagedStoreIsSetAsideAndBackupLoaded) {
         {"truncated to half", [](const std::string& s) { return s.substr(0, s.size() / 2); }},
         {"truncated by one byte", [](const std::string& s) { return s.substr(0, s.size() - 1); }},
         {"empty", [](const std::string&) { return std::string(); }},
-        {"ciphertext byte flipped", [](std::string s) { s[s.size() / 2] ^= 0x01; return s; }},
-        {"tag byte flipped", [](std::string s) { s.back() ^= 0x80; return s; }},
-        {"header changed", [](std::string s) { s[4] = 9; return s; }},
+        {"ciphertext byte flipped",
+         [](std::string s) {
+             s[s.size() / 2] ^= 0x01;
+             return s;
+         }},
+        {"tag byte flipped",
+         [](std::string s) {
+             s.back() ^= 0x80;
+             return s;
+         }},
+        {"header changed",
+         [](std::string s) {
+             s[4] = 9;
+             return s;
+         }},
         {"garbage appended", [](const std::string& s) { return s + "extra"; }},
         {"hand-edited text", [](const std::string&) { return std::string("BBxWLrBY=1\n"); }},
         {"from another install", [&](const std::string&) { return foreign; }},
@@ -297,7 +310,8 @@ TEST_F(EncryptedPrefsFileTest, FailedSaveKeepsOldFilesReportsOnceAndRetries) {
     const std::string log = ::testing::internal::GetCapturedStderr();
     Log::SetEnabled(false);
     size_t reports = 0;
-    for (size_t at = log.find("saving failed"); at != std::string::npos; at = log.find("saving failed", at + 1)) ++reports;
+    for (size_t at = log.find("saving failed"); at != std::string::npos; at = log.find("saving failed", at + 1))
+        ++reports;
     EXPECT_EQ(reports, 1u) << log;
     EXPECT_TRUE(prefs->dirty());
     EXPECT_EQ(ReadBytes(dir / "prefs.dat"), store);
@@ -397,7 +411,8 @@ TEST(PrefsCodecTest, RejectsEverythingButOneExactEncoding) {
     badKind[4] = 7;
     std::string hugeCount = good;
     hugeCount[3] = static_cast<char>(0x7f);
-    for (const std::string& bad : {good.substr(0, good.size() - 1), good + "x", dup, badKind, hugeCount, std::string()}) {
+    for (const std::string& bad :
+         {good.substr(0, good.size() - 1), good + "x", dup, badKind, hugeCount, std::string()}) {
         EXPECT_FALSE(PrefsCodec::Decode(bad));
     }
 }

@@ -80,13 +80,9 @@ TEST(Primitives, ConvexShapesWindOutwardsAndFitTheirSize) {
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(c.mesh.empty()) << c.name;
-        EXPECT_EQ(InwardTriangles(c.mesh, Vec3(0, c.name == std::string("ramp") ? -0.25f : 0, 0)),
-                  0)
-            << c.name;
-        for (int k = 0; k < 3; ++k)
-            EXPECT_NEAR(c.mesh.bounds().extents[k], c.extents[k], 1e-4) << c.name;
-        for (const auto& vx : c.mesh.vertices())
-            EXPECT_NEAR(glm::length(vx.normal), 1.0f, 1e-3) << c.name;
+        EXPECT_EQ(InwardTriangles(c.mesh, Vec3(0, c.name == std::string("ramp") ? -0.25f : 0, 0)), 0) << c.name;
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(c.mesh.bounds().extents[k], c.extents[k], 1e-4) << c.name;
+        for (const auto& vx : c.mesh.vertices()) EXPECT_NEAR(glm::length(vx.normal), 1.0f, 1e-3) << c.name;
     }
 }
 
@@ -119,23 +115,21 @@ TEST(Primitives, CollisionDataMatchesTheRenderTriangles) {
 }
 
 TEST(Primitives, ByNameKnowsEveryTemplateShape) {
-    for (const char* n : {"box", "roundedBox", "sphere", "cylinder", "capsule", "plane", "ramp",
-                          "quarterPipe", "torus"}) {
+    for (const char* n :
+         {"box", "roundedBox", "sphere", "cylinder", "capsule", "plane", "ramp", "quarterPipe", "torus"}) {
         EXPECT_TRUE(prim::ByName(n).has_value()) << n;
     }
     EXPECT_FALSE(prim::ByName("teapot").has_value());
 }
 
 TEST(MeshFile, ObjLoadsAndBrokenFilesGivePlaceholders) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("kelvarin_mesh_" + std::to_string(::getpid()));
+    const auto dir = std::filesystem::temp_directory_path() / ("kelvarin_mesh_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "quad.obj")
         << "v 0 0 0\nv 1 0 0\nv 1 0 1\nv 0 0 1\nvn 0 1 0\nvt 0 0\nf 1/1/1 4/1/1 3/1/1 2/1/1\n";
     std::ofstream(dir / "bad.obj") << "v 0 0 0\nf 1 2 9\n";
     // Normals without uvs, and indices counted back from the end.
-    std::ofstream(dir / "relative.obj")
-        << "v 0 0 0\nv 1 0 0\nv 0 0 1\nvn 0 1 0\nf -3//1 -1//1 -2//1\n";
+    std::ofstream(dir / "relative.obj") << "v 0 0 0\nv 1 0 0\nv 0 0 1\nvn 0 1 0\nf -3//1 -1//1 -2//1\n";
     std::ofstream(dir / "junk.obj") << "\x01\x02 not a mesh at all";
     bool ok = false;
     auto quad = prim::LoadMeshFile(dir / "quad.obj", &ok);
@@ -157,13 +151,11 @@ TEST(MeshFile, ObjLoadsAndBrokenFilesGivePlaceholders) {
 }
 
 TEST(TextureFile, MissingOrBrokenImagesGiveTheMagentaPlaceholder) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("kelvarin_tex_" + std::to_string(::getpid()));
+    const auto dir = std::filesystem::temp_directory_path() / ("kelvarin_tex_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "broken.png") << "\x89PNG but nothing more";
     // A real picture just over the area limit: refused before it is decoded.
-    ASSERT_TRUE(
-        engine::WriteFileBytes(dir / "huge.png", engine::EncodePng(engine::Bitmap(8200, 2050, 3))));
+    ASSERT_TRUE(engine::WriteFileBytes(dir / "huge.png", engine::EncodePng(engine::Bitmap(8200, 2050, 3))));
     EXPECT_FALSE(engine::LoadBitmapFile(dir / "huge.png"));
     for (const char* f : {"broken.png", "missing.png", "huge.png"}) {
         auto t = engine::Texture::Load(dir / f);
@@ -175,9 +167,7 @@ TEST(TextureFile, MissingOrBrokenImagesGiveTheMagentaPlaceholder) {
 }
 
 TEST(MeshData, IndicesPastTheVerticesAreDropped) {
-    const Mesh m({{Vec3(0), Vec3(0, 1, 0), {}},
-                  {Vec3(1, 0, 0), Vec3(0, 1, 0), {}},
-                  {Vec3(0, 0, 1), Vec3(0, 1, 0), {}}},
+    const Mesh m({{Vec3(0), Vec3(0, 1, 0), {}}, {Vec3(1, 0, 0), Vec3(0, 1, 0), {}}, {Vec3(0, 0, 1), Vec3(0, 1, 0), {}}},
                  {0, 1, 2, 0, 1, 7});
     EXPECT_EQ(m.indices().size(), 3u);
 }
@@ -187,8 +177,7 @@ TEST(ImageCodec, PngRoundTripsAndJpegEncodes) {
     img.Set(4, 2, engine::Vec4(1, 0, 0, 1));
     const auto png = engine::EncodePng(img);
     ASSERT_FALSE(png.empty());
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("kelvarin_img_" + std::to_string(::getpid()) + ".png");
+    const auto path = std::filesystem::temp_directory_path() / ("kelvarin_img_" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(engine::WriteFileBytes(path, png));
     auto back = engine::LoadBitmapFile(path);
     ASSERT_TRUE(back);

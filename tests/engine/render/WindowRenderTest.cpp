@@ -19,11 +19,10 @@ using engine::Vec3;
 using engine::Vec4;
 
 class WindowRender : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         const char* display = std::getenv("KELVARIN_TEST_DISPLAY");
-        if (!display || !*display)
-            GTEST_SKIP() << "KELVARIN_TEST_DISPLAY is not set (scripts/test starts Xvfb)";
+        if (!display || !*display) GTEST_SKIP() << "KELVARIN_TEST_DISPLAY is not set (scripts/test starts Xvfb)";
         setenv("DISPLAY", display, 1);
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
         std::string error;
@@ -49,9 +48,7 @@ class WindowRender : public ::testing::Test {
         r.material.color = color;
         return r;
     }
-    Vec4 Pixel(const engine::Bitmap& img, int x, int yFromBottom) {
-        return img.At(x, img.height - 1 - yFromBottom);
-    }
+    Vec4 Pixel(const engine::Bitmap& img, int x, int yFromBottom) { return img.At(x, img.height - 1 - yFromBottom); }
 
     std::unique_ptr<engine::Window> window;
     engine::World world;
@@ -88,8 +85,8 @@ TEST_F(WindowRender, MinifiedTilingShowsTheMeanOfItsMipmaps) {
     engine::Bitmap checks(2, 2, 4, Vec4(0, 0, 0, 1));
     checks.Set(1, 0, Vec4(1));
     checks.Set(0, 1, Vec4(1));
-    quad.material.texture = std::make_shared<const engine::Texture>(checks, engine::Texture::Wrap::Repeat,
-                                                                    engine::Texture::Filter::Linear);
+    quad.material.texture =
+        std::make_shared<const engine::Texture>(checks, engine::Texture::Wrap::Repeat, engine::Texture::Filter::Linear);
     quad.material.textureScale = engine::Vec2(512, 512);
     world.Tick(1.0 / 60);
     auto img = rs->CaptureScreen();
@@ -150,23 +147,20 @@ TEST_F(WindowRender, UiQuadsShareTheAtlasAndOverflowStillDrawsRight) {
     std::vector<Vec4> colours;
     for (int i = 0; i < n; ++i) {
         colours.push_back(Vec4((i % 3) / 2.0f, ((i / 3) % 2) * 1.0f, (i % 2) * 1.0f, 1));
-        textures.push_back(std::make_shared<const engine::Texture>(
-            engine::Bitmap(500, 120, 4, colours.back()), engine::Texture::Wrap::Clamp));
+        textures.push_back(std::make_shared<const engine::Texture>(engine::Bitmap(500, 120, 4, colours.back()),
+                                                                   engine::Texture::Wrap::Clamp));
     }
     engine::UiDrawList list;
     auto quadAt = [](float x, float y, float size) {
         return std::array<engine::Vec2, 4>{engine::Vec2(x, y), engine::Vec2(x + size, y),
-                                           engine::Vec2(x + size, y + size),
-                                           engine::Vec2(x, y + size)};
+                                           engine::Vec2(x + size, y + size), engine::Vec2(x, y + size)};
     };
     for (int i = 0; i < n; ++i)
-        list.AddQuad(quadAt(5.0f + (i % 6) * 32, 5.0f + (i / 6) * 32, 30), Vec4(0, 0, 1, 1),
-                     Vec4(1), textures[i], {});
+        list.AddQuad(quadAt(5.0f + (i % 6) * 32, 5.0f + (i / 6) * 32, 30), Vec4(0, 0, 1, 1), Vec4(1), textures[i], {});
     list.AddQuad(quadAt(5, 200, 30), Vec4(0, 0, 1, 1), Vec4(1, 1, 0, 1), nullptr, {});
     rs->backend().BeginFrame(rs->screenWidth(), rs->screenHeight());
     rs->backend().DrawUi(list);
-    auto img =
-        rs->backend().ReadPixels(engine::PixelRect{0, 0, rs->screenWidth(), rs->screenHeight()});
+    auto img = rs->backend().ReadPixels(engine::PixelRect{0, 0, rs->screenWidth(), rs->screenHeight()});
     ASSERT_TRUE(img);
     for (int i = 0; i < n; ++i) {
         const Vec4 got = Pixel(*img, 20 + (i % 6) * 32, 20 + (i / 6) * 32);
@@ -177,10 +171,9 @@ TEST_F(WindowRender, UiQuadsShareTheAtlasAndOverflowStillDrawsRight) {
     engine::UiDrawList small;
     for (int i = 0; i < 6; ++i) {
         small.AddQuad(quadAt(5.0f + i * 32, 100, 30), Vec4(0, 0, 1, 1), Vec4(1),
-                      i % 2
-                          ? nullptr
-                          : std::make_shared<const engine::Texture>(
-                                engine::Bitmap(16, 8, 4, colours[i]), engine::Texture::Wrap::Clamp),
+                      i % 2 ? nullptr
+                            : std::make_shared<const engine::Texture>(engine::Bitmap(16, 8, 4, colours[i]),
+                                                                      engine::Texture::Wrap::Clamp),
                       {});
     }
     rs->backend().BeginFrame(rs->screenWidth(), rs->screenHeight());

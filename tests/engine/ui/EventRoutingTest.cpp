@@ -14,8 +14,7 @@ using engine::Vec2;
 
 struct Routing : UiFixture {
     engine::GameObject* canvas = nullptr;
-    engine::GameObject& MakeButton(engine::GameObject& parent, const char* name, Vec2 pos,
-                                   int& clicks) {
+    engine::GameObject& MakeButton(engine::GameObject& parent, const char* name, Vec2 pos, int& clicks) {
         auto& go = engine::CreateUiObject(world, name, parent, Vec2(0.5f), pos, Vec2(200, 100));
         go.AddComponent<engine::Image>();
         go.AddComponent<engine::Button>().onClick.AddListener([&clicks] { ++clicks; });
@@ -112,8 +111,7 @@ TEST_F(Routing, ClickNeedsReleaseOnThePressedControlAndHoldEventsPair) {
 
 TEST_F(Routing, InjectionByPathReachesNestedControls) {
     int clicks = 0;
-    auto& panel = engine::CreateUiObject(world, "Panel", *canvas, Vec2(0, 1), Vec2(150, -150),
-                                         Vec2(300, 300));
+    auto& panel = engine::CreateUiObject(world, "Panel", *canvas, Vec2(0, 1), Vec2(150, -150), Vec2(300, 300));
     MakeButton(panel, "OK", Vec2(0, 0), clicks);
     Frame();
     EXPECT_TRUE(input.InjectClickOn("Canvas/Panel/OK"));

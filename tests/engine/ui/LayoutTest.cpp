@@ -30,25 +30,21 @@ TEST_F(UiFixture, AnchorsAndPivotsPlaceRectanglesForEachScreenAndMatchMode) {
     };
     auto& canvas = engine::CreateCanvas(world, "Canvas", Vec2(1080, 1920), 0);
     // Top right corner, pivot at its own top right, 10 in and 20 down.
-    auto& corner =
-        engine::CreateUiObject(world, "Corner", canvas, Vec2(1, 1), Vec2(-10, -20), Vec2(200, 100));
+    auto& corner = engine::CreateUiObject(world, "Corner", canvas, Vec2(1, 1), Vec2(-10, -20), Vec2(200, 100));
     Rt(corner).pivot = Vec2(1, 1);
     // Stretched along the bottom with 50-unit margins, 120 high.
-    auto& footer =
-        engine::CreateUiObject(world, "Footer", canvas, Vec2(0, 0), Vec2(0, 0), Vec2(-100, 120));
+    auto& footer = engine::CreateUiObject(world, "Footer", canvas, Vec2(0, 0), Vec2(0, 0), Vec2(-100, 120));
     Rt(footer).anchorMax = Vec2(1, 0);
     Rt(footer).pivot = Vec2(0.5f, 0);
     // A child centred in the corner box, scaled by 2.
-    auto& child =
-        engine::CreateUiObject(world, "Child", corner, Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(10, 10));
+    auto& child = engine::CreateUiObject(world, "Child", corner, Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(10, 10));
     child.transform().SetLocalScale(engine::Vec3(2, 2, 1));
 
     for (const Case& c : cases) {
         render.SetScreenSize(c.w, c.h);
         canvas.GetComponent<engine::CanvasScaler>()->matchWidthOrHeight = c.match;
         ui.UpdateLayout();
-        const std::string what =
-            std::to_string(c.w) + "x" + std::to_string(c.h) + " match " + std::to_string(c.match);
+        const std::string what = std::to_string(c.w) + "x" + std::to_string(c.h) + " match " + std::to_string(c.match);
         const float s = c.scale;
         const auto cc = Rt(corner).GetScreenCorners();
         ExpectNear(cc[2], Vec2(c.w - 10 * s, c.h - 20 * s), what + " corner top right");
@@ -59,8 +55,7 @@ TEST_F(UiFixture, AnchorsAndPivotsPlaceRectanglesForEachScreenAndMatchMode) {
         EXPECT_NEAR(Rt(footer).rect().width, c.w / s - 100, 0.01f) << what;
         const auto kc = Rt(child).GetScreenCorners();
         EXPECT_NEAR(kc[2].x - kc[0].x, 20 * s, 0.01f) << what;
-        ExpectNear(Rt(child).ScreenCenter(), Vec2(c.w - 110 * s, c.h - 70 * s),
-                   what + " child centre");
+        ExpectNear(Rt(child).ScreenCenter(), Vec2(c.w - 110 * s, c.h - 70 * s), what + " child centre");
     }
 }
 
@@ -69,8 +64,7 @@ TEST_F(UiFixture, ConstantPixelSizeIgnoresTheScreenAndRotationTurnsAboutThePivot
     auto* scaler = canvas.GetComponent<engine::CanvasScaler>();
     scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ConstantPixelSize;
     scaler->scaleFactor = 2;
-    auto& box =
-        engine::CreateUiObject(world, "Box", canvas, Vec2(0, 0), Vec2(100, 100), Vec2(40, 20));
+    auto& box = engine::CreateUiObject(world, "Box", canvas, Vec2(0, 0), Vec2(100, 100), Vec2(40, 20));
     box.transform().SetLocalEulerAngles(engine::Vec3(0, 0, 90));
     for (auto [w, h] : {std::pair{540, 960}, std::pair{2000, 800}}) {
         render.SetScreenSize(w, h);
@@ -89,8 +83,7 @@ TEST_F(UiFixture, TallScreenExtraHeightMatchesTheScreenFittingFormula) {
     auto& canvas = engine::CreateCanvas(world, "Canvas", Vec2(1080, 1920), 0);
     ui.UpdateLayout();
     EXPECT_NEAR(Rt(canvas).rect().height - 1920, 420, 0.01f);
-    auto& header = engine::CreateUiObject(world, "Header", canvas, Vec2(0.5f, 1), Vec2(0, -100),
-                                          Vec2(1080, 200));
+    auto& header = engine::CreateUiObject(world, "Header", canvas, Vec2(0.5f, 1), Vec2(0, -100), Vec2(1080, 200));
     Rt(header).anchoredPosition.y += -0.5f * 420;
     ui.UpdateLayout();
     EXPECT_NEAR(Rt(header).ScreenCenter().y, 2340 - 100 - 210, 0.01f);

@@ -12,8 +12,7 @@ using engine::Vec2;
 
 TEST(FontLibrary, MeasuresJapaneseWithARealFont) {
     engine::FontLibrary fonts;
-    ASSERT_TRUE(fonts.available())
-        << "install a Japanese font (scripts/setup installs fonts-ipafont-gothic)";
+    ASSERT_TRUE(fonts.available()) << "install a Japanese font (scripts/setup installs fonts-ipafont-gothic)";
     engine::TextStyle st;
     st.sizePx = 32;
     const engine::TextLayout ja = fonts.Layout("こんにちは世界", st);

@@ -17,7 +17,5 @@ struct UiFixture : ::testing::Test {
     engine::UISystem& ui = world.AddSystem<engine::UISystem>(world);
 
     void Frame() { world.Tick(1.0 / 60.0); }
-    static engine::RectTransform& Rt(engine::GameObject& go) {
-        return *go.GetComponent<engine::RectTransform>();
-    }
+    static engine::RectTransform& Rt(engine::GameObject& go) { return *go.GetComponent<engine::RectTransform>(); }
 };

@@ -27,22 +27,18 @@ struct Widgets : UiFixture {
     void SetUp() override { canvas = &engine::CreateCanvas(world, "Canvas", Vec2(540, 960), 0); }
 
     // A 200 x 300 view centred on the screen over content 900 high, pinned to the top.
-    engine::ScrollRect& MakeScroll(engine::ScrollRect::MovementType type,
-                                   engine::Scrollbar** barOut = nullptr) {
-        auto& view =
-            engine::CreateUiObject(world, "View", *canvas, Vec2(0.5f), Vec2(0), Vec2(200, 300));
+    engine::ScrollRect& MakeScroll(engine::ScrollRect::MovementType type, engine::Scrollbar** barOut = nullptr) {
+        auto& view = engine::CreateUiObject(world, "View", *canvas, Vec2(0.5f), Vec2(0), Vec2(200, 300));
         view.AddComponent<engine::Image>();
         view.AddComponent<engine::RectMask2D>();
-        auto& content =
-            engine::CreateUiObject(world, "Content", view, Vec2(0.5f, 1), Vec2(0), Vec2(200, 900));
+        auto& content = engine::CreateUiObject(world, "Content", view, Vec2(0.5f, 1), Vec2(0), Vec2(200, 900));
         Rt(content).pivot = Vec2(0.5f, 1);
         auto& sr = view.AddComponent<engine::ScrollRect>();
         sr.content = &Rt(content);
         sr.horizontal = false;
         sr.movementType = type;
         if (barOut) {
-            auto& barGo = engine::CreateUiObject(world, "Bar", *canvas, Vec2(0.5f), Vec2(120, 0),
-                                                 Vec2(20, 300));
+            auto& barGo = engine::CreateUiObject(world, "Bar", *canvas, Vec2(0.5f), Vec2(120, 0), Vec2(20, 300));
             barGo.AddComponent<engine::Image>();
             auto& handle = engine::CreateStretchedUiObject(world, "Handle", barGo);
             handle.AddComponent<engine::Image>();
@@ -166,8 +162,8 @@ TEST_F(Widgets, TogglesFlipOnClickAndGroupsKeepOneOn) {
     auto& group = groupGo.AddComponent<engine::ToggleGroup>();
     engine::Toggle* t[2];
     for (int i = 0; i < 2; ++i) {
-        auto& go = engine::CreateUiObject(world, i ? "B" : "A", groupGo, Vec2(0.5f),
-                                          Vec2(i * 150.0f, 0), Vec2(100, 100));
+        auto& go =
+            engine::CreateUiObject(world, i ? "B" : "A", groupGo, Vec2(0.5f), Vec2(i * 150.0f, 0), Vec2(100, 100));
         go.AddComponent<engine::Image>();
         auto& check = engine::CreateStretchedUiObject(world, "Check", go, 10);
         t[i] = &go.AddComponent<engine::Toggle>();
@@ -237,24 +233,20 @@ TEST_F(Widgets, InputFieldTakesTypedAndComposedTextUntilReturn) {
 }
 
 TEST_F(Widgets, LayoutGroupsPlaceChildrenAndFitTheirContent) {
-    auto& list =
-        engine::CreateUiObject(world, "List", *canvas, Vec2(0.5f, 1), Vec2(0), Vec2(300, 10));
+    auto& list = engine::CreateUiObject(world, "List", *canvas, Vec2(0.5f, 1), Vec2(0), Vec2(300, 10));
     Rt(list).pivot = Vec2(0.5f, 1);
     auto& v = list.AddComponent<engine::VerticalLayoutGroup>();
     v.padding = engine::Vec4(10, 10, 20, 5);
     v.spacing = 4;
     v.fitHeightToContent = true;
-    for (int i = 0; i < 3; ++i)
-        engine::CreateUiObject(world, "Row", list, Vec2(0.5f), Vec2(0), Vec2(50, 30 + 10 * i));
-    auto& grid =
-        engine::CreateUiObject(world, "Grid", *canvas, Vec2(0, 0), Vec2(200, 200), Vec2(400, 10));
+    for (int i = 0; i < 3; ++i) engine::CreateUiObject(world, "Row", list, Vec2(0.5f), Vec2(0), Vec2(50, 30 + 10 * i));
+    auto& grid = engine::CreateUiObject(world, "Grid", *canvas, Vec2(0, 0), Vec2(200, 200), Vec2(400, 10));
     auto& g = grid.AddComponent<engine::GridLayoutGroup>();
     g.cellSize = Vec2(90, 50);
     g.spacing = Vec2(10, 10);
     g.fitHeightToContent = true;
     for (int i = 0; i < 9; ++i)
-        engine::CreateUiObject(world, "Cell" + std::to_string(i), grid, Vec2(0.5f), Vec2(0),
-                               Vec2(1));
+        engine::CreateUiObject(world, "Cell" + std::to_string(i), grid, Vec2(0.5f), Vec2(0), Vec2(1));
     ui.UpdateLayout();
     ui.UpdateLayout();
     const auto rows = list.transform().children();
@@ -272,29 +264,22 @@ TEST_F(Widgets, LayoutGroupsPlaceChildrenAndFitTheirContent) {
 }
 
 TEST_F(Widgets, AnimatorTriggerReachesTheEndStateAndReportsOnce) {
-    auto& dialog =
-        engine::CreateUiObject(world, "Dialog", *canvas, Vec2(0.5f), Vec2(0), Vec2(300, 200));
+    auto& dialog = engine::CreateUiObject(world, "Dialog", *canvas, Vec2(0.5f), Vec2(0), Vec2(300, 200));
     auto& group = dialog.AddComponent<engine::CanvasGroup>();
-    auto& frame =
-        engine::CreateUiObject(world, "Frame", dialog, Vec2(0.5f), Vec2(0), Vec2(100, 100));
+    auto& frame = engine::CreateUiObject(world, "Frame", dialog, Vec2(0.5f), Vec2(0), Vec2(100, 100));
     auto& anim = dialog.AddComponent<engine::Animator>();
     engine::AnimationClip open;
     open.name = "Open";
+    open.tracks.push_back({"", engine::AnimatedProperty::GroupAlpha, {{0, 0}, {0.25f, 1}}, engine::Ease::Linear});
+    open.tracks.push_back({"Frame", engine::AnimatedProperty::Scale, {{0, 0.5f}, {0.5f, 1}}, engine::Ease::OutBack});
     open.tracks.push_back(
-        {"", engine::AnimatedProperty::GroupAlpha, {{0, 0}, {0.25f, 1}}, engine::Ease::Linear});
-    open.tracks.push_back(
-        {"Frame", engine::AnimatedProperty::Scale, {{0, 0.5f}, {0.5f, 1}}, engine::Ease::OutBack});
-    open.tracks.push_back({"Frame",
-                           engine::AnimatedProperty::PositionY,
-                           {{0, -200}, {0.5f, 0}},
-                           engine::Ease::OutQuad});
+        {"Frame", engine::AnimatedProperty::PositionY, {{0, -200}, {0.5f, 0}}, engine::Ease::OutQuad});
     int clipEnds = 0;
     open.onEnd = [&] { ++clipEnds; };
     anim.AddClip(open);
     engine::AnimationClip close;
     close.name = "Close";
-    close.tracks.push_back(
-        {"", engine::AnimatedProperty::GroupAlpha, {{0, 1}, {0.2f, 0}}, engine::Ease::Linear});
+    close.tracks.push_back({"", engine::AnimatedProperty::GroupAlpha, {{0, 1}, {0.2f, 0}}, engine::Ease::Linear});
     anim.AddClip(close);
     anim.AddTrigger("open", "Open");
     anim.AddBool("flagOpen", "Open", "Close");

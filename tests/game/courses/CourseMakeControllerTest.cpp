@@ -65,7 +65,8 @@ TEST_F(CourseMakeTest, ThresholdsComeFromTheBuiltInTablesByTheRecordsOwnLevel) {
         int slot;
         int star3, star2, star1, gameOver;
     };
-    for (const Case& c : {Case{7, 1, 2, 3, 4}, {99, 7, 8, 9, 11}, {3, 7, 8, 9, 11}, {26, 3, 4, 5, 7}, {75, 5, 6, 7, 9}}) {
+    for (const Case& c :
+         {Case{7, 1, 2, 3, 4}, {99, 7, 8, 9, 11}, {3, 7, 8, 9, 11}, {26, 3, 4, 5, 7}, {75, 5, 6, 7, 9}}) {
         auto cd = Controller().MakeCourse(c.slot);
         ASSERT_TRUE(cd) << c.slot;
         EXPECT_EQ(cd->clearStar3, c.star3) << c.slot;
@@ -113,8 +114,8 @@ TEST_F(CourseMakeTest, ChestIsLeftOutOnlyWhenThePlayerOwnsItsItemOutsideTheEdito
         bool owned;
         bool placed;
     };
-    for (const Case& c : {Case{-1, false, true, true}, {5, false, true, false}, {5, false, false, true},
-                          {5, true, true, true}}) {
+    for (const Case& c :
+         {Case{-1, false, true, true}, {5, false, true, false}, {5, false, false, true}, {5, true, true, true}}) {
         engine::World w;
         w.resources().SetRoot(content.path());
         MySerializedData t = Table();
@@ -215,8 +216,9 @@ TEST_F(CourseMakeTest, DamagedDataFailsWithTheReasonAndBuildsNothing) {
         {"negative slot", [](MySerializedData&) {}, -1, "outside the table"},
         {"level outside 0..109", [](MySerializedData& t) { t.courseDataList[5]->courseLevel = 200; }, 5,
          "slot 5: courseLevel 200 is outside 0..109"},
-        {"lists of different lengths", [](MySerializedData& t) { t.courseDataList[5]->prefabScaleList.items.pop_back(); },
-         5, "slot 5: the piece lists differ in length (4 names, 4 positions, 4 rotations, 3 scales)"},
+        {"lists of different lengths",
+         [](MySerializedData& t) { t.courseDataList[5]->prefabScaleList.items.pop_back(); }, 5,
+         "slot 5: the piece lists differ in length (4 names, 4 positions, 4 rotations, 3 scales)"},
         {"missing template", [](MySerializedData& t) { t.courseDataList[5]->prefabNameList[2] = "Nope"; }, 5,
          "slot 5 piece 2: no template \"CoursePrefab/Nope\""},
     };

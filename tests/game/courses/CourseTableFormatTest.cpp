@@ -36,22 +36,22 @@ Bytes& ListHeader(Bytes& b, uint8_t record, int32_t id, const std::string& name,
 std::vector<Bytes> SmallestTableRecords() {
     std::vector<Bytes> records(12);
     Bytes& head = records[0];
-    head.U8(0).I32(1).I32(-1).I32(1).I32(0);                                 // stream header, root 1
-    head.U8(12).I32(2).Str(kLib);                                            // library 2
+    head.U8(0).I32(1).I32(-1).I32(1).I32(0);  // stream header, root 1
+    head.U8(12).I32(2).Str(kLib);             // library 2
     Bytes& root = records[1];
     root.U8(5).I32(1).Str("MySerializedData").I32(1).Str("courseDataList");  // root class
     root.U8(3).Str(kRecordList).I32(2);
-    root.U8(9).I32(3);                                                       //   courseDataList -> 3
-    ListHeader(records[2], 4, 3, kRecordList, 4, "CourseData[]");            // list 3
-    records[2].U8(9).I32(4).I32(1).I32(1);                                   //   _items -> 4, size 1, version 1
+    root.U8(9).I32(3);                                             //   courseDataList -> 3
+    ListHeader(records[2], 4, 3, kRecordList, 4, "CourseData[]");  // list 3
+    records[2].U8(9).I32(4).I32(1).I32(1);                         //   _items -> 4, size 1, version 1
     Bytes& array = records[3];
     array.U8(7).I32(4).U8(0).I32(1).I32(4).U8(4).Str("CourseData").I32(2);  // array 4, capacity 4
-    array.U8(9).I32(5).U8(13).U8(3);                                         //   -> 5, then 3 nulls
+    array.U8(9).I32(5).U8(13).U8(3);                                        //   -> 5, then 3 nulls
     Bytes& b = records[4];
-    b.U8(5).I32(5).Str("CourseData").I32(14);                                // record 5
-    for (const char* m : {"courseLevel", "clearStar3", "clearStar2", "clearStar1", "gameOver", "courseType",
-                          "cameraRadius", "cameraY", "itemType", "itemNum", "prefabNameList", "prefabPositionList",
-                          "prefabRotationList", "prefabScaleList"}) {
+    b.U8(5).I32(5).Str("CourseData").I32(14);  // record 5
+    for (const char* m :
+         {"courseLevel", "clearStar3", "clearStar2", "clearStar1", "gameOver", "courseType", "cameraRadius", "cameraY",
+          "itemType", "itemNum", "prefabNameList", "prefabPositionList", "prefabRotationList", "prefabScaleList"}) {
         b.Str(m);
     }
     for (int i = 0; i < 10; ++i) b.U8(0);
@@ -59,16 +59,16 @@ std::vector<Bytes> SmallestTableRecords() {
     for (uint8_t p : {8, 8, 8, 8, 8, 8, 11, 11, 8, 8}) b.U8(p);
     b.Str(kNameList).Str(kVectorList).Str(kVectorList).Str(kVectorList).I32(2);
     b.I32(7).I32(1).I32(2).I32(3).I32(4).I32(1).F32(12.5f).F32(6).I32(-1).I32(-1);
-    b.U8(9).I32(6).U8(9).I32(7).U8(9).I32(8).U8(9).I32(9);                  //   lists 6..9
-    ListHeader(records[5], 4, 6, kNameList, 6, nullptr);                     // list 6 (names)
+    b.U8(9).I32(6).U8(9).I32(7).U8(9).I32(8).U8(9).I32(9);  //   lists 6..9
+    ListHeader(records[5], 4, 6, kNameList, 6, nullptr);    // list 6 (names)
     records[5].U8(9).I32(10).I32(0).I32(0);
-    ListHeader(records[6], 4, 7, kVectorList, 4, "Vector3Serializer[]");     // list 7 (positions)
+    ListHeader(records[6], 4, 7, kVectorList, 4, "Vector3Serializer[]");  // list 7 (positions)
     records[6].U8(9).I32(11).I32(0).I32(0);
-    records[7].U8(1).I32(8).I32(7).U8(9).I32(11).I32(0).I32(0);              // list 8, metadata of 7
-    records[8].U8(1).I32(9).I32(7).U8(9).I32(11).I32(0).I32(0);              // list 9
-    records[9].U8(17).I32(10).I32(0);                                        // empty string array 10
+    records[7].U8(1).I32(8).I32(7).U8(9).I32(11).I32(0).I32(0);                           // list 8, metadata of 7
+    records[8].U8(1).I32(9).I32(7).U8(9).I32(11).I32(0).I32(0);                           // list 9
+    records[9].U8(17).I32(10).I32(0);                                                     // empty string array 10
     records[10].U8(7).I32(11).U8(0).I32(1).I32(0).U8(4).Str("Vector3Serializer").I32(2);  // empty vector array 11
-    records[11].U8(11);                                                      // end
+    records[11].U8(11);                                                                   // end
     return records;
 }
 
@@ -140,9 +140,15 @@ TEST(CourseTableFormat, ReferenceTablesReadAndRewriteExactly) {
         size_t slots;
         bool sameBytes;
     };
-    for (const Case& c : {Case{"ref-small.bin", 1, true}, {"ref-two.bin", 3, true}, {"ref-shared.bin", 110, true},
-                          {"ref-removed.bin", 5, true}, {"ref-empty.bin", 0, true}, {"ref-manynulls.bin", 3, true},
-                          {"ref-onenull.bin", 3, true}, {"ref-mixed.bin", 5, true}, {"ref-rewrite-of-ours.bin", 5, true},
+    for (const Case& c : {Case{"ref-small.bin", 1, true},
+                          {"ref-two.bin", 3, true},
+                          {"ref-shared.bin", 110, true},
+                          {"ref-removed.bin", 5, true},
+                          {"ref-empty.bin", 0, true},
+                          {"ref-manynulls.bin", 3, true},
+                          {"ref-onenull.bin", 3, true},
+                          {"ref-mixed.bin", 5, true},
+                          {"ref-rewrite-of-ours.bin", 5, true},
                           {"ref-interned.bin", 1, false},
                           {"ref-renamed.bin", 2, false}}) {
         SCOPED_TRACE(c.file);

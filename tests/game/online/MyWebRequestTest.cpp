@@ -106,8 +106,8 @@ TEST_F(MyWebRequestTest, SendScorePostsTheDocumentedFieldsWithAFreshUuidAndItsCh
                                  std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
         << fields[2].value;
     EXPECT_EQ(fields[3].key, "ck");
-    EXPECT_EQ(fields[3].value, MyWebRequest::HashStringForRequestParam(
-                                   {fields[0], fields[1], fields[2]}, "hd01", "tl234567"));
+    EXPECT_EQ(fields[3].value,
+              MyWebRequest::HashStringForRequestParam({fields[0], fields[1], fields[2]}, "hd01", "tl234567"));
 
     const auto second = SplitForm(transport->posts[1].body);
     EXPECT_NE(second[2].value, fields[2].value) << "every call has its own rand";
@@ -117,8 +117,8 @@ TEST_F(MyWebRequestTest, SendScorePostsTheDocumentedFieldsWithAFreshUuidAndItsCh
 TEST(MyWebRequestHash, IsMd5OfHeadTheValuesInOrderAndTail) {
     const std::string uuid = "0f8fad5b-d9cb-469f-a165-70867728950e";
     // Reference digests from md5sum over the same UTF-8 bytes.
-    EXPECT_EQ(MyWebRequest::HashStringForRequestParam({{"diu", "12345"}, {"score", "4567"}, {"rand", uuid}},
-                                                      "hd01", "tl234567"),
+    EXPECT_EQ(MyWebRequest::HashStringForRequestParam({{"diu", "12345"}, {"score", "4567"}, {"rand", uuid}}, "hd01",
+                                                      "tl234567"),
               "52a407ba5b9860c13cf06917cf85fb7c");
     EXPECT_EQ(MyWebRequest::HashStringForRequestParam({{"lbname", "なまえ"}, {"rand", uuid}}, "hd01", "tl234567"),
               "db87957c38aa612106d3286f43f2e3a3");

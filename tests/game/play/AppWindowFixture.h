@@ -45,8 +45,8 @@ struct AppWindow {
     /// Starts the application in the window; false when it could not.
     bool Start() {
         std::string error;
-        if (!app::StartApp(world, platform, app::PresentationOptions{}, KELVARIN_CONTENT_BUILD_DIR, prefs,
-                           presentation, error))
+        if (!app::StartApp(world, platform, app::PresentationOptions{}, KELVARIN_CONTENT_BUILD_DIR, prefs, presentation,
+                           error))
             return false;
         render = world.GetSystem<engine::RenderSystem>();
         input = world.GetSystem<engine::Input>();

@@ -119,7 +119,9 @@ struct BallScene : ::testing::Test {
         return false;
     }
 
-    engine::Vec2 BallScreen() const { return engine::Vec2(cam->WorldToScreenPoint(ballObject->transform().position())); }
+    engine::Vec2 BallScreen() const {
+        return engine::Vec2(cam->WorldToScreenPoint(ballObject->transform().position()));
+    }
     /// The screen point this far (viewport units) from the ball's screen position.
     engine::Vec2 OffBall(engine::Vec2 viewportOffset) const {
         const engine::Vec3 vp = cam->WorldToViewportPoint(ballObject->transform().position());
@@ -145,4 +147,3 @@ struct BallScene : ::testing::Test {
         Release(to);
     }
 };
-

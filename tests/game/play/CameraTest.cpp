@@ -186,7 +186,7 @@ TEST_F(CourseCamera, PositionBlendSettlesOnTheGoal) {
     Frames(3);
     const Vec3 goal(1, 3, 7);
     EXPECT_GT(glm::length(Position() - goal), 1);  // still on its way
-    Frames(120);  // past 1 / speed seconds: on the goal every step
+    Frames(120);                                   // past 1 / speed seconds: on the goal every step
     EXPECT_LT(glm::length(Position() - goal), 1e-4f);
 }
 

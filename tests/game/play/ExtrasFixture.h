@@ -9,10 +9,10 @@
 #include <functional>
 #include <memory>
 
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -46,8 +46,8 @@ struct ExtrasFixture : AppFixture {
     }
 
     void BuildItemDialog() {
-        engine::GameObject& go = engine::CreateUiObject(world, "DialogItemGet", canvas, engine::Vec2(0.5f), engine::Vec2(0),
-                                                        engine::Vec2(400, 500));
+        engine::GameObject& go = engine::CreateUiObject(world, "DialogItemGet", canvas, engine::Vec2(0.5f),
+                                                        engine::Vec2(0), engine::Vec2(400, 500));
         go.AddComponent<engine::CanvasGroup>();
         auto& anim = go.AddComponent<engine::Animator>();
         itemDialog = &go.AddComponent<game::DialogScript>();
@@ -60,11 +60,13 @@ struct ExtrasFixture : AppFixture {
             s.uv = engine::Vec4(float(n), 0, 1, 1);  // tells the pictures apart
             itemImages->itemSpriteArray.push_back(s);
         }
-        engine::GameObject& pic = engine::CreateUiObject(world, "Picture", go, engine::Vec2(0.5f), engine::Vec2(0), engine::Vec2(100));
+        engine::GameObject& pic =
+            engine::CreateUiObject(world, "Picture", go, engine::Vec2(0.5f), engine::Vec2(0), engine::Vec2(100));
         pic.SetTag("DialogItemImage");
         itemPicture = &pic.AddComponent<engine::Image>();
         for (const char* name : {"TextMsgHoleinOne", "TextMsgStars", "TextMsgTreasure"}) {
-            engine::GameObject& t = engine::CreateUiObject(world, name, go, engine::Vec2(0.5f), engine::Vec2(0), engine::Vec2(300, 40));
+            engine::GameObject& t =
+                engine::CreateUiObject(world, name, go, engine::Vec2(0.5f), engine::Vec2(0), engine::Vec2(300, 40));
             auto& text = t.AddComponent<engine::Text>();
             if (name[7] == 'H') itemImages->textMsgHoleinOne = &text;
             if (name[7] == 'S') itemImages->textMsgStars = &text;

@@ -6,8 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Bitmap.h"
 #include "game/play/CamControl.h"
-#include "game/shell/ShareSheet.h"
 #include "game/shell/DialogScript.h"
+#include "game/shell/ShareSheet.h"
 #include "tests/game/play/GameSceneFixture.h"
 
 namespace {

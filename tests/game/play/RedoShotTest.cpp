@@ -305,7 +305,8 @@ TEST(TreasureChest, TheChestCourseGrantsItsBallOnceAndIsBuiltWithoutTheChestAfte
     EXPECT_FALSE(chestObject->activeSelf()) << "gone with the dialog";
 
     run.Play(kChestCourse);
-    for (engine::GameObject* go : run.world.AllObjects()) EXPECT_EQ(go->GetComponent<game::TreasureBoxScript>(), nullptr);
+    for (engine::GameObject* go : run.world.AllObjects())
+        EXPECT_EQ(go->GetComponent<game::TreasureBoxScript>(), nullptr);
 }
 
 }  // namespace

@@ -48,8 +48,8 @@ TEST_F(DataLoadTest, FirstRunValuesAreSetAndSaved) {
     EXPECT_EQ(std::get<std::string>(e.at(std::string(Data::KeyCourseStarData))).size(), 199u);
     EXPECT_EQ(std::get<std::string>(e.at(std::string(Data::KeyBallUnlockData))), "1," + Zeros(35));
     // Keys the full save does not cover stay absent; their defaults are the first-run values.
-    for (auto key : {Data::KeyRewardAdsOn, Data::KeyOskerbyBonusEarned, Data::KeyIsSentScoreForRanking,
-                     Data::KeyLBName, Data::KeyDeviceName}) {
+    for (auto key : {Data::KeyRewardAdsOn, Data::KeyOskerbyBonusEarned, Data::KeyIsSentScoreForRanking, Data::KeyLBName,
+                     Data::KeyDeviceName}) {
         EXPECT_FALSE(prefs->HasKey(key)) << key;
     }
     // The first run reaches the disk at once: the full save flushes with the ticket count.
@@ -70,12 +70,17 @@ TEST(DataRoundTripTest, EveryKeySurvivesSaveAndLoad) {
     const std::vector<Case> cases = {
         {"FKnUwNFS", [](Data& d) { d.SetSE(false); }, [](const Data& d) { EXPECT_EQ(d.seOff(), 1); }},
         {"K0ai56I1n", [](Data& d) { d.SetBGM(false); }, [](const Data& d) { EXPECT_EQ(d.bgmOff(), 1); }},
-        {"DabbYPmy", [](Data& d) { d.CountUpPlayCount(); d.CountUpPlayCount(); },
+        {"DabbYPmy",
+         [](Data& d) {
+             d.CountUpPlayCount();
+             d.CountUpPlayCount();
+         },
          [](const Data& d) { EXPECT_EQ(d.playCount(), 2); }},
         {"RedbuBUonfo3", [](Data& d) { d.SetRedoButton(false); }, [](const Data& d) { EXPECT_EQ(d.redoOff(), 1); }},
         {"Shotj3SJjpo2", [](Data& d) { d.SetShotSupportOn(true); },
          [](const Data& d) { EXPECT_EQ(d.shotSupportOn(), 1); }},
-        {"ReviewUpaue", [](Data& d) { d.SetReviewPushed(true); }, [](const Data& d) { EXPECT_EQ(d.reviewPushed(), 1); }},
+        {"ReviewUpaue", [](Data& d) { d.SetReviewPushed(true); },
+         [](const Data& d) { EXPECT_EQ(d.reviewPushed(), 1); }},
         {"Oc7kInaawP", [](Data& d) { d.AddInterstitialCount(); },
          [](const Data& d) { EXPECT_EQ(d.showInterstitialCount(), 1); }},
         {"SEIJFnjVJOo", [](Data& d) { d.SetSEVol(0.123456789f); },
@@ -89,17 +94,22 @@ TEST(DataRoundTripTest, EveryKeySurvivesSaveAndLoad) {
          }},
         {"NMjei38s", [](Data& d) { d.SetAdsFree(); }, [](const Data& d) { EXPECT_TRUE(d.CheckAdsFreeFlag()); }},
         {"Pna8eUYa", [](Data& d) { d.SetCourseUnlock(5); },
-         [](const Data& d) { EXPECT_TRUE(d.CheckCourseUnlock(5)); EXPECT_EQ(d.GetCourseClearCount(), 2); }},
+         [](const Data& d) {
+             EXPECT_TRUE(d.CheckCourseUnlock(5));
+             EXPECT_EQ(d.GetCourseClearCount(), 2);
+         }},
         {"Wao5ianaa", [](Data& d) { d.SetCourseStarData(5, 3); },
          [](const Data& d) { EXPECT_EQ(d.GetCouseStarData(5), 3); }},
-        {"Ka64GHoa", [](Data& d) { d.SetCourseScore(99, 4); }, [](const Data& d) { EXPECT_EQ(d.GetCourseScore(99), 4); }},
+        {"Ka64GHoa", [](Data& d) { d.SetCourseScore(99, 4); },
+         [](const Data& d) { EXPECT_EQ(d.GetCourseScore(99), 4); }},
         {"Nba55ia6", [](Data& d) { d.AddSwingRetryTicket(2); }, [](const Data& d) { EXPECT_EQ(d.ticketCount(), 5); }},
         {"4ars6H56h Naa854aa", [](Data& d) { d.SetItemUnlock(35); },
          [](const Data& d) {
              EXPECT_TRUE(d.CheckItemUnlock(35));
              EXPECT_TRUE(d.CheckBallUnlock(35));
          }},
-        {"I9aTan5apI", [](Data& d) { d.SetBallSelectNum(35); }, [](const Data& d) { EXPECT_EQ(d.ballSelectNum(), 35); }},
+        {"I9aTan5apI", [](Data& d) { d.SetBallSelectNum(35); },
+         [](const Data& d) { EXPECT_EQ(d.ballSelectNum(), 35); }},
         {"TrevikEarnd", [](Data& d) { d.SaveOskerbyBonusEarned("01000000"); },
          [](const Data& d) { EXPECT_EQ(d.oskerbyBonusEarned(), "01000000"); }},
         {"LaokerRjrj3sd", [](Data& d) { d.SetLastRewardedTime(); },
@@ -114,18 +124,32 @@ TEST(DataRoundTripTest, EveryKeySurvivesSaveAndLoad) {
          }},
         {"Ejjij3oij8", [](Data& d) { d.SetSendingScore(1234); },
          [](const Data& d) { EXPECT_EQ(d.scoreForRanking(), 1234); }},
-        {"Jqijij3hn4", [](Data& d) { WebRequestData ok; d.CallbackSendScore(&ok); },
+        {"Jqijij3hn4",
+         [](Data& d) {
+             WebRequestData ok;
+             d.CallbackSendScore(&ok);
+         },
          [](const Data& d) { EXPECT_TRUE(d.isSentScoreForRanking()); }},
-        {"Leno31joj84", [](Data& d) { d.SetLBName("名前, ok"); }, [](const Data& d) { EXPECT_EQ(d.sLBName(), "名前, ok"); }},
+        {"Leno31joj84", [](Data& d) { d.SetLBName("名前, ok"); },
+         [](const Data& d) { EXPECT_EQ(d.sLBName(), "名前, ok"); }},
         {"Appfeo23j", [](Data& d) { d.SaveAppSvURL("https://app.example/"); },
          [](const Data& d) { EXPECT_EQ(d.AppSvURL(), "https://app.example/"); }},
-        {"BannerCount", [](Data& d) { d.SetBannerCount(4); d.CountUpBannerCount(); },
+        {"BannerCount",
+         [](Data& d) {
+             d.SetBannerCount(4);
+             d.CountUpBannerCount();
+         },
          [](const Data& d) { EXPECT_EQ(d.BannerCount(), 5); }},
         {"RectCount", [](Data& d) { d.CountUpRectCount(); }, [](const Data& d) { EXPECT_EQ(d.RectCount(), 1); }},
-        {"InsteCount", [](Data& d) { d.SetInsteCount(6); d.CountUpInterstitialCount(); },
+        {"InsteCount",
+         [](Data& d) {
+             d.SetInsteCount(6);
+             d.CountUpInterstitialCount();
+         },
          [](const Data& d) { EXPECT_EQ(d.InsteCount(), 7); }},
         {"CountAdReward", [](Data& d) { d.SetRewardCount(7); }, [](const Data& d) { EXPECT_EQ(d.CountAdReward(), 7); }},
-        {"RwdsJOA32of1", [](Data& d) { d.SetRewardAdsOnOff(false); }, [](const Data& d) { EXPECT_FALSE(d.RewardAdsOn()); }},
+        {"RwdsJOA32of1", [](Data& d) { d.SetRewardAdsOnOff(false); },
+         [](const Data& d) { EXPECT_FALSE(d.RewardAdsOn()); }},
     };
     testutil::TempDir tmp;
     {
@@ -172,7 +196,8 @@ TEST_F(DataLoadTest, ArraysAreBroughtToTheirLengths) {
         stored[std::string(Data::KeyCourseUnlockData)] = ones;
         stored[std::string(Data::KeyCourseStarData)] = ones;
         stored[std::string(Data::KeyCourseScoreData)] = ones;
-        stored[std::string(Data::KeyItemUnlockData)] = IntArrayText::Join(std::vector<int>(static_cast<size_t>(items), 1));
+        stored[std::string(Data::KeyItemUnlockData)] =
+            IntArrayText::Join(std::vector<int>(static_cast<size_t>(items), 1));
         Data& d = Load(stored);
         const int kept = std::min(length, 100);
         EXPECT_EQ(d.GetStarCountAll(), kept);

@@ -109,8 +109,7 @@ TEST_F(ProgressRulesTest, RewardChargeTimeText) {
     const std::vector<Case> cases = {
         {"just rewarded", 0, "00:30:00", 0.0f},
         {"ten minutes later", 10 * min, "00:20:00", 1.0f - 1200000.0f / 1800000.0f},
-        {"half a second short", 30 * min - DateTime::TicksPerSecond / 2, "00:00:00",
-         1.0f - 500.0f / 1800000.0f},
+        {"half a second short", 30 * min - DateTime::TicksPerSecond / 2, "00:00:00", 1.0f - 500.0f / 1800000.0f},
         {"exactly charged", 30 * min, "00:00:00", 1.0f},
         {"long charged", 300 * min, "00:00:00", 1.0f},
         {"reward in the future", -60 * min, "01:30:00", -2.0f},
@@ -135,7 +134,7 @@ TEST(BaseThirtySixTest, ConvertsToEightDigits) {
         {0, "00000000"}, {35, "0000000Z"}, {36, "00000010"}, {36 * 36 + 11, "0000010B"}, {max - 1, "ZZZZZZZZ"},
     };
     for (const auto& [n, text] : cases) EXPECT_EQ(Data::Convert10to36(n), text) << n;
-    const std::vector<std::pair<int, std::string>> digits = {{0, "0"}, {1, "1"}, {9, "9"}, {10, "A"},
+    const std::vector<std::pair<int, std::string>> digits = {{0, "0"},  {1, "1"},  {9, "9"}, {10, "A"},
                                                              {35, "Z"}, {36, "0"}, {-1, "0"}};
     for (const auto& [n, text] : digits) EXPECT_EQ(Data::Change35toZ(n), text) << n;
 }
@@ -166,10 +165,9 @@ TEST_F(ProgressRulesTest, OutOfRangeNumbersAreIgnored) {
     Data& d = Load();
     const engine::PrefsEntries before = prefs->entries();
     const std::vector<std::function<void()>> writes = {
-        [&] { d.SetCourseUnlock(-1); },       [&] { d.SetCourseStarData(-1, 3); },
-        [&] { d.SetCourseStarData(100, 3); }, [&] { d.SetCourseScore(100, 3); },
-        [&] { d.SetCourseScore(-5, 3); },     [&] { d.SetItemUnlock(-1); },
-        [&] { d.SetBallSelectNum(36); },      [&] { d.SetBallSelectNum(-1); },
+        [&] { d.SetCourseUnlock(-1); },    [&] { d.SetCourseStarData(-1, 3); }, [&] { d.SetCourseStarData(100, 3); },
+        [&] { d.SetCourseScore(100, 3); }, [&] { d.SetCourseScore(-5, 3); },    [&] { d.SetItemUnlock(-1); },
+        [&] { d.SetBallSelectNum(36); },   [&] { d.SetBallSelectNum(-1); },
     };
     engine::Log::SetEnabled(true);
     ::testing::internal::CaptureStderr();

@@ -106,7 +106,8 @@ TEST_F(AppManagerTest, CommonMessageDialogOpensWithItsTextAboveTheScenesUi) {
     const auto* dialogCanvas = app.dialogCommonMessage->gameObject().GetComponentInParent<engine::Canvas>();
     ASSERT_NE(dialogCanvas, nullptr);
     EXPECT_GT(dialogCanvas->sortingOrder, sceneUi.GetComponent<engine::Canvas>()->sortingOrder);
-    EXPECT_GT(app.fadeCanvas->gameObject().GetComponentInParent<engine::Canvas>()->sortingOrder, dialogCanvas->sortingOrder);
+    EXPECT_GT(app.fadeCanvas->gameObject().GetComponentInParent<engine::Canvas>()->sortingOrder,
+              dialogCanvas->sortingOrder);
 
     app.dialogCommonMessage->CloseDialog();
     RunFor(0.5);
@@ -185,8 +186,8 @@ TEST_F(TicketButtonTest, AddingTicketsPulsesTheCountersAndUsingOneDoesNot) {
 }
 
 TEST(TicketButtonFormat, GroupsThousandsWithCommas) {
-    const std::pair<int, const char*> cases[] = {
-        {0, "0"}, {999, "999"}, {1000, "1,000"}, {1234, "1,234"}, {100000, "100,000"}, {1234567, "1,234,567"}};
+    const std::pair<int, const char*> cases[] = {{0, "0"},        {999, "999"},        {1000, "1,000"},
+                                                 {1234, "1,234"}, {100000, "100,000"}, {1234567, "1,234,567"}};
     for (const auto& [n, text] : cases) EXPECT_EQ(TicketButton::FormatCount(n), text) << n;
 }
 

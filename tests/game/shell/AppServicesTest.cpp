@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/ui/Text.h"
 #include "game/ads/AdsManager.h"
 #include "game/online/MyWebRequest.h"
 #include "game/player/Data.h"
@@ -13,7 +14,6 @@
 #include "game/shell/NullConsentGate.h"
 #include "game/shell/NullUserIdentity.h"
 #include "game/shell/TicketButton.h"
-#include "engine/ui/Text.h"
 #include "game/sound/SoundManager.h"
 #include "tests/engine/platform/TempDir.h"
 

@@ -113,8 +113,9 @@ TEST_F(DialogTest, EnterConfirmsAShownTemplateDialogOnce) {
     EXPECT_EQ(confirms, 1);
 
     game::DialogScript& twoButtons = DialogBuilder::CreateDialogScript(world, canvas, "Choice", "?");
-    engine::GameObject& second = engine::CreateUiObject(world, "ButtonOther", twoButtons.gameObject(), engine::Vec2(0.5f, 1),
-                                                        engine::Vec2(0, -100), engine::Vec2(200, 100));
+    engine::GameObject& second =
+        engine::CreateUiObject(world, "ButtonOther", twoButtons.gameObject(), engine::Vec2(0.5f, 1),
+                               engine::Vec2(0, -100), engine::Vec2(200, 100));
     second.AddComponent<engine::Image>();
     second.AddComponent<engine::Button>();
     twoButtons.OpenDialog();

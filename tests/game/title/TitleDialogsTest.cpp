@@ -136,8 +136,9 @@ TEST(TitleHelp, TheHelpOpensFromItsButtonWithTheKeysInBothLanguages) {
         const char* spaceLine;
         const char* escLine;
     };
-    for (const Case& c : {Case{"en", "HOW TO PLAY", "KEYS", "Switch the camera view", "Pause menu / close a dialog"},
-                          Case{"ja", "あそびかた", "キー操作", "カメラの視点を切り替える", "ポーズメニュー / 閉じる"}}) {
+    for (const Case& c :
+         {Case{"en", "HOW TO PLAY", "KEYS", "Switch the camera view", "Pause menu / close a dialog"},
+          Case{"ja", "あそびかた", "キー操作", "カメラの視点を切り替える", "ポーズメニュー / 閉じる"}}) {
         SCOPED_TRACE(c.lang);
         TitleLaunch run(c.lang);
         run.ToTitle();
@@ -527,10 +528,8 @@ TEST(TitleRank, TheRankIsAskedForOnceTheScoreIsSentAndRememberedUntilTheScoreGro
         const char* line;
     };
     const Case cases[] = {
-        {"answered", true, 50, 0, 7, {50}, "Rank: 7"},
-        {"refused", true, 50, 3, 7, {50}, "Rank: ----"},
-        {"no rank", true, 50, 0, 0, {50}, "Rank: ----"},
-        {"not sent", false, 50, 0, 7, {}, "Rank: ----"},
+        {"answered", true, 50, 0, 7, {50}, "Rank: 7"},   {"refused", true, 50, 3, 7, {50}, "Rank: ----"},
+        {"no rank", true, 50, 0, 0, {50}, "Rank: ----"}, {"not sent", false, 50, 0, 7, {}, "Rank: ----"},
         {"no score", true, 0, 0, 7, {}, "Rank: ----"},
     };
     for (const Case& c : cases) {

@@ -26,12 +26,12 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/player/Data.h"
 #include "game/shell/AppManager.h"
 #include "game/shell/AppServices.h"
 #include "game/shell/ConsentGate.h"
 #include "game/title/TitleController.h"
-#include "engine/ui/Text.h"
 #include "tests/app/GlyphInk.h"
 #include "tests/game/play/AppWindowFixture.h"
 #include "tests/game/play/GameSceneFixture.h"
@@ -163,7 +163,8 @@ TEST(TitleWindow, TheBallCollectionAndTheSettingsAreDrawn) {
     ASSERT_TRUE(settings);
     EXPECT_GT(DistinctColours(*settings), 20u);
     EXPECT_TRUE(Green(win.ColourAt(*settings, "TitleUI/SafeArea/DialogSettings/Card/BGMSetting/ImageOn", 0.1f, 0.5f)));
-    EXPECT_TRUE(Gold(win.ColourAt(*settings, "TitleUI/SafeArea/DialogSettings/Card/BGMSetting/Slider/Fill", 0.2f, 0.5f)));
+    EXPECT_TRUE(
+        Gold(win.ColourAt(*settings, "TitleUI/SafeArea/DialogSettings/Card/BGMSetting/Slider/Fill", 0.2f, 0.5f)));
 }
 
 bool NearColour(Vec4 c, Vec4 want) {
@@ -271,10 +272,12 @@ TEST(TitleWindow, TheTitleTheListsAndTheHelpAreDrawnInEnglishAndInJapaneseGlyphs
         // The label's place holds other pixels in the other language...
         EXPECT_GT(glyphtest::RegionDifference(en[i].image, ja[i].image, ja[i].label), 0.02f);
         // ...and in each language the letters of its own text, far better than boxes would.
-        const glyphtest::GlyphScore jaScore = glyphtest::MatchGlyphs(ja[i].image, ja[i].label, s.ja, ja[i].sizePx, isInk);
+        const glyphtest::GlyphScore jaScore =
+            glyphtest::MatchGlyphs(ja[i].image, ja[i].label, s.ja, ja[i].sizePx, isInk);
         EXPECT_GT(jaScore.text, 0.6f) << "the Japanese label does not show its glyphs";
         EXPECT_GT(jaScore.text, jaScore.boxes + 0.15f) << "the Japanese label looks like boxes";
-        const glyphtest::GlyphScore enScore = glyphtest::MatchGlyphs(en[i].image, en[i].label, s.en, en[i].sizePx, isInk);
+        const glyphtest::GlyphScore enScore =
+            glyphtest::MatchGlyphs(en[i].image, en[i].label, s.en, en[i].sizePx, isInk);
         EXPECT_GT(enScore.text, 0.6f);
         std::printf("%s: ja %.2f (boxes %.2f), en %.2f (boxes %.2f)\n", s.name, jaScore.text, jaScore.boxes,
                     enScore.text, enScore.boxes);

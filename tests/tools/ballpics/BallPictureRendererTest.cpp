@@ -24,8 +24,9 @@ std::string BallPath(int n) {
 struct TempDir {
     fs::path path;
     TempDir() {
-        path = fs::temp_directory_path() / ("kelvarin-ballpics-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        path = fs::temp_directory_path() /
+               ("kelvarin-ballpics-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(path);
         fs::create_directories(path);
     }
@@ -53,12 +54,15 @@ TEST(BallPictureRenderer, EveryBallIsAShadedDiscOnATransparentGround) {
         ASSERT_TRUE(pic.has_value()) << renderer.error();
         ASSERT_EQ(pic->width, kSize);
         ASSERT_EQ(pic->height, kSize);
-        const auto written = engine::LoadBitmapFile(fs::path(KELVARIN_CONTENT_BUILD_DIR) /
-                                                    game::HudArt::kBallPictureFolder /
-                                                    (BallPath(n).substr(5) + ".png"));
+        const auto written = engine::LoadBitmapFile(
+            fs::path(KELVARIN_CONTENT_BUILD_DIR) / game::HudArt::kBallPictureFolder / (BallPath(n).substr(5) + ".png"));
         ASSERT_TRUE(written.has_value());
         EXPECT_EQ(written->pixels, pic->pixels);
-        for (auto [x, y] : {std::pair{0, 0}, {kSize - 1, 0}, {0, kSize - 1}, {kSize - 1, kSize - 1}, {2, kSize / 2},
+        for (auto [x, y] : {std::pair{0, 0},
+                            {kSize - 1, 0},
+                            {0, kSize - 1},
+                            {kSize - 1, kSize - 1},
+                            {2, kSize / 2},
                             {kSize - 3, kSize / 2}}) {
             EXPECT_EQ(pic->At(x, y).a, 0.0f) << x << "," << y;
         }
@@ -118,8 +122,8 @@ TEST(BallPictureRenderer, GameReadsTheWrittenPictureAndFallsBackWithoutIt) {
     auto pic = renderer.Render(BallPath(5));
     ASSERT_TRUE(pic.has_value()) << renderer.error();
     fs::create_directories(dir.path / game::HudArt::kBallPictureFolder);
-    ASSERT_TRUE(engine::WriteFileBytes(dir.path / game::HudArt::kBallPictureFolder / "Ball05.png",
-                                       engine::EncodePng(*pic)));
+    ASSERT_TRUE(
+        engine::WriteFileBytes(dir.path / game::HudArt::kBallPictureFolder / "Ball05.png", engine::EncodePng(*pic)));
 
     const engine::Sprite shown = game::HudArt::BallPicture(dir.path, 5);
     ASSERT_NE(shown.texture, nullptr);

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "game/courses/CourseTableReader.h"
 #include "game/courses/CourseTableWriter.h"
@@ -140,7 +139,8 @@ TEST(CourseValidator, ReportsEachBrokenRuleWithSlotAndPiece) {
          "error: slot 3: the piece lists differ in length: 21 names, 21 positions, 21 rotations, 20 scales"},
         {[&](auto& t) { std::swap(at(t, 4).prefabNameList[0], at(t, 4).prefabNameList[1]); },
          "error: slot 4 piece 0: entry 0 must be the tee \"StartPiece\", not \"Floor\""},
-        {[&](auto& t) { at(t, 4).prefabNameList[2] = "StartPiece"; }, "error: slot 4: 2 tees; a course has exactly one"},
+        {[&](auto& t) { at(t, 4).prefabNameList[2] = "StartPiece"; },
+         "error: slot 4: 2 tees; a course has exactly one"},
         {[&](auto& t) { at(t, 6).courseLevel = 7; }, "error: slot 6: courseLevel 7 differs from the slot"},
         {[&](auto& t) { at(t, 6).courseLevel = 120; }, "error: slot 6: courseLevel 120 is outside 0..109"},
         {[&](auto& t) { at(t, 8).prefabRotationList[2].y = 360; },
@@ -149,10 +149,12 @@ TEST(CourseValidator, ReportsEachBrokenRuleWithSlotAndPiece) {
          "error: slot 8 piece 1: rotation z -0.500000 is outside [0, 360)"},
         {[&](auto& t) { at(t, 8).prefabPositionList[1].x = NAN; },
          "error: slot 8 piece 1: position x is not a finite number"},
-        {[&](auto& t) { at(t, 9).prefabNameList[5] = "Windmill"; }, "error: slot 9 piece 5: unknown template \"Windmill\""},
+        {[&](auto& t) { at(t, 9).prefabNameList[5] = "Windmill"; },
+         "error: slot 9 piece 5: unknown template \"Windmill\""},
         {[&](auto& t) { at(t, 15).itemNum = 36; }, "error: slot 15: itemNum 36 is outside -1..35"},
         {[&](auto& t) { at(t, 15).itemType = 2; }, "error: slot 15: itemType 2 is not -1, 0 or 1"},
-        {[&](auto& t) { at(t, 15).itemType = -1; }, "error: slot 15: itemType and itemNum must both be -1 or both be set"},
+        {[&](auto& t) { at(t, 15).itemType = -1; },
+         "error: slot 15: itemType and itemNum must both be -1 or both be set"},
         {[&](auto& t) { at(t, 15).prefabNameList[1] = "TreasureBox"; },
          "error: slot 15: 2 chests; a course has at most one"},
         {[&](auto& t) { at(t, 16).itemType = 1, at(t, 16).itemNum = 3; },
@@ -178,15 +180,16 @@ TEST(CourseValidator, MissingTemplateFileAndSharedEditorTable) {
     }
     const auto problems = CourseValidator::Check(CourseTool::PlaceholderTable(), prefabs.path());
     ASSERT_FALSE(problems.empty());
-    EXPECT_EQ(problems[0].Text(), "error: slot 0 piece 11: no template file for \"CameraTarget\" in " +
-                                      prefabs.path().string());
+    EXPECT_EQ(problems[0].Text(),
+              "error: slot 0 piece 11: no template file for \"CameraTarget\" in " + prefabs.path().string());
 
     // The editor's table made from nothing: one record in every slot; a warning, not an error.
     auto shared = ReadTable(coursetest::Fixture("ref-shared.bin"));
     const auto sp = CourseValidator::Check(shared);
     EXPECT_FALSE(CourseValidator::HasErrors(sp));
     ASSERT_EQ(sp.size(), 1u);
-    EXPECT_EQ(sp[0].Text(), "warning: slot 0: courseLevel 5 differs from the slot (the record is shared with other slots)");
+    EXPECT_EQ(sp[0].Text(),
+              "warning: slot 0: courseLevel 5 differs from the slot (the record is shared with other slots)");
 }
 
 TEST(CourseDump, PrintsEveryFieldExactlyAndMarksSharedSlots) {
