@@ -183,7 +183,7 @@ void BuildButtons(World& w, GameObject& canvas, game::DialogScript& dialog, game
     });
     AddButton(w, grid, "BtnShare", "Share sheet", kDialogBlue).onClick.AddListener([&w] {
         if (auto* s = Sound(w)) s->PlaySE(game::SEID::ButtonOn);
-        game::AppManager* app = game::AppManager::Instance();
+        game::AppManager* app = game::AppManager::Instance(w);
         if (app == nullptr) {
             // Without the application's services there is no cache folder to share from.
             game::ShareSheet::Request request;

@@ -90,9 +90,9 @@ game::PlaySession& PrepareGameSession(engine::World& world, engine::Platform& pl
     session.LoadLinks(world.resources());
     session.openURL = [&platform](const std::string& url) { return platform.OpenURL(url); };
     session.exitOnCourseError = scene == "Game";
-    if (o.level) game::AppManager::currentSelectLevel = *o.level - 1;
+    if (o.level) game::AppManager::currentSelectLevel(world) = *o.level - 1;
     if (o.ball) {
-        if (game::AppManager* app = game::AppManager::Instance(); app != nullptr && app->Data != nullptr) {
+        if (game::AppManager* app = game::AppManager::Instance(world); app != nullptr && app->Data != nullptr) {
             app->Data->SetBallSelectNum(*o.ball);
         }
     }

@@ -44,7 +44,7 @@ struct Game : bench::BenchApp {
     explicit Game(bool headless) : BenchApp(headless, "kelvarin_bench_game_") {
         if (!presentation) return;
         world.AddSystem<game::PlaySession>();
-        game::AppManager::Instance()->Data->SetCourseScore(0, 2);  // no first-play help
+        game::AppManager::Instance(world)->Data->SetCourseScore(0, 2);  // no first-play help
         world.time().SetTargetFrameRate(-1);
     }
 };
@@ -59,7 +59,7 @@ void BM_HeadlessFullCourse(benchmark::State& state) {
     for (auto _ : state) {
         const auto t0 = Clock::now();
         Game g(true);
-        game::AppManager::currentSelectLevel = 1;
+        game::AppManager::currentSelectLevel(g.world) = 1;
         g.world.LoadSceneImmediate("Game");
         auto& bot = g.world.CreateGameObject("ShotBot").AddComponent<game::ShotBot>();
         bot.shots = kCourse2Shots;
@@ -98,7 +98,7 @@ void BM_WindowedBusyCourseFrame(benchmark::State& state) {
         state.SkipWithError(g.error.c_str());
         return;
     }
-    game::AppManager::currentSelectLevel = kBusyCourse;
+    game::AppManager::currentSelectLevel(g.world) = kBusyCourse;
     g.world.LoadSceneImmediate("Game");
     for (int i = 0; i < 30; ++i) g.Frame();
     std::vector<double> ms;

@@ -80,7 +80,7 @@ struct Session : bench::BenchApp {
         if (!presentation) return;
         world.AddSystem<game::PlaySession>();
     }
-    game::AppManager& app() { return *game::AppManager::Instance(); }
+    game::AppManager& app() { return *game::AppManager::Instance(world); }
     // The window's events are handled as usual, but the frame lasts 1/60 s of game time
     // whatever the wall clock says, so the session is the same on a busy machine.
     void Frame() {

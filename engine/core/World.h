@@ -123,6 +123,34 @@ public:
         return found;
     }
 
+    // ---- services and state records ----
+    /// The one object of type T this World offers to everyone (the application manager, the
+    /// sound manager, the ads manager); nullptr when none is registered. A service registers
+    /// itself when it wakes and unregisters when it goes, so the pointer never outlives it.
+    template <class T>
+    T* GetService() const {
+        const size_t slot = SystemSlot<T>();
+        return slot < services_.size() ? static_cast<T*>(services_[slot]) : nullptr;
+    }
+    /// Registers `service` as this World's T (nullptr unregisters).
+    template <class T>
+    void SetService(T* service) {
+        const size_t slot = SystemSlot<T>();
+        if (slot >= services_.size()) services_.resize(slot + 1, nullptr);
+        services_[slot] = service;
+    }
+    /// The World's record of type T (state that outlives scenes and belongs to this World
+    /// alone: the game phase, the chosen course), value-initialised on first use and kept
+    /// until the World ends. T must be default-constructible.
+    template <class T>
+    T& State() const {
+        const size_t slot = SystemSlot<T>();
+        if (slot >= states_.size()) states_.resize(slot + 1);
+        auto& held = states_[slot];
+        if (!held) held = std::shared_ptr<void>(std::make_shared<T>());
+        return *static_cast<T*>(held.get());
+    }
+
     // ---- frame ----
     /// Runs one frame that lasted `unscaledSeconds` of real (or virtual) time.
     void Tick(double unscaledSeconds);
@@ -182,6 +210,10 @@ private:
         bool known = false;
     };
     mutable std::vector<CachedSystem> systemCache_;
+    std::vector<void*> services_;  // by SystemSlot<T>(); not owned
+    // By SystemSlot<T>(); shared_ptr<void> keeps each record's own deleter. Mutable: a record
+    // is made on first use, also through a const World.
+    mutable std::vector<std::shared_ptr<void>> states_;
     static size_t NextSystemSlot();
     template <class T>
     static size_t SystemSlot() {

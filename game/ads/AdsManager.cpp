@@ -8,26 +8,24 @@
 
 namespace Oskerby {
 
-AdsManager* AdsManager::instance_ = nullptr;
-
 AdsManager::AdsManager() : networks_(std::make_unique<NullAdNetworks>()) {}
 
 AdsManager::~AdsManager() = default;
 
-AdsManager* AdsManager::Instance() { return instance_; }
+AdsManager* AdsManager::Instance(const engine::World& world) { return world.GetService<AdsManager>(); }
 
 void AdsManager::Awake() {
-    if (instance_ != nullptr && instance_ != this) {
+    if (AdsManager* first = Instance(world()); first != nullptr && first != this) {
         // The first manager stays; one brought in by a later scene leaves at once.
         world().Destroy(gameObject());
         return;
     }
-    instance_ = this;
+    world().SetService<AdsManager>(this);
     world().DontDestroyOnLoad(gameObject());
 }
 
 void AdsManager::OnDestroy() {
-    if (instance_ == this) instance_ = nullptr;
+    if (Instance(world()) == this) world().SetService<AdsManager>(nullptr);
 }
 
 void AdsManager::SetNetworks(std::unique_ptr<AdNetworks> networks) {

@@ -31,8 +31,9 @@ public:
     AdsManager();
     ~AdsManager() override;
 
-    /// The manager, or nullptr when none exists (set when the first one wakes, cleared when it goes).
-    static AdsManager* Instance();
+    /// The World's manager, or nullptr when it has none (registered when the first one wakes,
+    /// cleared when it goes).
+    static AdsManager* Instance(const engine::World& world);
 
     /// Ads may be requested and shown; set by the consent flow, false until then.
     bool IsConsent = false;
@@ -90,7 +91,6 @@ private:
 
     std::unique_ptr<AdNetworks> networks_;
     std::function<int()> insteRateGameEnd_;
-    static AdsManager* instance_;
 };
 
 }  // namespace Oskerby

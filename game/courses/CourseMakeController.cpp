@@ -8,7 +8,13 @@
 #include "game/courses/CoursePieces.h"
 #include "game/courses/Support.h"
 
-bool CourseMakeController::editorMode = false;
+namespace {
+struct EditorState {
+    bool editorMode = false;
+};
+}  // namespace
+
+bool& CourseMakeController::editorMode(const engine::World& world) { return world.State<EditorState>().editorMode; }
 
 std::string_view CourseMakeController::DamagedMessage(bool isJP) {
     return isJP ? "コースデータが壊れています。" : "The course data is damaged.";
@@ -16,7 +22,7 @@ std::string_view CourseMakeController::DamagedMessage(bool isJP) {
 
 void CourseMakeController::Configure(engine::Props& props) { props.Bool("flagEditorMode", flagEditorMode); }
 
-void CourseMakeController::Awake() { editorMode = flagEditorMode; }
+void CourseMakeController::Awake() { editorMode(world()) = flagEditorMode; }
 
 bool CourseMakeController::Fail(std::string why) {
     lastError_ = std::move(why);
@@ -27,7 +33,7 @@ bool CourseMakeController::Fail(std::string why) {
 std::optional<MySerializedData> CourseMakeController::LoadSerializedData() {
     std::string error;
     std::optional<MySerializedData> table =
-        editorMode ? Support::LoadSerializedData(dataPath_, dataFileName, &error)
+        editorMode(world()) ? Support::LoadSerializedData(dataPath_, dataFileName, &error)
                    : Support::GetSerializedDatafromResources(world().resources(), dataFileName, &error);
     if (!table) {
         Fail(error.empty() ? std::string(dataFileName) + ".bin: no table file" : error);
@@ -103,7 +109,7 @@ std::optional<CourseData> CourseMakeController::MakeCourse(int courseNum) {
         build.emplace_back(i, prefab);
     }
 
-    if (editorMode) RemoveAllCourseObj();
+    if (editorMode(world())) RemoveAllCourseObj();
     OverwriteClearStars(cd);
     engine::World& w = world();
     for (const auto& [i, prefab] : build) {

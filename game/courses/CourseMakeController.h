@@ -49,9 +49,9 @@ public:
     /// Hands a placed chest its content (the chest component's itemType, itemNum, SetItemSprite).
     using ChestSetup = std::function<void(engine::GameObject& chest, int itemType, int itemNum)>;
 
-    /// Where the editor's table is read from is governed by `editorMode`, a copy of the
-    /// scene's flag taken when the controller is created.
-    static bool editorMode;
+    /// The World's editor mode, which governs where the table is read from: a copy of the
+    /// scene's flag taken when the controller is created, false until one is.
+    static bool& editorMode(const engine::World& world);
 
     explicit CourseMakeController(bool flagEditorMode = false) : flagEditorMode(flagEditorMode) {}
     /// Template property: "flagEditorMode" (bool).

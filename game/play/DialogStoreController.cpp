@@ -20,8 +20,8 @@ namespace game {
 
 namespace {
 
-Data* PlayerData() {
-    AppManager* app = AppManager::Instance();
+Data* PlayerData(const engine::World& world) {
+    AppManager* app = AppManager::Instance(world);
     return app != nullptr ? app->Data : nullptr;
 }
 
@@ -46,7 +46,7 @@ void DialogStoreController::Prepare() {
         canvasGroup->interactable = false;
         canvasGroup->blocksRaycasts = false;
     }
-    const Data* d = PlayerData();
+    const Data* d = PlayerData(world());
     isShotSuppotEnable = d != nullptr && CanBuy(*d);
     if (btnShotSupport != nullptr) btnShotSupport->interactable = false;
     DrawState();
@@ -69,7 +69,7 @@ void DialogStoreController::ShowDialog() {
 }
 
 void DialogStoreController::PushedShotSupportButton() {
-    Data* d = PlayerData();
+    Data* d = PlayerData(world());
     if (d == nullptr || !CanBuy(*d)) {
         engine::Log::Line("DialogStoreController", "shot support not exchanged: already on or too few tickets");
         return;
@@ -97,7 +97,7 @@ void DialogStoreController::HideDialog(bool noSound) {
 
 void DialogStoreController::DrawState() {
     if (textShotSupportState == nullptr) return;
-    const Data* d = PlayerData();
+    const Data* d = PlayerData(world());
     const bool on = d != nullptr && d->shotSupportOn() == 1;
     if (on) {
         textShotSupportState->text =

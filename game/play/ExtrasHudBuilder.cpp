@@ -212,7 +212,7 @@ void ExtrasHudBuilder::Build(engine::World& w, GameController& gc) {
         engine::Log::Line("ExtrasHudBuilder", "no HUD canvas with a safe area; the ticket panels are not built");
         return;
     }
-    const AppManager* app = AppManager::Instance();
+    const AppManager* app = AppManager::Instance(w);
     Builder b{w, gc, app != nullptr ? app->IsJP() : DeviceInfo::Of(w).isJP, HudKit(w)};
     b.SupportPanel(*safe);
     b.ShopButton(*safe);

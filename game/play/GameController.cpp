@@ -42,18 +42,18 @@ std::string OneDecimal(float v) {
     return buf;
 }
 
-Data* PlayerData() {
-    AppManager* app = AppManager::Instance();
+Data* PlayerData(const engine::World& world) {
+    AppManager* app = AppManager::Instance(world);
     return app != nullptr ? app->Data : nullptr;
 }
 
-bool ShotSupportOn() {
-    const Data* d = PlayerData();
+bool ShotSupportOn(const engine::World& world) {
+    const Data* d = PlayerData(world);
     return d != nullptr && d->shotSupportOn() == 1;
 }
 
-bool IsJP() {
-    const AppManager* app = AppManager::Instance();
+bool IsJP(const engine::World& world) {
+    const AppManager* app = AppManager::Instance(world);
     return app != nullptr && app->IsJP();
 }
 
@@ -98,11 +98,11 @@ void GameController::CupIn(int hits) {
 }
 
 void GameController::DrawSupportPowerValue(float val) {
-    if (ShotSupportOn() && textPower != nullptr) textPower->text = OneDecimal(val);
+    if (ShotSupportOn(world()) && textPower != nullptr) textPower->text = OneDecimal(val);
 }
 
 void GameController::DrawSupportAngleValue(float val) {
-    if (ShotSupportOn() && textAngle != nullptr) textAngle->text = OneDecimal(val);
+    if (ShotSupportOn(world()) && textAngle != nullptr) textAngle->text = OneDecimal(val);
 }
 
 std::string GameController::GetTextHits() const {
@@ -115,8 +115,8 @@ void GameController::Start() {
     engine::World& w = world();
     w.time().SetFixedDeltaTime(kGameFixedStep);
     engine::Log::Line("GameController", "fixedDeltaTime: ", w.time().fixedDeltaTime());
-    levelNum = AppManager::currentSelectLevel;
-    AppManager::currentGamePhase = GamePhase::GameReady;
+    levelNum = AppManager::currentSelectLevel(world());
+    AppManager::currentGamePhase(world()) = GamePhase::GameReady;
     SetText(textLevelNumber, "Lv " + std::to_string(levelNum + 1));
     if (!BuildPlay()) return;
 
@@ -125,7 +125,7 @@ void GameController::Start() {
     posStartPanelTicket = AnchoredPos(rectPanelTicket);
     isRedoButtonShown = false;
     isTicketPanelShown = false;
-    if (panelSupport != nullptr) panelSupport->SetActive(ShotSupportOn());
+    if (panelSupport != nullptr) panelSupport->SetActive(ShotSupportOn(world()));
     StartCoroutine(DrawInitialSupportValue());
 
     posEndGameOverText = AnchoredPos(rectGameOverText);
@@ -144,13 +144,13 @@ void GameController::Start() {
     }
     if (canvGpLv100Cleared != nullptr) canvGpLv100Cleared->gameObject().SetActive(false);
 
-    const Data* data = PlayerData();
+    const Data* data = PlayerData(world());
     if (levelNum == 0 && data != nullptr && data->GetCourseScore(0) <= 0 && dialogHelp != nullptr) {
         dialogHelp->OpenDialog();
         myBall->isNoControl = true;
     }
-    AppManager::currentGamePhase = GamePhase::GamePlay;
-    if (auto* ads = Oskerby::AdsManager::Instance()) {
+    AppManager::currentGamePhase(world()) = GamePhase::GamePlay;
+    if (auto* ads = Oskerby::AdsManager::Instance(world())) {
         ads->HideBanner();
         ads->LoadInste();
     }
@@ -160,7 +160,7 @@ void GameController::Start() {
 // cannot go on (the player has been told and the scene is being left).
 bool GameController::BuildPlay() {
     engine::World& w = world();
-    Data* data = PlayerData();
+    Data* data = PlayerData(world());
     if (courseMakeController == nullptr) {
         CourseDamaged("the scene has no course builder");
         return false;
@@ -240,8 +240,8 @@ bool GameController::BuildPlay() {
 // The course could not be built: the player is told, and the play ends before it began.
 void GameController::CourseDamaged(const std::string& why) {
     engine::Log::Line("GameController", "course ", levelNum, " cannot be played: ", why);
-    courseError = std::string(CourseMakeController::DamagedMessage(IsJP()));
-    if (AppManager* app = AppManager::Instance()) app->ShowCommonMessageDialog(courseError);
+    courseError = std::string(CourseMakeController::DamagedMessage(IsJP(world())));
+    if (AppManager* app = AppManager::Instance(world())) app->ShowCommonMessageDialog(courseError);
     PlaySession& session = PlaySession::Of(world());
     if (session.exitOnCourseError) {
         session.fatalMessage = courseError;
@@ -264,7 +264,7 @@ void GameController::Update() {
     if (startPiece->inHole && !flagGameClear && !flagGameOver) {
         flagGameClear = true;
         engine::Log::Line("GameController", "GameClear !!");
-        AppManager::currentGamePhase = GamePhase::GameClear;
+        AppManager::currentGamePhase(world()) = GamePhase::GameClear;
         StartCoroutine(ShowGameClearPanel());
         HideSwingRetryButton();
         return;
@@ -273,12 +273,12 @@ void GameController::Update() {
     if (atRest && startPiece->hits > gameOverHitNum && !flagGameClear && !flagGameOver) {
         flagGameOver = true;
         engine::Log::Line("GameController", "GameOver !!");
-        AppManager::currentGamePhase = GamePhase::GameOver;
+        AppManager::currentGamePhase(world()) = GamePhase::GameOver;
         StartCoroutine(ShowGameOverPanel());
         HideSwingRetryButton();
         return;
     }
-    if (atRest && startPiece->hits >= 1 && AppManager::currentGamePhase == GamePhase::GamePlay) ShowSwingRetryButton();
+    if (atRest && startPiece->hits >= 1 && AppManager::currentGamePhase(world()) == GamePhase::GamePlay) ShowSwingRetryButton();
     if (flagCameraRotate) RotateCamera();
 }
 
@@ -339,7 +339,7 @@ void GameController::OnClickCameraSwitch() {
 void GameController::OnClickPause() {
     PlaySE(static_cast<int>(SEID::ButtonOn));
     world().time().SetTimeScale(0);
-    if (auto* ads = Oskerby::AdsManager::Instance()) {
+    if (auto* ads = Oskerby::AdsManager::Instance(world())) {
         ads->ShowRect();
         ads->LoadRect();
     }
@@ -348,7 +348,7 @@ void GameController::OnClickPause() {
 void GameController::OnClickPlay() {
     PlaySE(static_cast<int>(SEID::ButtonOn));
     world().time().SetTimeScale(1);
-    if (auto* ads = Oskerby::AdsManager::Instance()) ads->HideBanner();
+    if (auto* ads = Oskerby::AdsManager::Instance(world())) ads->HideBanner();
 }
 
 void GameController::BackFromHelp() {
@@ -362,13 +362,13 @@ void GameController::PlaySE(int n) {
 // ---- leaving the scene ---------------------------------------------------------
 
 void GameController::OnClickRetry() {
-    if (auto* ads = Oskerby::AdsManager::Instance()) ads->HideBanner();
+    if (auto* ads = Oskerby::AdsManager::Instance(world())) ads->HideBanner();
     PlaySE(static_cast<int>(SEID::ButtonOn));
     LeaveTo("Game");
 }
 
 void GameController::OnClickNext() {
-    auto* ads = Oskerby::AdsManager::Instance();
+    auto* ads = Oskerby::AdsManager::Instance(world());
     if (ads != nullptr) ads->HideBanner();
     if (ads != nullptr && ads->IsHitGameEndInterstitialDisplay() && !isWatchedRewardedVideo) {
         SoundManager* sm = SoundManager::Instance(world());
@@ -385,7 +385,7 @@ void GameController::OnClickNext() {
 }
 
 void GameController::OnClickExit(bool isResult) {
-    auto* ads = Oskerby::AdsManager::Instance();
+    auto* ads = Oskerby::AdsManager::Instance(world());
     if (ads != nullptr) ads->HideBanner();
     if (isResult && ads != nullptr && ads->IsHitGameEndInterstitialDisplay() && !isWatchedRewardedVideo) {
         SoundManager* sm = SoundManager::Instance(world());
@@ -408,7 +408,7 @@ void GameController::GoNextOrBackTitle() {
         return;
     }
     PlaySE(static_cast<int>(SEID::ButtonOn));
-    AppManager::currentSelectLevel = levelNum + 1;
+    AppManager::currentSelectLevel(world()) = levelNum + 1;
     LeaveTo("Game");
 }
 
@@ -425,7 +425,7 @@ void GameController::LeaveTo(const std::string& scene) {
         world().Quit();
         return;
     }
-    if (AppManager* app = AppManager::Instance()) {
+    if (AppManager* app = AppManager::Instance(world())) {
         app->LoadScene(scene);
     } else {
         world().time().SetTimeScale(1);
@@ -509,7 +509,7 @@ int GameController::GetStarCount() const {
 }
 
 void GameController::SaveGameData() {
-    Data* d = PlayerData();
+    Data* d = PlayerData(world());
     if (d == nullptr) return;
     d->SetCourseUnlock(levelNum + 1);
     d->SetCourseStarData(levelNum, GetStarCount());
@@ -525,10 +525,10 @@ void GameController::PlayClearStarSE(int n) {
 
 bool GameController::CheckBallUnlockHoleInOne(int& itemNum) const {
     itemNum = -1;
-    const Data* d = PlayerData();
+    const Data* d = PlayerData(world());
     if (d == nullptr) return false;
     ForEachPair(Data::HoleInOneUnlock, [&](int course, int ball) {
-        if (course == AppManager::currentSelectLevel && hitsResult == 1 && !d->CheckBallUnlock(ball)) {
+        if (course == AppManager::currentSelectLevel(world()) && hitsResult == 1 && !d->CheckBallUnlock(ball)) {
             itemNum = ball;
             return true;
         }
@@ -540,7 +540,7 @@ bool GameController::CheckBallUnlockHoleInOne(int& itemNum) const {
 bool GameController::CheckBallUnlockStarCount(int& itemNum, int& targetStars) const {
     itemNum = -1;
     targetStars = 0;
-    const Data* d = PlayerData();
+    const Data* d = PlayerData(world());
     if (d == nullptr) return false;
     const int total = d->GetStarCountAll();
     ForEachPair(Data::StarCountUnlock, [&](int stars, int ball) {
@@ -556,15 +556,15 @@ bool GameController::CheckBallUnlockStarCount(int& itemNum, int& targetStars) co
 
 engine::Coroutine GameController::ShowAdsGameEnd(float wait) {
     co_await engine::WaitForSeconds(wait);
-    const Data* d = PlayerData();
+    const Data* d = PlayerData(world());
     const bool reviewPending = levelNum == 99 && (d == nullptr || d->reviewPushed() == 0);
     if (!isItemGetAtGameClear && !isRewardedVideoButtonShown && !reviewPending) {
-        if (auto* ads = Oskerby::AdsManager::Instance()) ads->ShowRect();
+        if (auto* ads = Oskerby::AdsManager::Instance(world())) ads->ShowRect();
     }
 }
 
 void GameController::ShowAdsGameEndAtCloseDialog() {
-    if (AppManager::currentGamePhase != GamePhase::GameClear) return;
+    if (AppManager::currentGamePhase(world()) != GamePhase::GameClear) return;
     isItemGetAtGameClear = false;
     StartCoroutine(ShowAdsGameEnd(0.01f));
 }
@@ -573,13 +573,13 @@ void GameController::OnCloseItemDialog() { ShowAdsGameEndAtCloseDialog(); }
 
 void GameController::OnClickShareAtGameClear() {
     PlaySE(static_cast<int>(SEID::ButtonOn));
-    if (AppManager* app = AppManager::Instance())
+    if (AppManager* app = AppManager::Instance(world()))
         StartCoroutine(app->PostShareMediaScreenshot(app->MsgShareAtLevelClear(), true));
 }
 
 void GameController::OnClickShareAtBallGet() {
     PlaySE(static_cast<int>(SEID::ButtonOn));
-    if (AppManager* app = AppManager::Instance())
+    if (AppManager* app = AppManager::Instance(world()))
         StartCoroutine(app->PostShareMediaScreenshot(app->MsgShareAtBallGet(), false));
 }
 
@@ -587,7 +587,7 @@ void GameController::OnClickWriteReview() {
     PlaySE(static_cast<int>(SEID::ButtonOn));
     PlaySession& session = PlaySession::Of(world());
     session.Open(session.reviewURL);
-    Data* d = PlayerData();
+    Data* d = PlayerData(world());
     if (d == nullptr) return;
     if (d->reviewPushed() == 0) d->AddSwingRetryTicket(30);
     d->SetReviewPushed(true);

@@ -26,8 +26,8 @@ constexpr const char* kLog = "GameController";
 constexpr float kPanelSeconds = 0.4f;
 constexpr double kTicketPanelHideDelay = 0.7;
 
-Data* PlayerData() {
-    AppManager* app = AppManager::Instance();
+Data* PlayerData(const engine::World& world) {
+    AppManager* app = AppManager::Instance(world);
     return app != nullptr ? app->Data : nullptr;
 }
 
@@ -52,7 +52,7 @@ void Slide(engine::World& w, engine::RectTransform* r, engine::Vec3 to, float se
 // ---- the redo panel and the ticket panel ------------------------------------------
 
 void GameController::ShowSwingRetryButton() {
-    const Data* d = PlayerData();
+    const Data* d = PlayerData(world());
     if (d == nullptr || d->redoOff() != 0) return;
     engine::World& w = world();
     if (!isRedoButtonShown && !isRedoShot) {
@@ -91,7 +91,7 @@ engine::Coroutine GameController::HideTicketPanelLater() {
 // A press while the panel is going back in (a second tap of the same frame, or one after
 // the play ended) finds it hidden and does nothing, so one panel never spends two tickets.
 void GameController::OnClickSwingRetryTicket() {
-    Data* d = PlayerData();
+    Data* d = PlayerData(world());
     if (d == nullptr || !isRedoButtonShown || !CheckGameEnd()) return;
     if (d->ticketCount() <= 0) {
         if (dialogStore != nullptr) dialogStore->ShowDialog();
@@ -118,8 +118,8 @@ engine::Coroutine GameController::DrawInitialSupportValue() {
 // ---- the clear panel's rewarded video ------------------------------------------------
 
 void GameController::CheckAndShowVideoRewardButton() {
-    const Data* d = PlayerData();
-    auto* ads = Oskerby::AdsManager::Instance();
+    const Data* d = PlayerData(world());
+    auto* ads = Oskerby::AdsManager::Instance(world());
     if (d == nullptr || !d->RewardAdsOn()) return;
     if (ads == nullptr || !ads->IsRewardAdsReady()) return;
     if (levelNum == 99 && d->reviewPushed() == 0) return;
@@ -139,7 +139,7 @@ void GameController::CheckAndShowVideoRewardButton() {
 void GameController::PushedRewardButton() {
     if (isPushedRewardButton) return;
     isPushedRewardButton = true;
-    auto* ads = Oskerby::AdsManager::Instance();
+    auto* ads = Oskerby::AdsManager::Instance(world());
     if (ads != nullptr && ads->IsRewardAdsReady()) {
         PlaySE(static_cast<int>(SEID::ButtonOn));
         if (SoundManager* s = SoundManager::Instance(world())) s->PauseBGM();
@@ -152,7 +152,7 @@ void GameController::PushedRewardButton() {
                 return;
             }
             engine::Log::Line(kLog, "RewardCallBack(in game):", isSucces, " after the play was left");
-            if (Data* d = PlayerData(); d != nullptr && isSucces) d->AddSwingRetryTicket(1);
+            if (Data* d = PlayerData(world()); d != nullptr && isSucces) d->AddSwingRetryTicket(1);
             if (SoundManager* s = SoundManager::Instance(w)) s->ResumeBGM();
         });
     }
@@ -162,7 +162,7 @@ void GameController::PushedRewardButton() {
 void GameController::RewardCallBack(bool isSucces) {
     engine::Log::Line(kLog, "RewardCallBack(in game):", isSucces);
     if (isSucces) {
-        if (Data* d = PlayerData()) d->AddSwingRetryTicket(1);
+        if (Data* d = PlayerData(world())) d->AddSwingRetryTicket(1);
         if (buttonTicketsNoPlus != nullptr) buttonTicketsNoPlus->DrawTicketsWithAnime();
     }
     DelayAction(0.3f, [this] {

@@ -23,8 +23,8 @@ namespace game {
 
 namespace {
 
-Data* PlayerData() {
-    AppManager* app = AppManager::Instance();
+Data* PlayerData(const engine::World& world) {
+    AppManager* app = AppManager::Instance(world);
     return app != nullptr ? app->Data : nullptr;
 }
 
@@ -41,7 +41,7 @@ engine::Tweener MoveAnchored(engine::World& w, engine::RectTransform& r, engine:
 }  // namespace
 
 void GameController::SendScoreToRanking() {
-    Data* d = PlayerData();
+    Data* d = PlayerData(world());
     if (d == nullptr) return;
     const int totalStars = d->GetStarCountAll();
     const int totalHits = d->GetTotalScore();
@@ -54,7 +54,7 @@ void GameController::SendScoreToRanking() {
         return;
     }
     d->SetSendingScore(score);
-    AppManager* app = AppManager::Instance();
+    AppManager* app = AppManager::Instance(world());
     MyWebRequest* web = app != nullptr ? app->WebRequest : nullptr;
     if (web == nullptr) {
         engine::Log::Line("GameController", "no request layer; the score stays unsent");
@@ -75,7 +75,7 @@ engine::Coroutine GameController::FadeInPanel(engine::CanvasGroup* panel) {
 
 engine::Coroutine GameController::ShowGameClearPanel() {
     engine::World& w = world();
-    Data* d = PlayerData();
+    Data* d = PlayerData(world());
     const int bestScore = d != nullptr ? d->GetCourseScore(levelNum) : 0;
     SaveGameData();
     SendScoreToRanking();
@@ -95,7 +95,7 @@ engine::Coroutine GameController::ShowGameClearPanel() {
         PlaySE(n + 10);
     }
     w.resources().UnloadUnusedAssets();
-    if (auto* ads = Oskerby::AdsManager::Instance()) {
+    if (auto* ads = Oskerby::AdsManager::Instance(world())) {
         ads->LoadOpenAd();
         ads->LoadReward();
         ads->LoadRect();
@@ -167,8 +167,8 @@ void GameController::ShowItemDialog(int holeInOneItem, int starItem, int targetS
     engine::GameObject* dlgObj = world().Find("DialogItemGet");
     DialogScript* dialog = dlgObj != nullptr ? dlgObj->GetComponent<DialogScript>() : nullptr;
     ItemImageSetScript* images = dlgObj != nullptr ? dlgObj->GetComponent<ItemImageSetScript>() : nullptr;
-    Data* d = PlayerData();
-    const bool record = !CourseMakeController::editorMode && d != nullptr;
+    Data* d = PlayerData(world());
+    const bool record = !CourseMakeController::editorMode(world()) && d != nullptr;
     if (dialog == nullptr || images == nullptr) {
         engine::Log::Line("GameController", "no active \"DialogItemGet\"; the balls are granted without a dialog");
     }

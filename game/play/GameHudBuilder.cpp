@@ -388,7 +388,7 @@ struct Builder {
             g->OnClickWriteReview();
             review.gameObject().SetActive(false);
         });
-        const AppManager* app = AppManager::Instance();
+        const AppManager* app = AppManager::Instance(w);
         if (app != nullptr && app->Data != nullptr && app->Data->reviewPushed() != 0)
             review.gameObject().SetActive(false);
         panel.SetActive(false);
@@ -553,7 +553,7 @@ struct Builder {
 }  // namespace
 
 void GameHudBuilder::Build(World& w, GameController& gc) {
-    const AppManager* app = AppManager::Instance();
+    const AppManager* app = AppManager::Instance(w);
     Builder b{w, gc, app != nullptr ? app->IsJP() : DeviceInfo::Of(w).isJP, Art{}};
     GameObject& canvas = engine::CreateCanvas(w, "HUD", Vec2(kRefWidth, kRefHeight), 1.0f);
     canvas.AddComponent<CanvasScreenAutoFix>();

@@ -87,7 +87,7 @@ void GameScene::Build(engine::World& w) {
         gc.groundObj.push_back(prefab != nullptr ? &w.Instantiate(*prefab) : nullptr);
     }
     gc.normalSkyBox = NormalSky();
-    gc.earthSkyBox = EarthSky(AppManager::currentSelectLevel / 10 >= 8);
+    gc.earthSkyBox = EarthSky(AppManager::currentSelectLevel(w) / 10 >= 8);
     CupParticles(w, gc);
     GameHudBuilder::Build(w, gc);
     ExtrasHudBuilder::Build(w, gc);

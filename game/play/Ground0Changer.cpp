@@ -30,9 +30,9 @@ void Ground0Changer::Awake() {
 }
 
 void Ground0Changer::Start() {
-    const GamePhase phase = AppManager::currentGamePhase;
+    const GamePhase phase = AppManager::currentGamePhase(world());
     if (phase == GamePhase::Title || phase == GamePhase::LevelSelect) return;
-    const AppManager* app = AppManager::Instance();
+    const AppManager* app = AppManager::Instance(world());
     const bool lite = app != nullptr && app->Data != nullptr && app->Data->flagBGLite() != 0;
     Show(objTerrain, !lite);
     Show(objGroundLite, lite);

@@ -18,7 +18,7 @@ void Show(engine::Text* t, bool on) {
 }  // namespace
 
 void ItemImageSetScript::Start() {
-    if (CourseMakeController::editorMode) return;
+    if (CourseMakeController::editorMode(world())) return;
     Show(textMsgHoleinOne, false);
     Show(textMsgStars, false);
     Show(textMsgTreasure, false);
@@ -59,7 +59,7 @@ void ItemImageSetScript::SetMessage(int type, int stars) {
         Show(textMsgHoleinOne, false);
         Show(textMsgTreasure, false);
         Show(textMsgStars, true);
-        const AppManager* app = AppManager::Instance();
+        const AppManager* app = AppManager::Instance(world());
         const bool jp = app != nullptr && app->IsJP();
         if (textMsgStars != nullptr) textMsgStars->text = std::to_string(stars) + (jp ? " ★ ボーナス！" : " Stars!");
         return;

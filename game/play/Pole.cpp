@@ -28,7 +28,7 @@ void Pole::Awake() {
 // A caller that builds a course and names its number at once (the title backdrop) does
 // so before this start runs; its number wins over the chosen course's.
 void Pole::Start() {
-    if (!numberSet_) SetHoleNumber(AppManager::currentSelectLevel + 1);
+    if (!numberSet_) SetHoleNumber(AppManager::currentSelectLevel(world()) + 1);
 }
 
 void Pole::SetHoleNumber(int holeNumber) {

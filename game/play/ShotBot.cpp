@@ -91,8 +91,8 @@ std::optional<std::vector<ShotBot::Shot>> ShotBot::ParseShots(std::string_view t
 std::string ShotBot::ResultJson(engine::World& world) {
     const GameController* gc = world.FindObjectOfType<GameController>();
     nlohmann::ordered_json j;
-    j["level"] = AppManager::currentSelectLevel + 1;
-    j["phase"] = PhaseName(AppManager::currentGamePhase);
+    j["level"] = AppManager::currentSelectLevel(world) + 1;
+    j["phase"] = PhaseName(AppManager::currentGamePhase(world));
     j["hits"] = gc != nullptr && gc->startPiece != nullptr ? gc->startPiece->hits : 0;
     j["hitsResult"] = gc != nullptr ? gc->hitsResult : 0;
     j["stars"] = gc != nullptr && gc->flagGameClear ? gc->GetStarCount() : 0;

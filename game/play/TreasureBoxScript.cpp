@@ -73,7 +73,7 @@ void TreasureBoxScript::AddOpenClip() {
 }
 
 bool TreasureBoxScript::OnTitleBackdrop() const {
-    return AppManager::currentGamePhase == GamePhase::Title || AppManager::currentGamePhase == GamePhase::LevelSelect;
+    return AppManager::currentGamePhase(world()) == GamePhase::Title || AppManager::currentGamePhase(world()) == GamePhase::LevelSelect;
 }
 
 bool TreasureBoxScript::HasValidItem() const { return itemNum >= 0 && itemNum < Data::ItemMaxNum; }
@@ -148,8 +148,8 @@ engine::Coroutine TreasureBoxScript::OpenSequence() {
     if (auto* sparkle = gameObject().GetComponentInChildren<engine::ParticleBurst>()) sparkle->Emit(kSparkleCount);
     co_await engine::WaitForSeconds(kDialogDelay);
     OpenDialog();
-    if (CourseMakeController::editorMode) co_return;
-    AppManager* app = AppManager::Instance();
+    if (CourseMakeController::editorMode(world())) co_return;
+    AppManager* app = AppManager::Instance(world());
     if (app == nullptr || app->Data == nullptr) {
         engine::Log::Line(kLog, "no player data to record item ", itemNum, " in");
         co_return;

@@ -34,19 +34,23 @@ constexpr const char* kHashtagsJP = "#パターゴルフ #Kelvarin ";
 constexpr const char* kHashtagsEN = "#puttgolf #golf #minigolf #kelvarin ";
 }  // namespace
 
-AppManager* AppManager::instance_ = nullptr;
-GamePhase AppManager::currentGamePhase = GamePhase::Launch;
-int AppManager::currentSelectLevel = 0;
+AppManager* AppManager::Instance(const engine::World& world) { return world.GetService<AppManager>(); }
+
+GamePhase& AppManager::currentGamePhase(const engine::World& world) {
+    return world.State<AppState>().currentGamePhase;
+}
+
+int& AppManager::currentSelectLevel(const engine::World& world) { return world.State<AppState>().currentSelectLevel; }
 
 void AppManager::Awake() {
-    if (instance_ != nullptr && instance_ != this) {
+    if (AppManager* first = Instance(world()); first != nullptr && first != this) {
         // A second base scene never replaces the first manager.
         world().Destroy(gameObject());
         return;
     }
-    instance_ = this;
+    world().SetService<AppManager>(this);
     world().DontDestroyOnLoad(gameObject());
-    currentGamePhase = GamePhase::Launch;
+    currentGamePhase(world()) = GamePhase::Launch;
     Data = gameObject().GetComponent<game::Data>();
     WebRequest = gameObject().GetComponent<MyWebRequest>();
     WebConf = gameObject().GetComponent<RemoteConfigLoader>();
@@ -66,10 +70,10 @@ void AppManager::Awake() {
 }
 
 void AppManager::OnDestroy() {
-    if (instance_ != this) return;
+    if (Instance(world()) != this) return;
     if (Data) Data->SetDrawTicketsHook(nullptr);
     if (UmpMng) UmpMng->SetCallbackConsentFormEnd(nullptr);
-    instance_ = nullptr;
+    world().SetService<AppManager>(nullptr);
 }
 
 void AppManager::BuildFadeCanvas() {
@@ -192,7 +196,7 @@ engine::Coroutine AppManager::WaitForWebConfigThenTitle() {
         ++cntWaitingWebConfigLoaded;
     }
     LoadScene("Title");
-    currentGamePhase = GamePhase::BeforeTitle;
+    currentGamePhase(world()) = GamePhase::BeforeTitle;
 }
 
 void AppManager::SetTargetFrameRateHigh() {

@@ -51,6 +51,13 @@ class RemoteConfigLoader;
 class UserIdentity;
 struct WebRequestData;
 
+/// What crosses scene changes in one World, with or without a manager: the World keeps one
+/// (engine::World::State), so two Worlds in one process each have their own.
+struct AppState {
+    GamePhase currentGamePhase = GamePhase::Launch;  ///< starts at Launch
+    int currentSelectLevel = 0;                      ///< course index 0..99 to play
+};
+
 class AppManager : public engine::Component {
 public:
     /// Name of the share image in the temporary cache folder.
@@ -65,10 +72,13 @@ public:
     /// Upper bound of the remote configuration retry delay, seconds.
     static constexpr float kWebConfigRetryMaxSec = 300;
 
-    /// The manager, or nullptr when none exists (set when the first one wakes, cleared when it goes).
-    static AppManager* Instance() { return instance_; }
-    static GamePhase currentGamePhase;  ///< starts at Launch
-    static int currentSelectLevel;      ///< course index 0..99 to play
+    /// The World's manager, or nullptr when it has none (registered when the first one wakes,
+    /// cleared when it goes).
+    static AppManager* Instance(const engine::World& world);
+    /// The World's game phase (AppState); starts at Launch.
+    static GamePhase& currentGamePhase(const engine::World& world);
+    /// The World's chosen course index 0..99 (AppState).
+    static int& currentSelectLevel(const engine::World& world);
 
     game::Data* Data = nullptr;             ///< sibling component; valid after creation
     MyWebRequest* WebRequest = nullptr;     ///< sibling component; nullptr when absent
@@ -179,7 +189,6 @@ private:
     int shareResults_ = 0;
     // Expires with the manager: a sheet that closes after it has gone finds it so.
     std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
-    static AppManager* instance_;
 };
 
 }  // namespace game

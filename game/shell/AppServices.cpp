@@ -16,9 +16,9 @@
 namespace game {
 
 AppServices CreateAppServices(engine::World& world, engine::PlayerPrefs& prefs, const engine::Platform& platform) {
-    if (AppManager* existing = AppManager::Instance(); existing && &existing->world() == &world) {
+    if (AppManager* existing = AppManager::Instance(world); existing && &existing->world() == &world) {
         engine::Log::Line("AppManager", "the application services exist already");
-        return {*existing, SoundManager::Instance(world), Oskerby::AdsManager::Instance()};
+        return {*existing, SoundManager::Instance(world), Oskerby::AdsManager::Instance(world)};
     }
     // The manager finds its siblings when it wakes, so they go on first.
     engine::GameObject& go = world.CreateGameObject("AppManager");
@@ -41,7 +41,7 @@ AppServices CreateAppServices(engine::World& world, engine::PlayerPrefs& prefs, 
     }
 
     Oskerby::AdsManager* ads = &world.CreateGameObject("AdsManager").AddComponent<Oskerby::AdsManager>();
-    if (Oskerby::AdsManager::Instance() != ads) ads = Oskerby::AdsManager::Instance();
+    if (Oskerby::AdsManager::Instance(world) != ads) ads = Oskerby::AdsManager::Instance(world);
     if (ads) ads->data = app.Data;
     return {app, sound, ads};
 }

@@ -11,7 +11,7 @@ void BaseScene::Register(engine::World& world) {
 }
 
 void BaseScene::Build(engine::World& world) {
-    AppManager* app = AppManager::Instance();
+    AppManager* app = AppManager::Instance(world);
     if (app == nullptr || &app->world() != &world) {
         engine::Log::Line("BaseScene", "no application manager; nothing starts");
         return;

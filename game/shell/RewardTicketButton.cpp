@@ -22,21 +22,21 @@ namespace game {
 
 namespace {
 
-Data* PlayerData() {
-    AppManager* app = AppManager::Instance();
+Data* PlayerData(const engine::World& world) {
+    AppManager* app = AppManager::Instance(world);
     return app != nullptr ? app->Data : nullptr;
 }
 
-bool VideoReady() {
-    const Oskerby::AdsManager* ads = Oskerby::AdsManager::Instance();
+bool VideoReady(const engine::World& world) {
+    const Oskerby::AdsManager* ads = Oskerby::AdsManager::Instance(world);
     return ads != nullptr && ads->IsRewardAdsReady();
 }
 
 // The reward itself: it belongs to the player, not to the button that asked for it.
-void GrantReward(bool isSuccess) {
+void GrantReward(const engine::World& world, bool isSuccess) {
     engine::Log::Line("RewardTicketButton", "RewardCallBack:", isSuccess ? "True" : "False");
     if (!isSuccess) return;
-    Data* data = PlayerData();
+    Data* data = PlayerData(world);
     if (data == nullptr) {
         engine::Log::Line("RewardTicketButton", "no player data to add the reward tickets to");
         return;
@@ -72,11 +72,11 @@ void RewardTicketButton::Update() {
 }
 
 void RewardTicketButton::Refresh() {
-    const Data* data = PlayerData();
+    const Data* data = PlayerData(world());
     if (data == nullptr) return;
     float progress = 0;
     const std::string left = data->TimeStringOfRewardChargeTime(progress);
-    const bool ready = VideoReady();
+    const bool ready = VideoReady(world());
     const bool charged = progress > kChargedProgress;
     if (buttonRewardTicket != nullptr) buttonRewardTicket->interactable = charged && ready;
     if (sliderChargeTime != nullptr) sliderChargeTime->SetValueWithoutNotify(progress);
@@ -90,7 +90,7 @@ void RewardTicketButton::Refresh() {
 void RewardTicketButton::PushedRewardButton() {
     if (isPushedRewardButton) return;
     isPushedRewardButton = true;
-    Oskerby::AdsManager* ads = Oskerby::AdsManager::Instance();
+    Oskerby::AdsManager* ads = Oskerby::AdsManager::Instance(world());
     if (ads == nullptr || !ads->IsRewardAdsReady()) {
         // Nothing was asked for, so nothing will answer: a later tap may try again.
         isPushedRewardButton = false;
@@ -107,13 +107,13 @@ void RewardTicketButton::PushedRewardButton() {
             RewardCallBack(isSuccess);
             return;
         }
-        GrantReward(isSuccess);
+        GrantReward(w, isSuccess);
         if (SoundManager* s = SoundManager::Instance(w)) s->ResumeBGM();
     });
 }
 
 void RewardTicketButton::RewardCallBack(bool isSuccess) {
-    GrantReward(isSuccess);
+    GrantReward(world(), isSuccess);
     StartCoroutine(AfterVideo());
     isPushedRewardButton = false;
     Refresh();

@@ -35,7 +35,7 @@ std::string TicketButton::FormatCount(int count) {
 }
 
 void TicketButton::DrawTickets() {
-    AppManager* app = AppManager::Instance();
+    AppManager* app = AppManager::Instance(world());
     if (!app || !app->Data) {
         engine::Log::Line("TicketButton", "no player data to draw the tickets from");
         return;

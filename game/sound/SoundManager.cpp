@@ -19,16 +19,8 @@ float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
 }  // namespace
 
-SoundManager* SoundManager::instance = nullptr;
-
 SoundManager* SoundManager::Instance(const engine::World& world) {
-    if (instance && &instance->world() == &world) return instance;
-    for (SoundManager* m : world.FindObjectsOfType<SoundManager>()) {
-        if (!m->duplicate_) {
-            instance = m;
-            return m;
-        }
-    }
+    if (SoundManager* m = world.GetService<SoundManager>()) return m;
     engine::Log::Line("sound", "SoundManager Instance Error");
     return nullptr;
 }
@@ -47,6 +39,7 @@ void SoundManager::Awake() {
         world().Destroy(gameObject());
         return;
     }
+    world().SetService<SoundManager>(this);
     world().DontDestroyOnLoad(gameObject());
     BGMsource = &gameObject().AddComponent<engine::AudioSource>();
     BGMsource->loop = true;
@@ -56,7 +49,7 @@ void SoundManager::Awake() {
 }
 
 void SoundManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    if (world().GetService<SoundManager>() == this) world().SetService<SoundManager>(nullptr);
 }
 
 void SoundManager::LoadClips(const std::filesystem::path& folder) {

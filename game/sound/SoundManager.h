@@ -43,8 +43,8 @@ public:
     std::vector<Clip> Voice;          ///< voice clips (the game has none)
     std::vector<bool> isPlayingClip;  ///< per SE clip: started in this frame
 
-    /// The manager of this World, found on first use; nullptr and "SoundManager Instance Error"
-    /// when there is none.
+    /// The manager of this World (registered when it wakes, cleared when it goes); nullptr and
+    /// "SoundManager Instance Error" when there is none.
     static SoundManager* Instance(const engine::World& world);
     /// A new object "SoundManager" with the tag and the manager (a duplicate removes itself).
     static SoundManager& Create(engine::World& world);
@@ -110,7 +110,6 @@ private:
     std::vector<std::filesystem::path> bgmFiles_;
     engine::CoroutineHandle fade_;
     bool duplicate_ = false;
-    static SoundManager* instance;
 };
 
 }  // namespace game

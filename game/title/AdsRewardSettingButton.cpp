@@ -11,18 +11,18 @@
 namespace game {
 
 namespace {
-Data* PlayerData() {
-    AppManager* app = AppManager::Instance();
+Data* PlayerData(const engine::World& world) {
+    AppManager* app = AppManager::Instance(world);
     return app != nullptr ? app->Data : nullptr;
 }
 }  // namespace
 
 void AdsRewardSettingButton::Start() {
-    if (Data* d = PlayerData()) ShowState(d->RewardAdsOn());
+    if (Data* d = PlayerData(world())) ShowState(d->RewardAdsOn());
 }
 
 void AdsRewardSettingButton::OnClickButton() {
-    Data* d = PlayerData();
+    Data* d = PlayerData(world());
     if (d == nullptr) return;
     const bool on = !d->RewardAdsOn();
     d->SetRewardAdsOnOff(on);

@@ -30,7 +30,7 @@ void BallSelectButtoScript::SetSelectImage(bool selected) {
 // The button is inert while locked, but a script may still call this; the saved
 // choice must never name a ball the player does not own.
 void BallSelectButtoScript::OnClickBallSelect(int n) {
-    AppManager* app = AppManager::Instance();
+    AppManager* app = AppManager::Instance(world());
     if (app == nullptr || app->Data == nullptr) return;
     if (!app->Data->CheckBallUnlock(n)) {
         engine::Log::Line("BallSelect", "ball ", n, " is locked; the choice stays ", app->Data->ballSelectNum());

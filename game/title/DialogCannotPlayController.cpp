@@ -16,8 +16,8 @@ namespace {
 void Play(engine::World& world, SEID id) {
     if (SoundManager* sm = SoundManager::Instance(world)) sm->PlaySE(id);
 }
-ConsentGate* Consent() {
-    AppManager* app = AppManager::Instance();
+ConsentGate* Consent(const engine::World& world) {
+    AppManager* app = AppManager::Instance(world);
     return app != nullptr ? app->UmpMng : nullptr;
 }
 }  // namespace
@@ -35,7 +35,7 @@ void DialogCannotPlayController::Start() {
 // A form still open when the title goes must not call back into the gone dialog.
 void DialogCannotPlayController::OnDestroy() {
     if (!isClickedAdsConsentButton) return;
-    if (AppManager* app = AppManager::Instance()) app->ReclaimConsentCallback();
+    if (AppManager* app = AppManager::Instance(world())) app->ReclaimConsentCallback();
 }
 
 bool DialogCannotPlayController::IsShown() const {
@@ -77,7 +77,7 @@ void DialogCannotPlayController::OnHideAnimationEnd() {
 void DialogCannotPlayController::OnClickNonPersonalInfo() { PlaySession::Of(world()).Open(nonPersonalInfoURL); }
 
 void DialogCannotPlayController::OnClickAdsConsent() {
-    ConsentGate* consent = Consent();
+    ConsentGate* consent = Consent(world());
     if (isClickedAdsConsentButton || consent == nullptr) return;
     isClickedAdsConsentButton = true;
     consent->SetCallbackConsentFormEnd([this] { CallbackConsentFormEnd(); });
@@ -87,11 +87,11 @@ void DialogCannotPlayController::OnClickAdsConsent() {
 
 void DialogCannotPlayController::CallbackConsentFormEnd() {
     isClickedAdsConsentButton = false;
-    ConsentGate* consent = Consent();
+    ConsentGate* consent = Consent(world());
     if (consent != nullptr && consent->CanRequestAds()) {
-        AppManager* app = AppManager::Instance();
+        AppManager* app = AppManager::Instance(world());
         if (app != nullptr && app->initializeAdSDKs) app->initializeAdSDKs();
-        if (auto* ads = Oskerby::AdsManager::Instance())
+        if (auto* ads = Oskerby::AdsManager::Instance(world()))
             ads->SetIsConsent(!(consent->IsGDPR() && !consent->CanShowAds()));
     }
     HideDialog(false);

@@ -10,25 +10,25 @@
 namespace game {
 
 namespace {
-Data* PlayerData() {
-    AppManager* app = AppManager::Instance();
+Data* PlayerData(const engine::World& world) {
+    AppManager* app = AppManager::Instance(world);
     return app != nullptr ? app->Data : nullptr;
 }
 }  // namespace
 
 void RedoButtonSettingButton::Start() {
-    if (Data* d = PlayerData()) Apply(d->redoOff() == 0);
+    if (Data* d = PlayerData(world())) Apply(d->redoOff() == 0);
 }
 
 void RedoButtonSettingButton::OnClickButton() {
-    Data* d = PlayerData();
+    Data* d = PlayerData(world());
     if (d == nullptr) return;
     Apply(d->redoOff() != 0);
     if (SoundManager* sm = SoundManager::Instance(world())) sm->PlaySE(SEID::ButtonOn);
 }
 
 void RedoButtonSettingButton::Apply(bool on) {
-    if (Data* d = PlayerData()) d->SetRedoButton(on);
+    if (Data* d = PlayerData(world())) d->SetRedoButton(on);
     if (imageOn) imageOn->gameObject().SetActive(on);
     if (imageOff) imageOff->gameObject().SetActive(!on);
 }

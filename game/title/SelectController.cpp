@@ -19,7 +19,7 @@ namespace game {
 void SelectController::Start() { BuildGrid(); }
 
 void SelectController::BuildGrid() {
-    AppManager* app = AppManager::Instance();
+    AppManager* app = AppManager::Instance(world());
     game::Data* data = app != nullptr ? app->Data : nullptr;
     if (data == nullptr || !levelButtonTemplate || contentTransform == nullptr) {
         engine::Log::Line("SelectController", "no player data, button template or grid; the level list stays empty");
@@ -49,17 +49,17 @@ void SelectController::BuildGrid() {
 }
 
 void SelectController::OnClickSelectLevel(int lv) {
-    AppManager* app = AppManager::Instance();
+    AppManager* app = AppManager::Instance(world());
     if (app == nullptr || app->IsFading()) return;
-    AppManager::currentSelectLevel = lv;
+    AppManager::currentSelectLevel(world()) = lv;
     if (SoundManager* sm = SoundManager::Instance(world())) sm->PlaySE(static_cast<int>(SEID::ButtonOn));
     if (app->Data != nullptr && scrollbarLevelSelect != nullptr) {
         app->Data->scrollvalueOfLevelSelect = scrollbarLevelSelect->value();
     }
-    AppManager::currentGamePhase = GamePhase::GameReady;
+    AppManager::currentGamePhase(world()) = GamePhase::GameReady;
     app->LoadScene("Game");
 }
 
-void SelectController::OnClickSelectLevelColose() { AppManager::currentGamePhase = GamePhase::Title; }
+void SelectController::OnClickSelectLevelColose() { AppManager::currentGamePhase(world()) = GamePhase::Title; }
 
 }  // namespace game

@@ -36,19 +36,19 @@ namespace game {
 namespace {
 constexpr const char* kLog = "TitleController";
 
-ConsentGate* Consent() {
-    AppManager* app = AppManager::Instance();
+ConsentGate* Consent(const engine::World& world) {
+    AppManager* app = AppManager::Instance(world);
     return app != nullptr ? app->UmpMng : nullptr;
 }
 }  // namespace
 
 Data* TitleController::data() const {
-    AppManager* app = AppManager::Instance();
+    AppManager* app = AppManager::Instance(world());
     return app != nullptr ? app->Data : nullptr;
 }
 
 void TitleController::Start() {
-    AppManager::currentGamePhase = GamePhase::Title;
+    AppManager::currentGamePhase(world()) = GamePhase::Title;
     world().time().SetFixedDeltaTime(kTitleFixedStep);
     MakeBackGround();
     MakeBallSelectButton();
@@ -61,8 +61,8 @@ void TitleController::Start() {
     if (buttonAdsRewardSetting != nullptr) {
         // Switching rewarded videos on may be the first moment the ad networks are wanted.
         if (!buttonAdsRewardSetting->initializeAdSDKs) {
-            buttonAdsRewardSetting->initializeAdSDKs = [] {
-                AppManager* app = AppManager::Instance();
+            buttonAdsRewardSetting->initializeAdSDKs = [&w = world()] {
+                AppManager* app = AppManager::Instance(w);
                 if (app != nullptr && app->initializeAdSDKs) app->initializeAdSDKs();
             };
         }
@@ -71,7 +71,7 @@ void TitleController::Start() {
         };
     }
     if (objRewardTicketButton != nullptr) objRewardTicketButton->SetActive(data() != nullptr && data()->RewardAdsOn());
-    if (auto* ads = Oskerby::AdsManager::Instance()) {
+    if (auto* ads = Oskerby::AdsManager::Instance(world())) {
         ads->LoadBanner();
         ads->LoadOpenAd();
         ads->LoadReward();
@@ -87,12 +87,12 @@ engine::Coroutine TitleController::PlayTitleMusicLater() {
 void TitleController::OnDestroy() {
     *alive_ = false;
     if (!isClickedAdsConsentButton) return;
-    if (AppManager* app = AppManager::Instance()) app->ReclaimConsentCallback();
+    if (AppManager* app = AppManager::Instance(world())) app->ReclaimConsentCallback();
 }
 
 void TitleController::SetRankText() {
     if (textRank == nullptr) return;
-    const AppManager* app = AppManager::Instance();
+    const AppManager* app = AppManager::Instance(world());
     const bool jp = app != nullptr && app->IsJP();
     const int rank = data() != nullptr ? data()->currentRank : 0;
     if (rank > 0) {
@@ -134,7 +134,7 @@ void TitleController::GetRank() {
 
 void TitleController::SetAdsConfirmButton() {
     if (objAdsConfirmButton == nullptr) return;
-    const ConsentGate* consent = Consent();
+    const ConsentGate* consent = Consent(world());
     objAdsConfirmButton->SetActive(consent != nullptr && consent->IsDisplayConsentButton());
 }
 
@@ -181,7 +181,7 @@ void TitleController::OnClickLeaderBoard() {
 }
 
 void TitleController::OnClickShowAdsConfirm() {
-    ConsentGate* consent = Consent();
+    ConsentGate* consent = Consent(world());
     if (isClickedAdsConsentButton || consent == nullptr) return;
     isClickedAdsConsentButton = true;
     if (SoundManager* sm = SoundManager::Instance(world())) sm->PlaySE(SEID::ButtonOn);
@@ -191,15 +191,15 @@ void TitleController::OnClickShowAdsConfirm() {
 
 void TitleController::CallbackConsentFormEnd() {
     isClickedAdsConsentButton = false;
-    ConsentGate* consent = Consent();
+    ConsentGate* consent = Consent(world());
     if (consent == nullptr || !consent->CanRequestAds()) {
         engine::Log::Line(kLog, "UmpMng.CanRequestAds() is FALSE");
         return;
     }
-    AppManager* app = AppManager::Instance();
+    AppManager* app = AppManager::Instance(world());
     if (app != nullptr && app->initializeAdSDKs) app->initializeAdSDKs();
     const bool refused = consent->IsGDPR() && !consent->CanShowAds();
-    if (auto* ads = Oskerby::AdsManager::Instance()) {
+    if (auto* ads = Oskerby::AdsManager::Instance(world())) {
         ads->SetIsConsent(!refused);
         if (refused) ads->HideBanner();
     }
@@ -208,7 +208,7 @@ void TitleController::CallbackConsentFormEnd() {
 }
 
 bool TitleController::CanPlayGame() const {
-    const ConsentGate* consent = Consent();
+    const ConsentGate* consent = Consent(world());
     const bool adsFree = data() != nullptr && data()->CheckAdsFreeFlag();
     const bool gdpr = consent != nullptr && consent->IsGDPR();
     const bool canShowAds = consent != nullptr && consent->CanShowAds();
@@ -297,12 +297,12 @@ void TitleController::OnClickPlayButton() {
     SetAdsConfirmButton();
     if (!CanPlayGame()) {
         if (SoundManager* sm = SoundManager::Instance(world())) sm->PlaySE(SEID::GameOver);
-        AppManager::currentGamePhase = GamePhase::CannotPlay;
+        AppManager::currentGamePhase(world()) = GamePhase::CannotPlay;
         if (dialogCannotPlay != nullptr) dialogCannotPlay->ShowDialog();
         return;
     }
     ShowLevelSelectDialog();
-    if (auto* ads = Oskerby::AdsManager::Instance()) ads->LoadRect();
+    if (auto* ads = Oskerby::AdsManager::Instance(world())) ads->LoadRect();
 }
 
 // Rows of four buttons: each row of unlocked courses past the fifth course moves the
@@ -314,7 +314,7 @@ float TitleController::FirstLevelSelectScroll(int unlockCourseMax, bool allClear
 }
 
 void TitleController::ShowLevelSelectDialog() {
-    AppManager::currentGamePhase = GamePhase::LevelSelect;
+    AppManager::currentGamePhase(world()) = GamePhase::LevelSelect;
     if (dialogLevelSelect != nullptr) dialogLevelSelect->OpenDialog();
     if (Data* d = data()) {
         const float value = d->scrollvalueOfLevelSelect >= 0
@@ -323,7 +323,7 @@ void TitleController::ShowLevelSelectDialog() {
         StartCoroutine(ScrollLevelSelectTo(value));
     }
     HideDecoration();
-    if (auto* ads = Oskerby::AdsManager::Instance()) {
+    if (auto* ads = Oskerby::AdsManager::Instance(world())) {
         ads->ShowBanner();
         ads->LoadBanner();
     }
@@ -344,7 +344,7 @@ engine::Coroutine TitleController::ScrollLevelSelectTo(float value) {
 // leaves the missing hints empty rather than reading past its end.
 void TitleController::MakeBallSelectButton() {
     Data* d = data();
-    const AppManager* app = AppManager::Instance();
+    const AppManager* app = AppManager::Instance(world());
     const std::string_view names = app != nullptr && app->IsJP() ? Data::BallNamesJP : Data::BallNames;
     std::vector<std::string> hints;
     for (size_t from = 0;;) {
@@ -380,7 +380,7 @@ void TitleController::OnClickBallCollection() {
     if (dialogBallSelect != nullptr) dialogBallSelect->OpenDialog();
     StartCoroutine(ScrollBallSelectTo(BallSelectScroll(data() != nullptr ? data()->ballSelectNum() : 0)));
     HideDecoration();
-    if (auto* ads = Oskerby::AdsManager::Instance()) ads->ShowBanner();
+    if (auto* ads = Oskerby::AdsManager::Instance(world())) ads->ShowBanner();
 }
 
 void TitleController::OnClickBallSelect(int n) {
@@ -427,11 +427,11 @@ engine::Coroutine TitleController::ScrollBallSelectTo(float value) {
 
 void TitleController::BackFromDialog() {
     engine::Log::Line(kLog, "BackFromDialog");
-    AppManager::currentGamePhase = GamePhase::Title;
+    AppManager::currentGamePhase(world()) = GamePhase::Title;
     if (objHideObjectAtDialogShown != nullptr && !objHideObjectAtDialogShown->activeSelf()) {
         objHideObjectAtDialogShown->SetActive(true);
     }
-    if (auto* ads = Oskerby::AdsManager::Instance()) ads->HideBanner();
+    if (auto* ads = Oskerby::AdsManager::Instance(world())) ads->HideBanner();
 }
 
 }  // namespace game

@@ -425,7 +425,7 @@ void TitleScene::Register(engine::World& world, std::string version) {
 }
 
 void TitleScene::Build(engine::World& w, const std::string& version) {
-    AppManager* app = AppManager::Instance();
+    AppManager* app = AppManager::Instance(w);
     Data* data = app != nullptr ? app->Data : nullptr;
 
     GameObject& root = w.CreateGameObject("TitleController");

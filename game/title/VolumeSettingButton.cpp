@@ -10,15 +10,15 @@
 namespace game {
 
 namespace {
-Data* PlayerData() {
-    AppManager* app = AppManager::Instance();
+Data* PlayerData(const engine::World& world) {
+    AppManager* app = AppManager::Instance(world);
     return app != nullptr ? app->Data : nullptr;
 }
 }  // namespace
 
 // The slider is set without reporting, so showing the stored value saves nothing.
 void VolumeSettingButton::Start() {
-    Data* d = PlayerData();
+    Data* d = PlayerData(world());
     if (d == nullptr) return;
     const float v = Stored(*d);
     ShowState(v);
@@ -27,7 +27,7 @@ void VolumeSettingButton::Start() {
 }
 
 void VolumeSettingButton::OnValueChanged() {
-    Data* d = PlayerData();
+    Data* d = PlayerData(world());
     if (slider == nullptr || d == nullptr) return;
     const float v = slider->value();
     SoundManager* sm = SoundManager::Instance(world());

@@ -178,8 +178,8 @@ TEST_F(GameBinary, WindowShowsBallViewCourseViewAndClearPanel) {
         ASSERT_TRUE(app::StartApp(world, platform, app::PresentationOptions{}, KELVARIN_CONTENT_BUILD_DIR, prefs,
                                   presentation, error))
             << error;
-        game::AppManager::Instance()->Data->SetCourseScore(0, 2);
-        game::AppManager::currentSelectLevel = 1;
+        game::AppManager::Instance(world)->Data->SetCourseScore(0, 2);
+        game::AppManager::currentSelectLevel(world) = 1;
         ASSERT_TRUE(world.LoadSceneImmediate("Game"));
         auto* render = world.GetSystem<engine::RenderSystem>();
         auto* input = world.GetSystem<engine::Input>();

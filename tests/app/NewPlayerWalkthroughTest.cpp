@@ -94,8 +94,8 @@ struct AppRun {
 
     explicit AppRun(const fs::path& dataDir) : platform(On(dataDir)) {
         // A new process starts with the phase and course of a fresh launch.
-        AppManager::currentGamePhase = GamePhase::Launch;
-        AppManager::currentSelectLevel = 0;
+        AppManager::currentGamePhase(world) = GamePhase::Launch;
+        AppManager::currentSelectLevel(world) = 0;
         app::PresentationOptions o;
         o.headless = true;
         std::string error;
@@ -110,8 +110,8 @@ struct AppRun {
         for (int i = 0; i < limit && !done(); ++i) Frames(1);
         return done();
     }
-    bool Settled() { return AppManager::Instance() != nullptr && !AppManager::Instance()->IsFading(); }
-    game::Data& data() { return *AppManager::Instance()->Data; }
+    bool Settled() { return AppManager::Instance(world) != nullptr && !AppManager::Instance(world)->IsFading(); }
+    game::Data& data() { return *AppManager::Instance(world)->Data; }
     game::TitleController* title() { return world.FindObjectOfType<game::TitleController>(); }
     game::GameController* game() { return world.FindObjectOfType<game::GameController>(); }
 
@@ -175,7 +175,7 @@ TEST(NewPlayerWalkthrough, EverythingANewPlayerDidInTheFirstSessionIsThereAtTheN
     {
         AppRun run(folder.data());
         ASSERT_TRUE(run.Launch());
-        EXPECT_EQ(AppManager::currentGamePhase, GamePhase::Title);
+        EXPECT_EQ(AppManager::currentGamePhase(run.world), GamePhase::Title);
         ASSERT_EQ(run.data().GetStarCountAll(), 0) << "the data folder is not fresh";
         EXPECT_EQ(run.data().ballSelectNum(), 0);
         EXPECT_FLOAT_EQ(run.data().bgmVol(), 0.4f);
@@ -189,7 +189,7 @@ TEST(NewPlayerWalkthrough, EverythingANewPlayerDidInTheFirstSessionIsThereAtTheN
         }
 
         run.Click(run.TitleUi("TitleDecoration/ButtonPlay"));
-        ASSERT_EQ(AppManager::currentGamePhase, GamePhase::LevelSelect);
+        ASSERT_EQ(AppManager::currentGamePhase(run.world), GamePhase::LevelSelect);
         game::SelectController& select = *run.title()->selectController;
         ASSERT_EQ(select.buttons().size(), 100u);
         run.Click(select.buttons()[0]->buttonLevel);
@@ -200,7 +200,7 @@ TEST(NewPlayerWalkthrough, EverythingANewPlayerDidInTheFirstSessionIsThereAtTheN
         bot.shots = solution;
         ASSERT_TRUE(run.RunUntil([&] { return bot.finished(); }, 6000));
         ASSERT_TRUE(run.game()->flagGameClear);
-        EXPECT_EQ(AppManager::currentGamePhase, GamePhase::GameClear);
+        EXPECT_EQ(AppManager::currentGamePhase(run.world), GamePhase::GameClear);
         EXPECT_EQ(run.game()->hitsResult, static_cast<int>(solution.size()));
 
         // The new ball's dialog comes up over the results; its OK, then the results' exit.
@@ -212,7 +212,7 @@ TEST(NewPlayerWalkthrough, EverythingANewPlayerDidInTheFirstSessionIsThereAtTheN
         run.Click(run.FindUnder("ClearButtons", "ButtonExit"), 1);
         ASSERT_TRUE(run.RunUntil([&] { return run.title() != nullptr && run.Settled(); }));
         run.Frames(30);
-        EXPECT_EQ(AppManager::currentGamePhase, GamePhase::Title);
+        EXPECT_EQ(AppManager::currentGamePhase(run.world), GamePhase::Title);
 
         game::TitleController& tc = *run.title();
         run.Click(run.TitleUi("TitleDecoration/BallCollection"));
@@ -232,7 +232,7 @@ TEST(NewPlayerWalkthrough, EverythingANewPlayerDidInTheFirstSessionIsThereAtTheN
         run.Click(run.TitleUi("DialogSettings/Card/RedoButtonSetting/Switch"));
         EXPECT_EQ(run.data().redoOff(), 1);
         run.Click(run.TitleUi("DialogSettings/Card/ButtonClose"));
-        EXPECT_EQ(AppManager::currentGamePhase, GamePhase::Title);
+        EXPECT_EQ(AppManager::currentGamePhase(run.world), GamePhase::Title);
         run.Quit();
     }
 

@@ -87,7 +87,7 @@ CourseSolver::Outcome CourseSolver::Play(const fs::path& contentDir, const fs::p
         game::PlaySession& session = world.AddSystem<game::PlaySession>();
         session.LoadLinks(world.resources());
         session.exitOnCourseError = true;
-        game::AppManager::currentSelectLevel = level - 1;
+        game::AppManager::currentSelectLevel(world) = level - 1;
         world.LoadSceneImmediate("Game");
         auto& bot = world.CreateGameObject("ShotBot").AddComponent<game::ShotBot>();
         bot.shots = shots;
@@ -107,7 +107,7 @@ CourseSolver::Outcome CourseSolver::Play(const fs::path& contentDir, const fs::p
         }
         out.shotsDone = bot.shotsDone();
         const game::GameController* gc = world.FindObjectOfType<game::GameController>();
-        out.phase = session.fatalMessage ? "Error" : PhaseName(game::AppManager::currentGamePhase);
+        out.phase = session.fatalMessage ? "Error" : PhaseName(game::AppManager::currentGamePhase(world));
         out.hits = gc != nullptr && gc->startPiece != nullptr ? gc->startPiece->hits : 0;
         out.stars = gc != nullptr && gc->flagGameClear ? gc->GetStarCount() : 0;
         if (gc != nullptr && gc->myBall != nullptr) out.ball = gc->myBall->transform().position();

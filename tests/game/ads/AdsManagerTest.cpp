@@ -190,15 +190,15 @@ TEST_F(AdsManagerTest, ARewardedVideoIsAnsweredExactlyOnce) {
 }
 
 TEST_F(AdsManagerTest, TheFirstManagerIsTheInstanceAndASecondOneRemovesItself) {
-    EXPECT_EQ(AdsManager::Instance(), &ads);
+    EXPECT_EQ(AdsManager::Instance(world), &ads);
     world.CreateGameObject("AdsManager").AddComponent<AdsManager>();
     world.Tick(1.0 / 60);
     EXPECT_EQ(world.FindObjectsOfType<AdsManager>(), std::vector<AdsManager*>{&ads});
-    EXPECT_EQ(AdsManager::Instance(), &ads);
+    EXPECT_EQ(AdsManager::Instance(world), &ads);
     EXPECT_TRUE(ads.gameObject().persistent());
     world.Destroy(ads.gameObject());
     world.Tick(1.0 / 60);
-    EXPECT_EQ(AdsManager::Instance(), nullptr);
+    EXPECT_EQ(AdsManager::Instance(world), nullptr);
 }
 
 }  // namespace

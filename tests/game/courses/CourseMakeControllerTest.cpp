@@ -167,7 +167,7 @@ TEST_F(CourseMakeTest, EditorRebuildLeavesOnlyTheNewCourse) {
     ASSERT_TRUE(Support::SaveSerializedData(data.path(), "course110", t.courseDataList));
     auto& make = Controller(true);
     make.SetDataPath(data.path());
-    EXPECT_TRUE(CourseMakeController::editorMode);
+    EXPECT_TRUE(CourseMakeController::editorMode(world));
     ASSERT_TRUE(make.MakeCourse(0)) << make.lastError();
     world.CreateGameObject("Ball").SetTag("ball");
     auto& rig = world.CreateGameObject("Rig");
@@ -185,7 +185,7 @@ TEST_F(CourseMakeTest, EditorRebuildLeavesOnlyTheNewCourse) {
     play.resources().SetRoot(content.path());
     Ship(t);
     auto& inPlay = play.CreateGameObject("maker").AddComponent<CourseMakeController>(false);
-    EXPECT_FALSE(CourseMakeController::editorMode);
+    EXPECT_FALSE(CourseMakeController::editorMode(play));
     ASSERT_TRUE(inPlay.MakeCourse(0));
     ASSERT_TRUE(inPlay.MakeCourse(1));
     EXPECT_EQ(play.FindGameObjectsWithTag("start").size(), 2u);

@@ -48,15 +48,15 @@ struct Window : playtest::AppWindow {
         if (!Start()) return false;
         auto owned = std::make_unique<adstest::FakeRewardNetworks>();
         net = owned.get();
-        Oskerby::AdsManager::Instance()->SetNetworks(std::move(owned));
-        Oskerby::AdsManager::Instance()->SetIsConsent(true);
+        Oskerby::AdsManager::Instance(world)->SetNetworks(std::move(owned));
+        Oskerby::AdsManager::Instance(world)->SetIsConsent(true);
         data().SetCourseScore(0, 2);
         return true;
     }
-    game::Data& data() { return *game::AppManager::Instance()->Data; }
+    game::Data& data() { return *game::AppManager::Instance(world)->Data; }
     game::GameController& gc() { return *world.FindObjectOfType<game::GameController>(); }
     void Play(int level) {
-        game::AppManager::currentSelectLevel = level;
+        game::AppManager::currentSelectLevel(world) = level;
         world.LoadSceneImmediate("Game");
         Frames(20);
     }
@@ -136,7 +136,7 @@ TEST(ExtrasWindow, RedoAndTicketPanelsShopChestDialogAndVideoOfferAreDrawn) {
     EXPECT_TRUE(Cream(win.ColourAt(*dialog, "HUD/DialogItemGet", 0.04f, 0.5f))) << "the item-get dialog";
 
     win.net->ready = true;
-    game::AppManager::currentSelectLevel = 1;
+    game::AppManager::currentSelectLevel(win.world) = 1;
     win.world.LoadSceneImmediate("Game");
     win.gc().ratioVideoRewardSource = [] { return 100; };
     win.Frames(20);

@@ -57,7 +57,7 @@ TEST(GameStart, BuildsTheCourseBallRigAndInterfaceFromTheRecord) {
     run.Play(7);
     game::GameController& gc = run.gc();
     EXPECT_EQ(run.world.time().fixedStepMicros(), 6000);
-    EXPECT_EQ(game::AppManager::currentGamePhase, GamePhase::GamePlay);
+    EXPECT_EQ(game::AppManager::currentGamePhase(run.world), GamePhase::GamePlay);
     EXPECT_EQ(TextOf(gc.textLevelNumber), "Lv 8");
     // Course 8 is of type 1 whatever its record stores: 1/2/3 strokes for the stars, 4 the limit.
     EXPECT_EQ(TextOf(gc.textStarAndGameOver[0]), "1");
@@ -152,7 +152,7 @@ TEST(EndCheck, CupFirstThenGameOverOnlyAtRest) {
         if (c.sink) shots.push_back({0, *power});
         ASSERT_TRUE(run.Shoot(shots)) << c.taps << " taps";
         game::GameController& gc = run.gc();
-        EXPECT_EQ(game::AppManager::currentGamePhase, c.phase) << c.taps << " taps";
+        EXPECT_EQ(game::AppManager::currentGamePhase(run.world), c.phase) << c.taps << " taps";
         EXPECT_EQ(gc.hitsResult, c.hitsResult) << c.taps << " taps";
         EXPECT_EQ(gc.flagGameClear ? gc.GetStarCount() : 0, c.stars) << c.taps << " taps";
         EXPECT_NE(gc.flagGameClear, gc.flagGameOver);
@@ -309,7 +309,7 @@ TEST(Leaving, PauseExitSkipsTheInterstitialAndResultExitAsksWhenDue) {
         run.data().SetCourseScore(0, 2);
         int shown = 0;
         std::function<void()> closed;
-        auto* ads = Oskerby::AdsManager::Instance();
+        auto* ads = Oskerby::AdsManager::Instance(run.world);
         ads->SetNetworks(std::make_unique<SpyNetworks>(&shown, false, &closed));
         ads->SetIsConsent(true);
         while ((run.data().playCount() + 1) % ads->GetInsteRateGameEnd() != 0) run.data().CountUpPlayCount();
@@ -340,7 +340,7 @@ TEST(Leaving, NextWaitsForAShownInterstitialThenStartsTheNextCourse) {
     run.data().SetCourseScore(0, 2);
     int shown = 0;
     std::function<void()> closed;
-    auto* ads = Oskerby::AdsManager::Instance();
+    auto* ads = Oskerby::AdsManager::Instance(run.world);
     ads->SetNetworks(std::make_unique<SpyNetworks>(&shown, true, &closed));
     ads->SetIsConsent(true);
     while ((run.data().playCount() + 1) % ads->GetInsteRateGameEnd() != 0) run.data().CountUpPlayCount();
@@ -348,10 +348,10 @@ TEST(Leaving, NextWaitsForAShownInterstitialThenStartsTheNextCourse) {
     run.gc().OnClickNext();
     run.Frames(5);
     EXPECT_EQ(shown, 1);
-    EXPECT_EQ(game::AppManager::currentSelectLevel, 1) << "nothing happens until the advert closes";
+    EXPECT_EQ(game::AppManager::currentSelectLevel(run.world), 1) << "nothing happens until the advert closes";
     ASSERT_TRUE(closed);
     closed();
-    EXPECT_EQ(game::AppManager::currentSelectLevel, 2);
+    EXPECT_EQ(game::AppManager::currentSelectLevel(run.world), 2);
     run.Frames(90);
     EXPECT_EQ(run.gc().levelNum, 2);
     EXPECT_EQ(TextOf(run.gc().textLevelNumber), "Lv 3");
@@ -366,7 +366,7 @@ TEST(Leaving, RetryStartsTheSameCourseAgain) {
     run.Frames(90);
     EXPECT_EQ(run.gc().levelNum, 4);
     EXPECT_EQ(run.gc().startPiece->hits, 0);
-    EXPECT_EQ(game::AppManager::currentGamePhase, GamePhase::GamePlay);
+    EXPECT_EQ(game::AppManager::currentGamePhase(run.world), GamePhase::GamePlay);
 }
 
 TEST(DamagedCourse, ShowsTheMessageAndLeaves) {
@@ -381,7 +381,7 @@ TEST(DamagedCourse, ShowsTheMessageAndLeaves) {
     run.Play(3);
     game::GameController& gc = run.gc();
     EXPECT_EQ(gc.courseError, "The course data is damaged.");
-    auto* app = game::AppManager::Instance();
+    auto* app = game::AppManager::Instance(run.world);
     ASSERT_NE(app->textDialogMessage, nullptr);
     EXPECT_EQ(app->textDialogMessage->text, "The course data is damaged.");
     EXPECT_EQ(run.world.FindWithTag("ball"), nullptr);

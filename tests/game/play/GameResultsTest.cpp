@@ -174,7 +174,7 @@ TEST(Results, TheLastCourseShowsItsPanelAndNextLeavesForTheTitle) {
     run.data().SetCourseScore(0, 2);
     // The bot starts on the scene's first frame, as in the game binary the solution was
     // found with: course 100 opens with a rising door, whose phase runs from the build.
-    game::AppManager::currentSelectLevel = 99;
+    game::AppManager::currentSelectLevel(run.world) = 99;
     ASSERT_TRUE(run.world.LoadSceneImmediate("Game"));
     ASSERT_TRUE(run.Shoot(*shots, 12000));
     game::GameController& gc = run.gc();

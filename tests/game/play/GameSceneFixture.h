@@ -92,12 +92,12 @@ struct GameRun {
         input = world.GetSystem<engine::Input>();
     }
 
-    game::Data& data() { return *game::AppManager::Instance()->Data; }
+    game::Data& data() { return *game::AppManager::Instance(world)->Data; }
     game::GameController& gc() { return *world.FindObjectOfType<game::GameController>(); }
 
     /// Starts course `levelIndex` (0..99) and lets it lay itself out.
     void Play(int levelIndex) {
-        game::AppManager::currentSelectLevel = levelIndex;
+        game::AppManager::currentSelectLevel(world) = levelIndex;
         ASSERT_TRUE(world.LoadSceneImmediate("Game"));
         Frames(2);
     }

@@ -211,9 +211,8 @@ TEST_F(PieceTemplates, TheRisingDoorBlocksWhileLowAndLetsTheBallBeneathOnceRisen
 
 // The flag shows the chosen course's number, 1 to 100, and whatever SetHoleNumber writes.
 TEST_F(PieceTemplates, FlagShowsTheCourseNumber) {
-    const int saved = game::AppManager::currentSelectLevel;
     for (int level : {0, 99}) {
-        game::AppManager::currentSelectLevel = level;
+        game::AppManager::currentSelectLevel(world) = level;
         engine::GameObject& cup = Place(PiecePath("Hole"));
         world.Tick(1.0 / 60.0);
         game::Pole* pole = cup.GetComponentInChildren<game::Pole>();
@@ -229,7 +228,6 @@ TEST_F(PieceTemplates, FlagShowsTheCourseNumber) {
     title.GetComponentInChildren<game::Pole>()->SetHoleNumber(57);
     world.Tick(1.0 / 60.0);
     for (auto* t : title.GetComponentInChildren<game::Pole>()->textHoleNum) EXPECT_EQ(t->text(), "57");
-    game::AppManager::currentSelectLevel = saved;
 }
 
 // A typical course of about 30 pieces (every template once, plus walls and floors) stays
@@ -280,7 +278,6 @@ struct BackdropCase {
 
 // Backdrop 0 in play follows the light-backdrop flag; on the title screens it is left as built.
 TEST_F(PieceTemplates, Ground0ChangerFollowsTheLiteFlagOnlyInPlay) {
-    const game::GamePhase saved = game::AppManager::currentGamePhase;
     engine::PlayerPrefs prefs;
     const std::vector<BackdropCase> cases = {
         {game::GamePhase::Title, true, 1, false, true},      {game::GamePhase::LevelSelect, true, 1, false, true},
@@ -298,7 +295,7 @@ TEST_F(PieceTemplates, Ground0ChangerFollowsTheLiteFlagOnlyInPlay) {
             app.Data = &base.AddComponent<game::Data>(prefs);
             app.Data->SetAndSaveDeviceNameAndBGLiteFlag("test", c.flagBGLite, false);
         }
-        game::AppManager::currentGamePhase = c.phase;
+        game::AppManager::currentGamePhase(w) = c.phase;
         engine::GameObject* g = w.Instantiate("Ground/Ground0", Vec3(0), engine::Quat(1, 0, 0, 0));
         ASSERT_NE(g, nullptr);
         // As built, the light ground is off: a title that switches nothing shows the full terrain.
@@ -308,7 +305,6 @@ TEST_F(PieceTemplates, Ground0ChangerFollowsTheLiteFlagOnlyInPlay) {
         EXPECT_EQ(g->transform().Find("TerrainFull")->gameObject().activeSelf(), c.terrainShown) << at;
         EXPECT_TRUE(g->transform().Find("Trees")->gameObject().activeSelf()) << at;
     }
-    game::AppManager::currentGamePhase = saved;
 }
 
 }  // namespace

@@ -134,7 +134,7 @@ TEST(PlayKeys, EscapeOverTheShareSheetClosesItAndLeavesThePlayRunning) {
     GameRun run;
     run.data().SetCourseScore(0, 2);
     run.Play(1);
-    game::AppManager& app = *game::AppManager::Instance();
+    game::AppManager& app = *game::AppManager::Instance(run.world);
     app.SetTemporaryCachePath(run.dir.path() / "cache");
     game::ShareSheet& sheet = app.ShareImage(engine::Bitmap(8, 4, 3, engine::Vec4(0.5f)), "m");
     run.Frames(20);

@@ -238,8 +238,8 @@ struct ClearWithVideo : TicketRun {
     explicit ClearWithVideo(std::optional<float> sinking) : power(sinking) {
         auto owned = std::make_unique<adstest::FakeRewardNetworks>();
         net = owned.get();
-        Oskerby::AdsManager::Instance()->SetNetworks(std::move(owned));
-        Oskerby::AdsManager::Instance()->SetIsConsent(true);
+        Oskerby::AdsManager::Instance(world)->SetNetworks(std::move(owned));
+        Oskerby::AdsManager::Instance(world)->SetIsConsent(true);
     }
     bool Clear(int level) {
         if (!power) return false;

@@ -38,8 +38,8 @@ struct SheetWindow : playtest::AppWindow {
         // Nothing of the test may reach the desktop's browser or clipboard.
         platform.RecordDesktopCalls();
         if (!Start()) return false;
-        game::AppManager::Instance()->SetPicturesFolder(dir.path() / "Pictures");
-        game::AppManager::Instance()->Data->SetCourseScore(0, 2);
+        game::AppManager::Instance(world)->SetPicturesFolder(dir.path() / "Pictures");
+        game::AppManager::Instance(world)->Data->SetCourseScore(0, 2);
         return true;
     }
 };
@@ -56,7 +56,7 @@ TEST(ShareSheetWindow, TheSheetShowsTheClearPictureOverThePanelInBothLanguages) 
         SCOPED_TRACE(lang);
         SheetWindow win(lang);
         ASSERT_TRUE(win.Open());
-        game::AppManager::currentSelectLevel = 1;
+        game::AppManager::currentSelectLevel(win.world) = 1;
         win.world.LoadSceneImmediate("Game");
         win.Frames(20);
         auto& bot = win.world.CreateGameObject("ShotBot").AddComponent<game::ShotBot>();

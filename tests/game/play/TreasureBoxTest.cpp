@@ -22,8 +22,7 @@ struct TreasureBoxTest : extrastest::ExtrasFixture {
     TreasureBoxScript* chest = nullptr;
     engine::Transform* lid = nullptr;
 
-    TreasureBoxTest() { AppManager::currentGamePhase = GamePhase::GamePlay; }
-    ~TreasureBoxTest() override { CourseMakeController::editorMode = false; }
+    TreasureBoxTest() { AppManager::currentGamePhase(world) = GamePhase::GamePlay; }
 
     // The chest as its template lays it out: body collider, a lid on a hinge at the back
     // edge turned so that its local z runs along the edge, the star and where it goes.
@@ -128,7 +127,7 @@ TEST_F(TreasureBoxTest, AChestWithoutAValidItemStaysClosedAndGrantsNothing) {
 }
 
 TEST_F(TreasureBoxTest, InTheEditorsTestModeTheChestOpensAndRecordsNothing) {
-    CourseMakeController::editorMode = true;
+    CourseMakeController::editorMode(world) = true;
     MakeChest(14);
     DropBall();
     ASSERT_GE(RunUntil([&] { return itemDialogOpens > 0; }, 4), 0);
@@ -165,7 +164,7 @@ TEST_F(TreasureBoxTest, TheShippedChestOpensItsLidAndSendsItsStarUp) {
 
 TEST_F(TreasureBoxTest, OnTheTitleBackdropTheChestSwitchesItselfOff) {
     for (GamePhase phase : {GamePhase::Title, GamePhase::LevelSelect}) {
-        AppManager::currentGamePhase = phase;
+        AppManager::currentGamePhase(world) = phase;
         MakeChest(10);
         Frame();
         EXPECT_FALSE(chest->gameObject().activeSelf());

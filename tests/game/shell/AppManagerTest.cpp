@@ -79,8 +79,8 @@ TEST_F(AppManagerTest, AChangeFromAPausedCourseFadesAndTheNextSceneRunsAtTimeSca
 }
 
 TEST_F(AppManagerTest, TheManagerAndItsOverlaysSurviveSceneChangesAndASecondManagerRemovesItself) {
-    ASSERT_EQ(AppManager::Instance(), &app);
-    EXPECT_EQ(AppManager::currentGamePhase, GamePhase::Launch);
+    ASSERT_EQ(AppManager::Instance(world), &app);
+    EXPECT_EQ(AppManager::currentGamePhase(world), GamePhase::Launch);
     ASSERT_NE(app.Data, nullptr);
     EXPECT_EQ(app.Data->ticketCount(), 3) << "the data is loaded when the manager wakes";
 
@@ -89,7 +89,7 @@ TEST_F(AppManagerTest, TheManagerAndItsOverlaysSurviveSceneChangesAndASecondMana
     world.LoadSceneImmediate("B");
     Frame();
     EXPECT_EQ(world.FindObjectsOfType<AppManager>(), std::vector<AppManager*>{&app});
-    EXPECT_EQ(AppManager::Instance(), &app);
+    EXPECT_EQ(AppManager::Instance(world), &app);
     EXPECT_TRUE(app.gameObject().persistent());
     EXPECT_FALSE(app.fadeCanvas->isDestroyed());
     EXPECT_FALSE(app.dialogCommonMessage->isDestroyed());

@@ -36,7 +36,7 @@ TEST(AppServices, CreatesTheManagerWithItsSiblingsTheSoundAndTheAdsAllPersistent
 
     const AppServices services = CreateAppServices(world, prefs, platform);
     AppManager& app = services.app;
-    EXPECT_EQ(AppManager::Instance(), &app);
+    EXPECT_EQ(AppManager::Instance(world), &app);
     EXPECT_EQ(app.gameObject().name(), "AppManager");
     ASSERT_NE(app.Data, nullptr);
     EXPECT_EQ(app.Data->ticketCount(), 7) << "the player's data is loaded";
@@ -53,7 +53,7 @@ TEST(AppServices, CreatesTheManagerWithItsSiblingsTheSoundAndTheAdsAllPersistent
     EXPECT_FLOAT_EQ(services.sound->volume.SE, 0.25f);
 
     ASSERT_NE(services.ads, nullptr);
-    EXPECT_EQ(Oskerby::AdsManager::Instance(), services.ads);
+    EXPECT_EQ(Oskerby::AdsManager::Instance(world), services.ads);
     EXPECT_EQ(services.ads->data, app.Data);
 
     // The ticket redraw of the data reaches the counters through the manager.
@@ -67,9 +67,9 @@ TEST(AppServices, CreatesTheManagerWithItsSiblingsTheSoundAndTheAdsAllPersistent
 
     world.LoadSceneImmediate("Empty");
     world.Tick(1.0 / 60);
-    EXPECT_EQ(AppManager::Instance(), &app);
+    EXPECT_EQ(AppManager::Instance(world), &app);
     EXPECT_EQ(SoundManager::Instance(world), services.sound);
-    EXPECT_EQ(Oskerby::AdsManager::Instance(), services.ads);
+    EXPECT_EQ(Oskerby::AdsManager::Instance(world), services.ads);
 
     const AppServices again = CreateAppServices(world, prefs, platform);
     EXPECT_EQ(&again.app, &app);

@@ -118,7 +118,7 @@ struct LaunchFlow : ::testing::Test {
         }
         if (addSlots) addSlots(go);
         app = &go.AddComponent<AppManager>();
-        phases.push_back(AppManager::currentGamePhase);
+        phases.push_back(AppManager::currentGamePhase(world));
         ASSERT_TRUE(world.LoadSceneImmediate("Base"));
     }
     // Frames of `dt` (1 ms unless said: each check resumes on the first frame past its
@@ -128,8 +128,8 @@ struct LaunchFlow : ::testing::Test {
         const double end = world.time().time() + seconds;
         while (world.time().time() < end - 1e-9) {
             world.Tick(dt);
-            if (AppManager::currentGamePhase != phases.back()) phases.push_back(AppManager::currentGamePhase);
-            if (beforeTitleAt < 0 && AppManager::currentGamePhase == GamePhase::BeforeTitle)
+            if (AppManager::currentGamePhase(world) != phases.back()) phases.push_back(AppManager::currentGamePhase(world));
+            if (beforeTitleAt < 0 && AppManager::currentGamePhase(world) == GamePhase::BeforeTitle)
                 beforeTitleAt = world.time().time();
         }
     }
@@ -140,10 +140,10 @@ TEST_F(LaunchFlow, WithoutAConfigurationLoaderTheTitleLoadStartsAtTheFirstCheck)
     EXPECT_EQ(app->WebConf, nullptr);
     EXPECT_EQ(world.time().targetFrameRate(), 60);
     RunFor(0.25);
-    EXPECT_EQ(AppManager::currentGamePhase, GamePhase::Launch);
+    EXPECT_EQ(AppManager::currentGamePhase(world), GamePhase::Launch);
     EXPECT_TRUE(app->IsFading() == false);
     RunFor(0.1);
-    EXPECT_EQ(AppManager::currentGamePhase, GamePhase::BeforeTitle);
+    EXPECT_EQ(AppManager::currentGamePhase(world), GamePhase::BeforeTitle);
     EXPECT_NEAR(beforeTitleAt, 0.3, 0.015);
     EXPECT_TRUE(app->IsFading());
     EXPECT_EQ(app->cntWaitingWebConfigLoaded, 0);
@@ -160,10 +160,10 @@ TEST_F(LaunchFlow, ALoaderThatNeverFinishesHoldsTheTitleForTwentyTwoChecks) {
     Launch(true);
     EXPECT_EQ(app->WebConf, loader);
     RunFor(6.55);
-    EXPECT_EQ(AppManager::currentGamePhase, GamePhase::Launch);
+    EXPECT_EQ(AppManager::currentGamePhase(world), GamePhase::Launch);
     EXPECT_EQ(app->cntWaitingWebConfigLoaded, 21);
     RunFor(0.1);
-    EXPECT_EQ(AppManager::currentGamePhase, GamePhase::BeforeTitle);
+    EXPECT_EQ(AppManager::currentGamePhase(world), GamePhase::BeforeTitle);
     EXPECT_NEAR(beforeTitleAt, 6.6, 0.025);
     EXPECT_EQ(app->cntWaitingWebConfigLoaded, 21);
     RunFor(1);
@@ -174,7 +174,7 @@ TEST_F(LaunchFlow, ALoaderThatNeverFinishesHoldsTheTitleForTwentyTwoChecks) {
 TEST_F(LaunchFlow, AConfigurationThatLoadsEndsTheWaitAtTheNextCheck) {
     Launch(true, ConfigLoaderDouble::Outcome::Loads, 1.0);
     RunFor(1.25);
-    EXPECT_EQ(AppManager::currentGamePhase, GamePhase::BeforeTitle);
+    EXPECT_EQ(AppManager::currentGamePhase(world), GamePhase::BeforeTitle);
     // Loaded at 1.0 s: the checks at 0.3, 0.6 and 0.9 s waited, the one at 1.2 s goes on.
     EXPECT_NEAR(beforeTitleAt, 1.2, 0.02);
     EXPECT_EQ(app->cntWaitingWebConfigLoaded, 3);
@@ -185,7 +185,7 @@ TEST_F(LaunchFlow, AConfigurationThatLoadsEndsTheWaitAtTheNextCheck) {
 TEST_F(LaunchFlow, AFailingConfigurationIsRetriedWithADoublingDelayCappedAtFiveMinutes) {
     Launch(true, ConfigLoaderDouble::Outcome::Fails, 0.0);
     RunFor(6.7);
-    EXPECT_EQ(AppManager::currentGamePhase, GamePhase::BeforeTitle);
+    EXPECT_EQ(AppManager::currentGamePhase(world), GamePhase::BeforeTitle);
     // Frames of 0.05 s: each gap may run two frames long (the failing attempt takes one).
     RunFor(1800, 0.05);
     std::vector<double> gaps;

@@ -74,7 +74,7 @@ struct Launch {
     void Frames(int n) {
         for (int i = 0; i < n; ++i) world.Tick(presentation->BeginFrame(1.0 / 60.0));
     }
-    game::Data& data() { return *AppManager::Instance()->Data; }
+    game::Data& data() { return *AppManager::Instance(world)->Data; }
     game::TitleController& title() { return *world.FindObjectOfType<game::TitleController>(); }
     template <class T>
     T& Control() {

@@ -91,7 +91,7 @@ struct TitleLaunch {
         o.lang = lang;
         return o;
     }
-    game::Data& data() { return *AppManager::Instance()->Data; }
+    game::Data& data() { return *AppManager::Instance(world)->Data; }
     game::TitleController* title() { return world.FindObjectOfType<game::TitleController>(); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
@@ -120,7 +120,7 @@ struct TitleLaunch {
         Frames(2);
     }
     ConsentDouble& PutConsentDouble() {
-        AppManager* app = AppManager::Instance();
+        AppManager* app = AppManager::Instance(world);
         auto& consent = app->gameObject().AddComponent<ConsentDouble>();
         app->UmpMng = &consent;
         app->ReclaimConsentCallback();
@@ -166,7 +166,7 @@ TEST(TitleHelp, TheHelpOpensFromItsButtonWithTheKeysInBothLanguages) {
         run.Press("DialogHelp/Card/ButtonClose");
         EXPECT_FALSE(Shown(run.Find("DialogHelp")));
         EXPECT_TRUE(Shown(run.Find("TitleDecoration")));
-        EXPECT_EQ(AppManager::currentGamePhase, GamePhase::Title);
+        EXPECT_EQ(AppManager::currentGamePhase(run.world), GamePhase::Title);
     }
 }
 
@@ -191,10 +191,10 @@ TEST(TitleBackKey, EscapeClosesTheTopmostOpenDialogAndNothingElse) {
     EXPECT_TRUE(Shown(run.Find("DialogLevelSelect"))) << "only the topmost dialog closes";
     escape();
     EXPECT_FALSE(Shown(&tc.dialogLevelSelect->gameObject()));
-    EXPECT_EQ(AppManager::currentGamePhase, GamePhase::Title);
+    EXPECT_EQ(AppManager::currentGamePhase(run.world), GamePhase::Title);
     EXPECT_TRUE(Shown(run.Find("TitleDecoration")));
     escape();
-    EXPECT_EQ(AppManager::currentGamePhase, GamePhase::Title);
+    EXPECT_EQ(AppManager::currentGamePhase(run.world), GamePhase::Title);
     EXPECT_EQ(run.world.activeSceneName(), "Title");
 }
 
@@ -228,7 +228,7 @@ TEST(TitleLeaderBoard, WithAUserIdTheDialogShowsTheOfflineNoticeAndTheRankLineKe
         run.Press("DialogLeaderBoard/Card/ButtonClose");
         EXPECT_FALSE(Shown(run.Find("DialogLeaderBoard")));
         EXPECT_EQ(run.TextAt("TitleDecoration/Rank/TextRank"), jp ? "---- 位" : "Rank: ----");
-        EXPECT_EQ(AppManager::currentGamePhase, GamePhase::Title);
+        EXPECT_EQ(AppManager::currentGamePhase(run.world), GamePhase::Title);
     }
 }
 
@@ -266,7 +266,7 @@ TEST(TitleBanner, TheSiblingGameBannerFadesInFromAHundredStarsAndOpensItsLink) {
 
 TEST(TitleRewardTicket, TheButtonFollowsTheRewardedSwitchAndAWatchedVideoAddsThreeTickets) {
     TitleLaunch run;
-    auto* ads = Oskerby::AdsManager::Instance();
+    auto* ads = Oskerby::AdsManager::Instance(run.world);
     ASSERT_NE(ads, nullptr);
     auto networks = std::make_unique<adstest::FakeRewardNetworks>();
     adstest::FakeRewardNetworks& fake = *networks;
@@ -315,7 +315,7 @@ TEST(TitlePlayGate, WithTheNullConsentSlotPlayOpensTheLevelSelectAndNoConsentBut
     ASSERT_NE(run.title()->objAdsConfirmButton, nullptr);
     EXPECT_FALSE(Shown(run.title()->objAdsConfirmButton));
     run.Press("TitleDecoration/ButtonPlay");
-    EXPECT_EQ(AppManager::currentGamePhase, GamePhase::LevelSelect);
+    EXPECT_EQ(AppManager::currentGamePhase(run.world), GamePhase::LevelSelect);
     EXPECT_TRUE(Shown(run.Find("DialogLevelSelect")));
     EXPECT_FALSE(Shown(run.Find("DialogCannotPlay")));
 }
@@ -327,7 +327,7 @@ TEST(TitlePlayGate, AGateThatRefusesPlayShowsTheRefusalAndLoadsNoCourse) {
     run.Settle();
     EXPECT_TRUE(Shown(run.Find("TitleDecoration/ButtonAdsConsent"))) << "the slot asks for its button";
     run.Press("TitleDecoration/ButtonPlay");
-    EXPECT_EQ(AppManager::currentGamePhase, GamePhase::CannotPlay);
+    EXPECT_EQ(AppManager::currentGamePhase(run.world), GamePhase::CannotPlay);
     EXPECT_TRUE(Shown(run.Find("DialogCannotPlay")));
     EXPECT_TRUE(run.title()->dialogCannotPlay->IsShown());
     EXPECT_FALSE(Shown(run.Find("DialogLevelSelect")));
@@ -345,9 +345,9 @@ TEST(TitlePlayGate, AGateThatRefusesPlayShowsTheRefusalAndLoadsNoCourse) {
     EXPECT_FALSE(run.title()->dialogCannotPlay->IsShown()) << "no touch from the start of the hide";
     run.Frames(20);
     EXPECT_FALSE(Shown(run.Find("DialogCannotPlay")));
-    EXPECT_TRUE(Oskerby::AdsManager::Instance()->IsConsent);
+    EXPECT_TRUE(Oskerby::AdsManager::Instance(run.world)->IsConsent);
     run.Press("TitleDecoration/ButtonPlay");
-    EXPECT_EQ(AppManager::currentGamePhase, GamePhase::LevelSelect);
+    EXPECT_EQ(AppManager::currentGamePhase(run.world), GamePhase::LevelSelect);
 }
 
 TEST(TitlePlayGate, AnAdsFreePlayerPlaysWhateverTheConsent) {
@@ -357,7 +357,7 @@ TEST(TitlePlayGate, AnAdsFreePlayerPlaysWhateverTheConsent) {
     run.ToTitle();
     run.Settle();
     run.Press("TitleDecoration/ButtonPlay");
-    EXPECT_EQ(AppManager::currentGamePhase, GamePhase::LevelSelect);
+    EXPECT_EQ(AppManager::currentGamePhase(run.world), GamePhase::LevelSelect);
     EXPECT_FALSE(Shown(run.Find("DialogCannotPlay")));
 }
 
@@ -372,13 +372,13 @@ TEST(TitleConsentButton, TwoQuickTapsOpenTheFormOnceAndTheTitleGetsTheFormsEnd) 
     EXPECT_TRUE(run.title()->isClickedAdsConsentButton);
     consent.callbackConsentFormEnd();
     EXPECT_FALSE(run.title()->isClickedAdsConsentButton);
-    EXPECT_FALSE(Oskerby::AdsManager::Instance()->IsConsent) << "the regulation applies and ads are refused";
+    EXPECT_FALSE(Oskerby::AdsManager::Instance(run.world)->IsConsent) << "the regulation applies and ads are refused";
     // Leaving the title while a form runs gives the callback back to the manager.
     run.Press("TitleDecoration/ButtonAdsConsent");
     ASSERT_TRUE(run.world.LoadSceneImmediate("Empty"));
     run.Frames(2);
     int inits = 0;
-    AppManager::Instance()->initializeAdSDKs = [&inits] { ++inits; };
+    AppManager::Instance(run.world)->initializeAdSDKs = [&inits] { ++inits; };
     consent.callbackConsentFormEnd();
     EXPECT_EQ(inits, 1);
 }
@@ -411,7 +411,7 @@ TEST(TitlePlayGate, TheRefusalAnimatesInAndOutAndLinksToTheNonPersonalisedAdsPag
     EXPECT_TRUE(Shown(run.Find("DialogCannotPlay"))) << "still fading out";
     run.Frames(20);
     EXPECT_FALSE(Shown(run.Find("DialogCannotPlay")));
-    EXPECT_EQ(AppManager::currentGamePhase, GamePhase::Title);
+    EXPECT_EQ(AppManager::currentGamePhase(run.world), GamePhase::Title);
     // Shown again, it plays from its rest state once more.
     run.Press("TitleDecoration/ButtonPlay");
     EXPECT_EQ(dialog.animator->currentClip(), "Show");
@@ -480,7 +480,7 @@ TEST(TitleAds, TheTitleLoadsShowsAndHidesTheBannerAroundItsListDialogs) {
         TitleLaunch run;
         if (c.adsFree) run.data().SetAdsFree();
         std::vector<std::string> calls;
-        auto* ads = Oskerby::AdsManager::Instance();
+        auto* ads = Oskerby::AdsManager::Instance(run.world);
         ads->SetNetworks(std::make_unique<RecordingNetworks>(calls));
         ads->SetIsConsent(c.consent);
         const auto take = [&calls] { return std::exchange(calls, {}); };

@@ -51,15 +51,15 @@ struct TitleRun : playtest::GameRun {
         for (int i = 0; i < limit; ++i) {
             if (done()) return true;
             Frames(1);
-            if (phases.empty() || phases.back() != AppManager::currentGamePhase)
-                phases.push_back(AppManager::currentGamePhase);
+            if (phases.empty() || phases.back() != AppManager::currentGamePhase(world))
+                phases.push_back(AppManager::currentGamePhase(world));
         }
         return done();
     }
     void Launch() {
-        phases.push_back(AppManager::currentGamePhase);
+        phases.push_back(AppManager::currentGamePhase(world));
         ASSERT_TRUE(world.LoadSceneImmediate("Base"));
-        ASSERT_TRUE(RunUntil([this] { return title() != nullptr && !game::AppManager::Instance()->IsFading(); }));
+        ASSERT_TRUE(RunUntil([this] { return title() != nullptr && !game::AppManager::Instance(world)->IsFading(); }));
     }
     game::TitleController* title() { return world.FindObjectOfType<game::TitleController>(); }
     game::SelectController& select() { return *title()->selectController; }
@@ -74,7 +74,7 @@ struct TitleRun : playtest::GameRun {
 
 TEST(TitleFlow, AFirstLaunchGoesFromBaseToTheTitleWithCourseOneBehindIt) {
     TitleRun run;
-    EXPECT_EQ(AppManager::currentGamePhase, GamePhase::Launch);
+    EXPECT_EQ(AppManager::currentGamePhase(run.world), GamePhase::Launch);
     run.Launch();
     EXPECT_EQ(run.phases, (std::vector<GamePhase>{GamePhase::Launch, GamePhase::BeforeTitle, GamePhase::Title}));
     EXPECT_EQ(run.world.activeSceneName(), "Title");
@@ -109,14 +109,14 @@ struct LaunchOn {
         o.headless = true;
         std::string error;
         app::StartApp(world, platform, o, KELVARIN_CONTENT_BUILD_DIR, prefs, presentation, error);
-        phases.push_back(AppManager::currentGamePhase);
+        phases.push_back(AppManager::currentGamePhase(world));
         world.LoadSceneImmediate("Base");
         for (int i = 0; i < 120; ++i) {
             world.Tick(presentation->BeginFrame(1.0 / 60.0));
-            if (phases.back() != AppManager::currentGamePhase) phases.push_back(AppManager::currentGamePhase);
+            if (phases.back() != AppManager::currentGamePhase(world)) phases.push_back(AppManager::currentGamePhase(world));
         }
     }
-    game::Data& data() { return *AppManager::Instance()->Data; }
+    game::Data& data() { return *AppManager::Instance(world)->Data; }
     game::TitleController* title() { return world.FindObjectOfType<game::TitleController>(); }
 };
 
@@ -219,9 +219,9 @@ TEST(TitleFlow, TheGroundFollowsTheBackdropCourseOnlyWhenThisDevicesNameWasRecor
             for (int c = 0; c < 30; ++c) run.data().SetCourseUnlock(c);
             // A launch forgets the recorded name, so it is recorded on the way to the title.
             ASSERT_TRUE(run.world.LoadSceneImmediate("Base"));
-            ASSERT_TRUE(run.RunUntil([] { return AppManager::currentGamePhase == GamePhase::BeforeTitle; }));
+            ASSERT_TRUE(run.RunUntil([&] { return AppManager::currentGamePhase(run.world) == GamePhase::BeforeTitle; }));
             run.data().SetAndSaveDeviceNameAndBGLiteFlag(recorded, 0, false);
-            ASSERT_TRUE(run.RunUntil([&] { return run.title() != nullptr && !AppManager::Instance()->IsFading(); }));
+            ASSERT_TRUE(run.RunUntil([&] { return run.title() != nullptr && !AppManager::Instance(run.world)->IsFading(); }));
             const int c = run.title()->backgroundCourse();
             if (c < 20) continue;
             seen = true;
@@ -248,7 +248,7 @@ TEST(TitleFlow, TheLevelGridShowsLocksStarsAndBestStrokesFromTheSave) {
     run.Launch();
     run.title()->OnClickPlayButton();
     run.Frames(2);
-    EXPECT_EQ(AppManager::currentGamePhase, GamePhase::LevelSelect);
+    EXPECT_EQ(AppManager::currentGamePhase(run.world), GamePhase::LevelSelect);
     const auto& buttons = run.select().buttons();
     ASSERT_EQ(buttons.size(), 100u);
     struct Row {
@@ -277,7 +277,7 @@ TEST(TitleFlow, TheLevelGridShowsLocksStarsAndBestStrokesFromTheSave) {
     // A locked course takes no tap.
     buttons[3]->buttonLevel->Press();
     run.Frames(60);
-    EXPECT_EQ(AppManager::currentGamePhase, GamePhase::LevelSelect);
+    EXPECT_EQ(AppManager::currentGamePhase(run.world), GamePhase::LevelSelect);
     EXPECT_EQ(run.world.activeSceneName(), "Title");
 }
 
@@ -299,7 +299,7 @@ TEST(TitleFlow, WithEveryCourseClearedTheTotalStrokesLineShowsTheirSum) {
     // the grid has found everything cleared, the next opening shows the top.
     EXPECT_FLOAT_EQ(run.select().scrollbarLevelSelect->value(), 0.0f);
     run.world.Find("TitleUI/SafeArea/DialogLevelSelect/Card/ButtonClose")->GetComponent<engine::Button>()->Press();
-    EXPECT_EQ(AppManager::currentGamePhase, GamePhase::Title);
+    EXPECT_EQ(AppManager::currentGamePhase(run.world), GamePhase::Title);
     run.Frames(2);
     run.title()->OnClickPlayButton();
     run.Frames(2);
@@ -319,29 +319,29 @@ TEST(TitleFlow, TitleToCourseOneToClearAndBackKeepsTheCourseAndThePhases) {
     run.data().SetCourseUnlock(1);
     run.Launch();
     run.title()->OnClickPlayButton();
-    EXPECT_EQ(AppManager::currentGamePhase, GamePhase::LevelSelect);
+    EXPECT_EQ(AppManager::currentGamePhase(run.world), GamePhase::LevelSelect);
     run.Frames(2);
     engine::Scrollbar& bar = *run.select().scrollbarLevelSelect;
     bar.SetValue(0.4f);
-    run.phases = {AppManager::currentGamePhase};
+    run.phases = {AppManager::currentGamePhase(run.world)};
     run.select().buttons()[0]->buttonLevel->Press();
-    EXPECT_EQ(AppManager::currentSelectLevel, 0);
-    EXPECT_EQ(AppManager::currentGamePhase, GamePhase::GameReady);
+    EXPECT_EQ(AppManager::currentSelectLevel(run.world), 0);
+    EXPECT_EQ(AppManager::currentGamePhase(run.world), GamePhase::GameReady);
     EXPECT_FLOAT_EQ(run.data().scrollvalueOfLevelSelect, 0.4f);
     // A second tap during the fade, on another course, changes nothing.
     run.select().buttons()[1]->buttonLevel->Press();
-    EXPECT_EQ(AppManager::currentSelectLevel, 0);
+    EXPECT_EQ(AppManager::currentSelectLevel(run.world), 0);
     ASSERT_TRUE(run.RunUntil([&] {
-        return run.world.FindObjectOfType<game::GameController>() != nullptr && !AppManager::Instance()->IsFading();
+        return run.world.FindObjectOfType<game::GameController>() != nullptr && !AppManager::Instance(run.world)->IsFading();
     }));
     EXPECT_EQ(run.gc().levelNum, 0);
     ASSERT_TRUE(run.Shoot({{0, *power}}));
     EXPECT_TRUE(run.gc().flagGameClear);
-    EXPECT_EQ(AppManager::currentGamePhase, GamePhase::GameClear);
+    EXPECT_EQ(AppManager::currentGamePhase(run.world), GamePhase::GameClear);
     run.gc().OnClickExit(true);
-    ASSERT_TRUE(run.RunUntil([&] { return run.title() != nullptr && !AppManager::Instance()->IsFading(); }));
+    ASSERT_TRUE(run.RunUntil([&] { return run.title() != nullptr && !AppManager::Instance(run.world)->IsFading(); }));
     EXPECT_EQ(run.world.activeSceneName(), "Title");
-    EXPECT_EQ(AppManager::currentSelectLevel, 0);
+    EXPECT_EQ(AppManager::currentSelectLevel(run.world), 0);
     EXPECT_EQ(run.phases.front(), GamePhase::LevelSelect);
     EXPECT_EQ(run.phases.back(), GamePhase::Title);
     const std::vector<GamePhase> through{GamePhase::GameReady, GamePhase::GamePlay, GamePhase::GameClear};
@@ -365,10 +365,10 @@ TEST(TitleFlow, NextAfterTheLastCourseAndExitFromThePauseMenuGoBackToTheTitle) {
         } else {
             run.gc().OnClickExit(false);
         }
-        ASSERT_TRUE(run.RunUntil([&] { return run.title() != nullptr && !AppManager::Instance()->IsFading(); }));
+        ASSERT_TRUE(run.RunUntil([&] { return run.title() != nullptr && !AppManager::Instance(run.world)->IsFading(); }));
         EXPECT_FALSE(run.world.quitRequested());
-        EXPECT_EQ(AppManager::currentGamePhase, GamePhase::Title);
-        EXPECT_EQ(AppManager::currentSelectLevel, fromLastCourse ? 99 : 4);
+        EXPECT_EQ(AppManager::currentGamePhase(run.world), GamePhase::Title);
+        EXPECT_EQ(AppManager::currentSelectLevel(run.world), fromLastCourse ? 99 : 4);
     }
 }
 

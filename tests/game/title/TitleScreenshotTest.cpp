@@ -44,7 +44,7 @@ using engine::Vec4;
 struct Window : playtest::AppWindow {
     explicit Window(const char* lang = "en") : AppWindow(lang) {}
     bool Open() { return Start(); }
-    game::Data& data() { return *game::AppManager::Instance()->Data; }
+    game::Data& data() { return *game::AppManager::Instance(world)->Data; }
     // The pixel rectangle of a UI element, its top left counted from the bitmap's top row.
     glyphtest::Region RegionOf(const engine::Bitmap& b, const char* path) {
         engine::GameObject* go = world.Find(path);
@@ -213,7 +213,7 @@ const Screen kScreens[] = {
     {"cannot_play",
      [](Window& win, game::TitleController& tc) {
          win.world.Find("TitleUI/SafeArea/DialogHelp/Card/ButtonClose")->GetComponent<engine::Button>()->Press();
-         game::AppManager* app = game::AppManager::Instance();
+         game::AppManager* app = game::AppManager::Instance(win.world);
          app->UmpMng = &app->gameObject().AddComponent<RefusingConsent>();
          app->ReclaimConsentCallback();
          tc.OnClickPlayButton();
