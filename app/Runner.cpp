@@ -9,19 +9,14 @@
 #include <iostream>
 #include <sstream>
 
-#include "app/Presentation.h"
 #include "app/SaveCommands.h"
-#include "app/Scenes.h"
+#include "app/ShowcaseScenes.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneDump.h"
 #include "engine/core/World.h"
-#include "engine/physics/PhysicsComponents.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "game/boot/Boot.h"
 #include "game/play/PlaySession.h"
 #include "game/play/ShotBot.h"
-#include "game/player/Data.h"
-#include "game/shell/AppManager.h"
-#include "game/shell/AppServices.h"
 
 namespace app {
 
@@ -81,34 +76,6 @@ private:
     struct sigaction oldTerm_ {};
 };
 
-// What the game scene needs of this run: the store links, how links open (a headless
-// run records them, see Run), whether a damaged course ends the run (nothing to go back to
-// when it started in "Game"), the chosen course and ball.
-game::PlaySession& PrepareGameSession(engine::World& world, engine::Platform& platform, const RunnerOptions& o,
-                                      const std::string& scene) {
-    game::PlaySession& session = world.AddSystem<game::PlaySession>();
-    session.LoadLinks(world.resources());
-    session.openURL = [&platform](const std::string& url) { return platform.OpenURL(url); };
-    session.exitOnCourseError = scene == "Game";
-    if (o.level) game::AppManager::currentSelectLevel(world) = *o.level - 1;
-    if (o.ball) {
-        if (game::AppManager* app = game::AppManager::Instance(world); app != nullptr && app->Data != nullptr) {
-            app->Data->SetBallSelectNum(*o.ball);
-        }
-    }
-    return session;
-}
-
-// The bot plays in the first scene; without --frames it stops itself after ten minutes of play.
-void StartShotBot(engine::World& world, const RunnerOptions& o) {
-    if (!o.shots) return;
-    std::string error;
-    auto& bot = world.CreateGameObject("ShotBot").AddComponent<game::ShotBot>();
-    bot.shots = game::ShotBot::ParseShots(*o.shots, error).value_or(std::vector<game::ShotBot::Shot>{});
-    bot.frameLimit = o.frames.value_or(36000);
-    bot.keepRunningUntilFrame = std::max(o.screenshotAt.value_or(0), o.dumpSceneAt.value_or(0)) + 2;
-}
-
 double MsSince(std::chrono::steady_clock::time_point t) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
 }
@@ -124,7 +91,7 @@ bool WriteDump(const engine::World& world, const std::filesystem::path& file) {
 
 std::optional<int> ParseCommandLine(int argc, char** argv, RunnerOptions& o) {
     CLI::App cli{"Kelvarin, a 3-D mini-golf game"};
-    cli.set_version_flag("--version", std::string(KELVARIN_VERSION));
+    cli.set_version_flag("--version", std::string(boot::kVersion));
     std::string screen, safeArea, dumpAt;
     int64_t frames = 0;
     std::vector<std::string> dump, shot;
@@ -215,100 +182,77 @@ int Run(const RunnerOptions& o, const char* argv0) {
     if (o.log) engine::Log::SetEnabled(true);
     engine::Log::EnableFromEnvironment();
 
-    engine::Platform platform(o.platform);
-    // A run without a player opens no browser and touches no clipboard: the calls are recorded.
-    if (o.headless) platform.RecordDesktopCalls();
-    if (o.printSave) return PrintSave(platform.persistentDataPath(), std::cout, std::cerr);
-    if (o.resetSave) return ResetSave(platform.persistentDataPath(), std::cout, std::cerr);
+    if (o.printSave || o.resetSave) {
+        const engine::Platform platform(o.platform);
+        return o.printSave ? PrintSave(platform.persistentDataPath(), std::cout, std::cerr)
+                           : ResetSave(platform.persistentDataPath(), std::cout, std::cerr);
+    }
 
     // The handlers go in before the store opens, so a signal can never find a
     // store that was opened but would not be flushed.
     QuitSignals signals;
-    // The player's store outlives the World (declared first, destroyed last), as the
-    // record the application manager keeps in it outlives every scene.
-    std::unique_ptr<engine::PlayerPrefs> prefs;
+    boot::BootOptions b;
+    b.contentRoot = FindContent(o, argv0);
+    b.platform = o.platform;
+    b.presentation.headless = o.headless;
+    b.presentation.screenshotAt = o.screenshotAt;
+    b.presentation.screenshotFile = o.screenshotFile;
+    b.seed = o.seed;
+    b.checkContent = true;
+    // A run without a player opens no browser and touches no clipboard: the calls are recorded.
+    b.recordDesktopCalls = o.headless;
+    b.firstScene = o.scene.empty() ? kDefaultScene : o.scene;
+    b.exitOnCourseError = b.firstScene == "Game";
+    b.level = o.level;
+    b.ball = o.ball;
+    b.registerMoreScenes = RegisterShowcaseScenes;
+    b.startedAt = o.startedAt;
+    boot::Game game(std::move(b));
+    if (!game.Start()) {
+        std::istringstream lines(game.error());
+        for (std::string line; std::getline(lines, line);) std::cerr << "kelvarin: " << line << '\n';
+        return game.exitCode();
+    }
+    engine::World& world = game.world();
+    // The bot plays in the first scene; without --frames it stops itself after ten minutes of play.
+    if (o.shots) {
+        std::string error;
+        game.StartShotBot(game::ShotBot::ParseShots(*o.shots, error).value_or(std::vector<game::ShotBot::Shot>{}),
+                          o.frames.value_or(game::ShotBot::kFrameLimit),
+                          std::max(o.screenshotAt.value_or(0), o.dumpSceneAt.value_or(0)) + 2);
+    }
 
-    engine::World world(o.seed);
-    world.resources().SetRoot(FindContent(o, argv0));
-    world.AddSystem<engine::PhysicsWorld>();
-    engine::RegisterPhysicsComponents(world.componentRegistry());
-    RegisterScenes(world);
-
-    // Broken start-up data stops the game here with the file named, not later mid-play.
-    const auto problems = world.resources().ValidateAllPrefabs();
-    if (!problems.empty()) {
-        for (const auto& p : problems) std::cerr << "kelvarin: " << p << '\n';
-        return 2;
-    }
-    const std::string scene = o.scene.empty() ? kDefaultScene : o.scene;
-    if (!world.HasScene(scene)) {
-        std::string known;
-        for (const auto& n : world.SceneNames()) known += (known.empty() ? "" : ", ") + n;
-        std::cerr << "kelvarin: --scene: unknown scene '" << scene << "' (known: " << known << ")\n";
-        return 2;
-    }
-    // The window, renderer, input, UI and audio come before any scene, so every component
-    // finds its systems when it wakes.
-    PresentationOptions po;
-    po.headless = o.headless;
-    po.width = o.platform.screenWidth;
-    po.height = o.platform.screenHeight;
-    po.screenshotAt = o.screenshotAt;
-    po.screenshotFile = o.screenshotFile;
-    std::string presentationError;
-    auto presentation = Presentation::Create(world, platform, po, presentationError);
-    if (!presentation) {
-        std::cerr << "kelvarin: " << presentationError << '\n';
-        return 1;
-    }
-    engine::Log::Line("startup", "window, renderer, input, UI and sound systems ready at ", MsSince(o.startedAt),
-                      " ms");
-    // Only a start that passed its checks touches the save, so a failed start is not a first run.
-    std::ostringstream prefsMessages;
-    prefs = OpenPlayerPrefs(platform, prefsMessages);
-    if (!prefsMessages.str().empty()) {
-        presentation->SettleAudio();
-        std::cerr << prefsMessages.str();
-    }
-    game::CreateAppServices(world, *prefs, platform);
-    game::PlaySession& session = PrepareGameSession(world, platform, o, scene);
-    world.LoadSceneImmediate(scene);
-    StartShotBot(world, o);
-    engine::Log::Line("startup", "services and scene \"", scene, "\" ready at ", MsSince(o.startedAt), " ms");
-
-    int64_t frame = 0;
     std::string lastShown;
-    while (!world.quitRequested() && !signals.received() && (!o.frames || frame < *o.frames)) {
+    while (!world.quitRequested() && !signals.received() && (!o.frames || game.frames() < *o.frames)) {
         // A frame draws the scene that was active when it began: scene loads happen at its end.
         const std::string shown = world.activeSceneName();
-        const double frameDt = presentation->BeginFrame(o.fixedDt);
+        const int64_t frame = game.frames();
         const auto frameStart = std::chrono::steady_clock::now();
-        world.Tick(frameDt);
-        if (o.dumpSceneAt && *o.dumpSceneAt == frame) {
-            if (!WriteDump(world, o.dumpSceneFile)) {
-                presentation->SettleAudio();
-                std::cerr << "kelvarin: --dump-scene-at: cannot write " << o.dumpSceneFile.string() << '\n';
-                return 1;
-            }
+        bool dumped = true;
+        const bool shownOk = game.Frame(o.fixedDt, [&] {
+            if (o.dumpSceneAt && *o.dumpSceneAt == frame) dumped = WriteDump(world, o.dumpSceneFile);
+        });
+        if (!dumped) {
+            game.presentation().SettleAudio();
+            std::cerr << "kelvarin: --dump-scene-at: cannot write " << o.dumpSceneFile.string() << '\n';
+            return 1;
         }
-        if (!presentation->EndFrame(frame)) return 1;
+        if (!shownOk) return 1;
         if (shown != lastShown) {
             engine::Log::Line("frame", "first frame of scene \"", shown, "\": frame ", frame, ", shown at ",
                               MsSince(o.startedAt), " ms, drawn in ", MsSince(frameStart), " ms");
             lastShown = shown;
             if (o.exitOnScene && *o.exitOnScene == shown) break;
         }
-        ++frame;
     }
-    world.NotifyApplicationQuit();
-    presentation->SettleAudio();  // the closing messages must reach stderr
-    if (!prefs->Save() && !prefs->readOnly()) {
-        std::cerr << "kelvarin: progress could not be saved in " << platform.persistentDataPath().string() << '\n';
+    if (!game.Shutdown()) {
+        std::cerr << "kelvarin: progress could not be saved in " << game.platform().persistentDataPath().string()
+                  << '\n';
     }
     if (o.printResult) std::cout << game::ShotBot::ResultJson(world) << std::endl;
     std::fflush(stdout);
-    if (session.fatalMessage) {
-        std::cerr << "kelvarin: " << *session.fatalMessage << '\n';
+    if (game.session().fatalMessage) {
+        std::cerr << "kelvarin: " << *game.session().fatalMessage << '\n';
         return 1;
     }
     return 0;

@@ -42,16 +42,6 @@ nlohmann::json FloatJson(float f) {
 
 }  // namespace
 
-std::unique_ptr<engine::PlayerPrefs> OpenPlayerPrefs(const engine::Platform& platform, std::ostream& err) {
-    platform.EnsureFolders();
-    auto file = engine::EncryptedPrefsFile::Open(platform.persistentDataPath());
-    if (file->lockedByOther()) {
-        err << "kelvarin: another kelvarin is using " << platform.persistentDataPath().string()
-            << "; this one will not save progress\n";
-    }
-    return std::make_unique<engine::PlayerPrefs>(std::move(file));
-}
-
 nlohmann::json SaveToJson(const engine::EncryptedPrefsFile& file, const engine::PrefsEntries& entries) {
     nlohmann::json out;
     out["folder"] = file.storePath().parent_path().string();

@@ -1,6 +1,6 @@
-// The game binary's handling of the player's save file: opening it for a run,
-// and the two support commands, --print-save (the decoded store as JSON, touching
-// nothing) and --reset-save (the store set aside so the next start is a first run).
+// The game binary's two support commands for the player's save file: --print-save (the
+// decoded store as JSON, touching nothing) and --reset-save (the store set aside so the
+// next start is a first run).
 #pragma once
 
 #include <filesystem>
@@ -13,10 +13,6 @@
 #include "engine/platform/PlayerPrefs.h"
 
 namespace app {
-
-/// Opens the store in the platform's data folder for this run (creating the folder).
-/// When another process holds it, says so once on `err`; the store then never writes.
-std::unique_ptr<engine::PlayerPrefs> OpenPlayerPrefs(const engine::Platform& platform, std::ostream& err);
 
 /// {"folder", "loadedFrom": "store"|"backup"|"nothing", "problems": [...], "entries":
 /// {key: {"kind": "int"|"float"|"string", "value": ...}}}; floats add "bits" (hex of the

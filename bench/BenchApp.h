@@ -1,6 +1,6 @@
-// The whole application as the binary starts it (presentation, content, scenes, the
-// player's store in a throw-away folder, the application services), for benchmarks
-// that play real scenes headless or in a window.
+// The whole application as the binary starts it (boot::Game: presentation, content,
+// scenes, the player's store in a throw-away folder, the application services and the
+// play session), for benchmarks that play real scenes headless or in a window.
 #pragma once
 
 #include <time.h>
@@ -10,10 +10,10 @@
 #include <memory>
 #include <string>
 
-#include "app/AppStart.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "game/boot/Boot.h"
 
 namespace bench {
 
@@ -37,25 +37,27 @@ struct DataDir {
 
 struct BenchApp {
     DataDir dir;
-    engine::Platform platform;
-    std::unique_ptr<engine::PlayerPrefs> prefs;
-    engine::World world;
-    std::unique_ptr<app::Presentation> presentation;
-    std::string error;  ///< why the presentation could not start (no display)
+    boot::Game instance;
+    engine::World& world = instance.world();
+    boot::Presentation* presentation = nullptr;  ///< null when the start failed (no display)
+    std::string error;                            ///< why the start failed
     int64_t frame = 0;
 
-    static engine::PlatformOptions Options(const std::filesystem::path& d) {
-        engine::PlatformOptions o;
-        o.dataDir = d;
-        o.lang = "en";
+    static boot::BootOptions Options(const std::filesystem::path& d, bool headless) {
+        boot::BootOptions o;
+        o.contentRoot = KELVARIN_CONTENT_BUILD_DIR;
+        o.platform.dataDir = d;
+        o.platform.lang = "en";
+        o.presentation.headless = headless;
         return o;
     }
-    BenchApp(bool headless, const std::string& dataPrefix) : dir(dataPrefix), platform(Options(dir.path)) {
-        app::PresentationOptions o;
-        o.headless = headless;
-        app::StartApp(world, platform, o, KELVARIN_CONTENT_BUILD_DIR, prefs, presentation, error);
+    BenchApp(bool headless, const std::string& dataPrefix) : dir(dataPrefix), instance(Options(dir.path, headless)) {
+        if (instance.Start()) {
+            presentation = &instance.presentation();
+        } else {
+            error = instance.error();
+        }
     }
-    ~BenchApp() { presentation.reset(); }
     /// One frame of 1/60 s.
     void Frame() {
         world.Tick(presentation->BeginFrame(1.0 / 60));

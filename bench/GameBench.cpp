@@ -43,7 +43,6 @@ using bench::ThreadCpuMs;
 struct Game : bench::BenchApp {
     explicit Game(bool headless) : BenchApp(headless, "kelvarin_bench_game_") {
         if (!presentation) return;
-        world.AddSystem<game::PlaySession>();
         game::AppManager::Instance(world)->Data->SetCourseScore(0, 2);  // no first-play help
         world.time().SetTargetFrameRate(-1);
     }

@@ -78,7 +78,6 @@ struct Sample {
 struct Session : bench::BenchApp {
     explicit Session(bool headless) : BenchApp(headless, "kelvarin_bench_session_") {
         if (!presentation) return;
-        world.AddSystem<game::PlaySession>();
     }
     game::AppManager& app() { return *game::AppManager::Instance(world); }
     // The window's events are handled as usual, but the frame lasts 1/60 s of game time

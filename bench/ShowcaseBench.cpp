@@ -16,10 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Presentation.h"
-#include "app/Scenes.h"
+#include "app/ShowcaseScenes.h"
+#include "bench/BenchApp.h"
 #include "engine/core/World.h"
-#include "engine/platform/Platform.h"
 #include "engine/render/RenderSystem.h"
 
 namespace {
@@ -42,24 +41,18 @@ void ShowcaseFrames(benchmark::State& state, bool headless) {
     }
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    engine::Platform platform;
-    engine::World world;
-    app::PresentationOptions o;
-    o.headless = headless;
-    std::string error;
-    auto presentation = app::Presentation::Create(world, platform, o, error);
-    if (!presentation) {
-        state.SkipWithError(error.c_str());
+    bench::DataDir dir("kelvarin_bench_showcase_");
+    boot::BootOptions o = bench::BenchApp::Options(dir.path, headless);
+    o.registerMoreScenes = app::RegisterShowcaseScenes;
+    boot::Game game(std::move(o));
+    if (!game.Start()) {
+        state.SkipWithError(game.error().c_str());
         return;
     }
-    app::RegisterScenes(world);
+    engine::World& world = game.world();
     world.LoadSceneImmediate("UIShowcaseLoad");
     world.time().SetTargetFrameRate(-1);  // no pacing: the figure is the work of a frame
-    int64_t frame = 0;
-    for (int i = 0; i < 10; ++i) {
-        world.Tick(presentation->BeginFrame(1.0 / 60));
-        presentation->EndFrame(frame++);
-    }
+    for (int i = 0; i < 10; ++i) game.Frame();
     std::vector<double> ms;
     double drawCalls = 0;
     // CPU of the whole process, the software renderer's threads included.
@@ -72,8 +65,7 @@ void ShowcaseFrames(benchmark::State& state, bool headless) {
     const double cpuStart = processCpu();
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        world.Tick(presentation->BeginFrame(1.0 / 60));
-        presentation->EndFrame(frame++);
+        game.Frame();
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
         drawCalls += world.GetSystem<engine::RenderSystem>()->stats().drawCalls;
     }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "tools/course/CoursePlay.h"
 #include "tools/course/CourseSolver.h"
 
 namespace {
@@ -51,7 +52,7 @@ void BM_Play(benchmark::State& state) {
     const int level = state.range(0) == 1 ? 1 : 21;
     int64_t frames = 0;
     for (auto _ : state) {
-        const auto o = CourseSolver::Play(KELVARIN_CONTENT_BUILD_DIR, scratch, level, shots);
+        const auto o = CoursePlay::Play(KELVARIN_CONTENT_BUILD_DIR, scratch, level, shots);
         frames += o.frames;
     }
     fs::remove_all(scratch);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include "engine/core/Log.h"
 
@@ -68,10 +69,21 @@ bool IsCjk(char32_t c) {
            (c >= 0xFF00 && c <= 0xFFEF);
 }
 
+// SDL_ttf keeps one FreeType library for the whole process, and FreeType allows faces to be
+// made and freed on it from one thread at a time; each face is then used only by the
+// FontLibrary that opened it. Worlds on several threads (the solver's workers) each have a
+// FontLibrary, so the engine's start and stop, the font lookups and every open and close
+// take this lock.
+std::mutex& FontEngineLock() {
+    static std::mutex lock;
+    return lock;
+}
+
 // The family's best match first (for Latin text), then the best Japanese-capable
 // fonts, so a mixed string draws each script with a font made for it.
 std::vector<std::string> FontconfigChain(const std::string& family) {
     std::vector<std::string> files;
+    const std::lock_guard lock(FontEngineLock());
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (!config) return files;
     const std::string base = family.empty() ? std::string("sans-serif") : family;
@@ -108,11 +120,15 @@ uint64_t Key(size_t chain, char32_t cp, int size) {
 }  // namespace
 
 FontLibrary::FontLibrary() {
-    ttfReady_ = TTF_WasInit() > 0 || TTF_Init() == 0;
+    const std::lock_guard lock(FontEngineLock());
+    // Counted: every library starts the engine and stops it again, so one that goes first
+    // never pulls the engine from under the faces another still has open.
+    ttfReady_ = TTF_Init() == 0;
     if (!ttfReady_) Log::Line("ui", "font engine failed to start: ", TTF_GetError());
 }
 
 FontLibrary::~FontLibrary() {
+    const std::lock_guard lock(FontEngineLock());
     for (auto& [name, c] : chains_) {
         for (TTF_Font* f : c.fonts) {
             if (f) TTF_CloseFont(f);
@@ -148,6 +164,7 @@ TTF_Font* FontLibrary::FontAt(Chain& c, size_t i, int sizePx) {
     if (!ttfReady_ || i >= c.files.size()) return nullptr;
     if (!c.tried[i]) {
         c.tried[i] = true;
+        const std::lock_guard lock(FontEngineLock());
         c.fonts[i] = TTF_OpenFont(c.files[i].c_str(), 16);
         if (!c.fonts[i]) Log::Line("ui", "cannot open font ", c.files[i], ": ", TTF_GetError());
     }

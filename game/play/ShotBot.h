@@ -35,9 +35,12 @@ public:
     /// The play's state as one JSON line: {"level":N,"phase":...,"hits":...,"hitsResult":...,"stars":...,"frames":...}.
     static std::string ResultJson(engine::World& world);
 
+    /// Ten minutes of play at 60 frames a second: a run still going then is a hung course.
+    static constexpr int64_t kFrameLimit = 36000;
+
     std::vector<Shot> shots;
     /// The run ends at this frame whatever the play does.
-    int64_t frameLimit = 36000;
+    int64_t frameLimit = kFrameLimit;
     /// Once done, the run goes on to this frame (a screenshot or dump that is due later).
     int64_t keepRunningUntilFrame = 0;
 

@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "app/DemoReport.h"
-#include "app/Scenes.h"
+#include "app/ShowcaseScenes.h"
 #include "engine/core/World.h"
+#include "game/boot/GameScenes.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -32,7 +33,8 @@ struct DemoRun {
 DemoRun RunDemo(engine::World& world) {
     auto& physics = world.AddSystem<engine::PhysicsWorld>();
     engine::RegisterPhysicsComponents(world.componentRegistry());
-    RegisterScenes(world);
+    boot::RegisterGameScenes(world, "test");
+    RegisterShowcaseScenes(world);
     EXPECT_TRUE(world.LoadSceneImmediate("Demo"));
     DemoRun run;
     const engine::Rigidbody* ball = world.Find("Ball")->GetComponent<engine::Rigidbody>();

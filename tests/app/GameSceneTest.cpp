@@ -12,10 +12,7 @@
 #include <set>
 #include <string>
 
-#include "app/AppStart.h"
-#include "app/Presentation.h"
 #include "app/SaveCommands.h"
-#include "app/Scenes.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -23,6 +20,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/RenderSystem.h"
+#include "game/boot/Boot.h"
 #include "game/play/GameController.h"
 #include "game/play/PlaySession.h"
 #include "game/play/ShotBot.h"
@@ -167,33 +165,24 @@ TEST_F(GameBinary, WindowShowsBallViewCourseViewAndClearPanel) {
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     {
-        engine::PlatformOptions po;
-        po.dataDir = dir / "data";
-        po.lang = "en";
-        engine::Platform platform(po);
-        std::unique_ptr<engine::PlayerPrefs> prefs;
-        engine::World world;
-        std::unique_ptr<app::Presentation> presentation;
-        std::string error;
-        ASSERT_TRUE(app::StartApp(world, platform, app::PresentationOptions{}, KELVARIN_CONTENT_BUILD_DIR, prefs,
-                                  presentation, error))
-            << error;
+        boot::BootOptions bo;
+        bo.contentRoot = KELVARIN_CONTENT_BUILD_DIR;
+        bo.platform.dataDir = dir / "data";
+        bo.platform.lang = "en";
+        boot::Game app(std::move(bo));
+        ASSERT_TRUE(app.Start()) << app.error();
+        engine::World& world = app.world();
         game::AppManager::Instance(world)->Data->SetCourseScore(0, 2);
         game::AppManager::currentSelectLevel(world) = 1;
         ASSERT_TRUE(world.LoadSceneImmediate("Game"));
         auto* render = world.GetSystem<engine::RenderSystem>();
         auto* input = world.GetSystem<engine::Input>();
-        int64_t frame = 0;
         auto frames = [&](int n) {
-            for (int i = 0; i < n; ++i) {
-                world.Tick(presentation->BeginFrame(1.0 / 60.0));
-                presentation->EndFrame(frame++);
-            }
+            for (int i = 0; i < n; ++i) app.Frame();
         };
         auto capture = [&](const char* name) {
-            world.Tick(presentation->BeginFrame(1.0 / 60.0));
-            auto shot = render->CaptureScreen();
-            presentation->EndFrame(frame++);
+            std::optional<engine::Bitmap> shot;
+            app.Frame(1.0 / 60.0, [&] { shot = render->CaptureScreen(); });
             if (shot) engine::WriteFileBytes(dir / name, engine::EncodePng(*shot));
             return shot;
         };

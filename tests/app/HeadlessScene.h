@@ -1,5 +1,6 @@
-// A game scene run headless with the real presentation systems (null window, GPU
-// and sound), driven by injected pointer events as a player's clicks would be.
+// A scene of the game binary (the showcases too) run headless through the game's own
+// start-up (null window, GPU and sound), driven by injected pointer events as a player's
+// clicks would be.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,34 +8,35 @@
 #include <memory>
 #include <string>
 
-#include "app/Presentation.h"
-#include "app/Scenes.h"
+#include "app/ShowcaseScenes.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Text.h"
+#include "game/boot/Boot.h"
+#include "tests/game/play/GameSceneFixture.h"
 
 struct HeadlessScene : ::testing::Test {
-    engine::Platform platform;
-    engine::World world;
-    std::unique_ptr<app::Presentation> presentation;
+    playtest::TempDir dir;
+    boot::Game app{Options(dir.path() / "data")};
+    engine::World& world = app.world();
     engine::Input* input = nullptr;
 
-    /// Builds the presentation and opens the scene, then runs two frames so it has laid itself out.
+    static boot::BootOptions Options(const std::filesystem::path& dataDir) {
+        boot::BootOptions o = playtest::HeadlessIn(dataDir);
+        o.platform.lang.reset();  // the platform's own language, as a player's run has it
+        o.registerMoreScenes = app::RegisterShowcaseScenes;
+        return o;
+    }
+    /// Starts the game and opens the scene, then runs two frames so it has laid itself out.
     void Open(const char* scene) {
-        app::PresentationOptions o;
-        o.headless = true;
-        std::string error;
-        presentation = app::Presentation::Create(world, platform, o, error);
-        ASSERT_TRUE(presentation) << error;
-        world.resources().SetRoot(KELVARIN_CONTENT_BUILD_DIR);
-        app::RegisterScenes(world);
+        ASSERT_TRUE(app.Start()) << app.error();
         ASSERT_TRUE(world.LoadSceneImmediate(scene));
         input = world.GetSystem<engine::Input>();
         Frames(2);
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) world.Tick(presentation->BeginFrame(1.0 / 60.0));
+        for (int i = 0; i < n; ++i) app.Frame();
     }
     /// The string of the Text at a path, or "<missing>".
     std::string TextAt(const char* path) {

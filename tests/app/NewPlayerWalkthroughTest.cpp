@@ -14,8 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AppStart.h"
-#include "app/Presentation.h"
+#include "game/boot/Boot.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -63,10 +62,12 @@ private:
     fs::path path_;
 };
 
-engine::PlatformOptions On(const fs::path& dataDir) {
-    engine::PlatformOptions o;
-    o.dataDir = dataDir;
-    o.lang = "en";
+boot::BootOptions On(const fs::path& dataDir) {
+    boot::BootOptions o;
+    o.contentRoot = KELVARIN_CONTENT_BUILD_DIR;
+    o.platform.dataDir = dataDir;
+    o.platform.lang = "en";
+    o.presentation.headless = true;
     return o;
 }
 
@@ -83,28 +84,19 @@ std::vector<game::ShotBot::Shot> StoredSolution(int courseNumber) {
     return {};
 }
 
-// One run of the application as the game binary starts it, with the store declared
-// before the World and the presentation after it.
+// One run of the application as the game binary starts it.
 struct AppRun {
-    engine::Platform platform;
-    std::unique_ptr<engine::PlayerPrefs> prefs;
-    engine::World world;
-    std::unique_ptr<app::Presentation> presentation;
+    boot::Game app;
+    engine::World& world = app.world();
     engine::Input* input = nullptr;
 
-    explicit AppRun(const fs::path& dataDir) : platform(On(dataDir)) {
-        // A new process starts with the phase and course of a fresh launch.
-        AppManager::currentGamePhase(world) = GamePhase::Launch;
-        AppManager::currentSelectLevel(world) = 0;
-        app::PresentationOptions o;
-        o.headless = true;
-        std::string error;
-        EXPECT_TRUE(app::StartApp(world, platform, o, KELVARIN_CONTENT_BUILD_DIR, prefs, presentation, error)) << error;
+    explicit AppRun(const fs::path& dataDir) : app(On(dataDir)) {
+        EXPECT_TRUE(app.Start()) << app.error();
         input = world.GetSystem<engine::Input>();
     }
 
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) world.Tick(presentation->BeginFrame(1.0 / 60.0));
+        for (int i = 0; i < n; ++i) app.Frame();
     }
     bool RunUntil(const std::function<bool()>& done, int limit = 1200) {
         for (int i = 0; i < limit && !done(); ++i) Frames(1);
@@ -155,8 +147,7 @@ struct AppRun {
     void Quit() {
         world.Quit();
         Frames(1);
-        world.NotifyApplicationQuit();
-        EXPECT_TRUE(prefs->Save());
+        EXPECT_TRUE(app.Shutdown());
     }
 };
 

@@ -1,145 +1,18 @@
 #include "tools/course/CourseSolver.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cmath>
+#include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
-#include <map>
-#include <nlohmann/json.hpp>
+#include <mutex>
 #include <sstream>
+#include <thread>
 
-#include "app/Presentation.h"
-#include "app/Scenes.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/World.h"
-#include "engine/physics/PhysicsComponents.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/platform/Platform.h"
-#include "engine/platform/PlayerPrefs.h"
-#include "game/play/Ball.h"
-#include "game/play/GameController.h"
-#include "game/play/PlaySession.h"
-#include "game/play/StartPiece.h"
-#include "game/shell/AppManager.h"
-#include "game/shell/AppServices.h"
-#include "tools/course/ScratchDir.h"
+#include "tools/course/CoursePlay.h"
 #include "tools/course/ShotSearch.h"
 #include "tools/course/SolutionFile.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// The bot's own cap (ten minutes of play); a run still going then is a hung course.
-constexpr int64_t kFrameLimit = 36000;
-
-std::string PhaseName(game::GamePhase p) {
-    switch (p) {
-        case game::GamePhase::GameClear:
-            return "GameClear";
-        case game::GamePhase::GameOver:
-            return "GameOver";
-        case game::GamePhase::GamePlay:
-            return "GamePlay";
-        default:
-            return "Other";
-    }
-}
-
-std::string Quote(const std::string& s) { return "'" + s + "'"; }
-
-}  // namespace
-
-CourseSolver::Outcome CourseSolver::Play(const fs::path& contentDir, const fs::path& dataDir, int level,
-                                         const Shots& shots) {
-    return Play(contentDir, dataDir, level, shots, FrameObserver());
-}
-
-CourseSolver::Outcome CourseSolver::Play(const fs::path& contentDir, const fs::path& dataDir, int level,
-                                         const Shots& shots, const FrameObserver& observe) {
-    Outcome out;
-    engine::PlatformOptions po;
-    po.dataDir = dataDir;
-    po.lang = "en";
-    engine::Platform platform(po);
-    engine::PlayerPrefs prefs;
-    std::unique_ptr<app::Presentation> presentation;
-    {
-        engine::World world(0);
-        // The same start-up order as the game binary's, so the two play alike.
-        world.resources().SetRoot(contentDir);
-        world.AddSystem<engine::PhysicsWorld>();
-        engine::RegisterPhysicsComponents(world.componentRegistry());
-        app::RegisterScenes(world);
-        app::PresentationOptions o;
-        o.headless = true;
-        std::string error;
-        presentation = app::Presentation::Create(world, platform, o, error);
-        if (!presentation) {
-            out.phase = "Error";
-            return out;
-        }
-        game::CreateAppServices(world, prefs, platform);
-        game::PlaySession& session = world.AddSystem<game::PlaySession>();
-        session.LoadLinks(world.resources());
-        session.exitOnCourseError = true;
-        game::AppManager::currentSelectLevel(world) = level - 1;
-        world.LoadSceneImmediate("Game");
-        auto& bot = world.CreateGameObject("ShotBot").AddComponent<game::ShotBot>();
-        bot.shots = shots;
-        bot.frameLimit = kFrameLimit;
-        bot.keepRunningUntilFrame = 2;
-        int64_t frame = 0;
-        while (!world.quitRequested() && frame < kFrameLimit) {
-            world.Tick(presentation->BeginFrame(1.0 / 60.0));
-            presentation->EndFrame(frame);
-            ++frame;
-            if (const game::GameController* gc = world.FindObjectOfType<game::GameController>();
-                gc != nullptr && gc->myBall != nullptr) {
-                const engine::Vec3 p = gc->myBall->transform().position();
-                out.finite = out.finite && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-            }
-            if (observe && !observe(world, bot)) break;
-        }
-        out.shotsDone = bot.shotsDone();
-        const game::GameController* gc = world.FindObjectOfType<game::GameController>();
-        out.phase = session.fatalMessage ? "Error" : PhaseName(game::AppManager::currentGamePhase(world));
-        out.hits = gc != nullptr && gc->startPiece != nullptr ? gc->startPiece->hits : 0;
-        out.stars = gc != nullptr && gc->flagGameClear ? gc->GetStarCount() : 0;
-        if (gc != nullptr && gc->myBall != nullptr) out.ball = gc->myBall->transform().position();
-        out.frames = world.time().frameCount();
-        presentation.reset();
-    }
-    return out;
-}
-
-CourseSolver::Outcome CourseSolver::PlayBinary(const fs::path& gameBinary, const fs::path& contentDir, int level,
-                                               const Shots& shots) {
-    Outcome out;
-    out.phase = "Error";
-    ScratchDir dir;
-    const fs::path result = dir.path() / "result.json";
-    const std::string cmd =
-        Quote(gameBinary.string()) + " --headless --scene Game --level " + std::to_string(level) + " --content-dir " +
-        Quote(contentDir.string()) + " --data-dir " + Quote((dir.path() / "data").string()) + " --shots " +
-        Quote(SolutionFile::ShotsText(shots)) + " --print-result >" + Quote(result.string()) + " 2>/dev/null";
-    const int status = std::system(cmd.c_str());
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return out;
-    std::ifstream in(result);
-    std::string line;
-    std::getline(in, line);
-    const auto j = nlohmann::json::parse(line, nullptr, false);
-    if (!j.is_object()) return out;
-    out.phase = j.value("phase", "Error");
-    out.hits = j.value("hits", 0);
-    out.stars = j.value("stars", 0);
-    out.frames = j.value("frames", int64_t(0));
-    return out;
-}
 
 CourseSolver::Report CourseSolver::Solve(int level, const Options& options) {
     Report r;
@@ -178,7 +51,7 @@ CourseSolver::Report CourseSolver::Solve(int level, const Options& options) {
     r.plays = search.plays();
     r.seconds = search.seconds();
     if (!options.gameBinary.empty()) {
-        const Outcome check = PlayBinary(options.gameBinary, options.contentDir, level, r.shots);
+        const Outcome check = CoursePlay::PlayBinary(options.gameBinary, options.contentDir, level, r.shots);
         if (!check.cleared() || check.hits != r.strokes || check.stars != 3) {
             r.error = "the game binary does not confirm the solution (" + check.phase + " in " +
                       std::to_string(check.hits) + ")";
@@ -228,70 +101,44 @@ std::string CourseSolver::ReportLine(const Report& r) {
     return buf;
 }
 
-int CourseSolver::SolveAll(const std::vector<int>& levels, const Options& options, std::ostream& out,
-                           std::ostream& err) {
+int CourseSolver::SolveAll(const std::vector<int>& levels, const Options& options, std::ostream& out) {
     return ReportEach(
         levels, options.jobs,
         [&](int level) {
             const Report r = Solve(level, options);
             return std::pair{ReportLine(r), r.solved};
         },
-        out, err);
+        out);
 }
 
-int CourseSolver::ReportEach(const std::vector<int>& levels, int jobs, const CourseReport& report, std::ostream& out,
-                             std::ostream& err) {
-    // Children write with one fwrite each, so their lines do not interleave.
-    out.flush();
-    const int failures = ForEachCourse(
-        levels, jobs,
-        [&](int level) {
-            const auto [text, ok] = report(level);
-            const std::string line = text + "\n";
-            std::fwrite(line.data(), 1, line.size(), stdout);
-            return ok;
-        },
-        err);
+int CourseSolver::ReportEach(const std::vector<int>& levels, int jobs, const CourseReport& report,
+                             std::ostream& out) {
+    std::mutex outLock;
+    const int failures = ForEachCourse(levels, jobs, [&](int level) {
+        const auto [text, ok] = report(level);
+        // One course's text goes out whole, as soon as it is known, so a long run shows progress.
+        const std::lock_guard lock(outLock);
+        out << text << '\n' << std::flush;
+        return ok;
+    });
     return failures == 0 ? 0 : 1;
 }
 
-int CourseSolver::ForEachCourse(const std::vector<int>& levels, int jobs, const std::function<bool(int)>& child,
-                                std::ostream& err) {
-    std::map<pid_t, int> running;
-    int failures = 0;
-    size_t nextLevel = 0;
-    auto reap = [&] {
-        int status = 0;
-        const pid_t pid = ::wait(&status);
-        if (pid <= 0) return false;
-        const int level = running[pid];
-        running.erase(pid);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            ++failures;
-            if (WIFSIGNALED(status)) err << "course " << level << ": crashed (signal " << WTERMSIG(status) << ")\n";
+int CourseSolver::ForEachCourse(const std::vector<int>& levels, int jobs, const std::function<bool(int)>& work) {
+    // Each worker takes the next course until none is left. A course that crashes takes the
+    // whole run down with it; that is a fault to fix in the game, and the run fails as it should.
+    std::atomic<size_t> next{0};
+    std::atomic<int> failures{0};
+    auto worker = [&] {
+        for (size_t i = next++; i < levels.size(); i = next++) {
+            if (!work(levels[i])) ++failures;
         }
-        return true;
     };
-    while (nextLevel < levels.size() || !running.empty()) {
-        if (nextLevel < levels.size() && int(running.size()) < std::max(1, jobs)) {
-            const int level = levels[nextLevel++];
-            std::fflush(nullptr);
-            const pid_t pid = ::fork();
-            if (pid == 0) {
-                const bool ok = child(level);
-                std::fflush(nullptr);
-                ::_exit(ok ? 0 : 1);
-            }
-            if (pid < 0) {
-                err << "course " << level << ": cannot start a child process\n";
-                ++failures;
-                continue;
-            }
-            running[pid] = level;
-            continue;
-        }
-        if (!reap()) break;
-    }
+    const size_t count = std::min(levels.size(), size_t(std::max(1, jobs)));
+    std::vector<std::thread> threads;
+    for (size_t t = 1; t < count; ++t) threads.emplace_back(worker);
+    worker();
+    for (auto& t : threads) t.join();
     return failures;
 }
 

@@ -76,12 +76,12 @@ std::string MarginCheck::ReportText(const Report& r) {
     return text;
 }
 
-int MarginCheck::RunAll(const std::vector<int>& levels, const Options& options, std::ostream& out, std::ostream& err) {
+int MarginCheck::RunAll(const std::vector<int>& levels, const Options& options, std::ostream& out) {
     return CourseSolver::ReportEach(
         levels, options.jobs,
         [&](int level) {
             const Report r = Run(level, options);
             return std::pair{ReportText(r), r.ok()};
         },
-        out, err);
+        out);
 }

@@ -36,6 +36,6 @@ public:
     static Report Run(int level, const Options& options);
     /// One line: the measured margins, the stated ones when they differ, and the verdict.
     static std::string ReportText(const Report& r);
-    /// Measures every course of `levels` in child processes; 0 when all are ok, else 1.
-    static int RunAll(const std::vector<int>& levels, const Options& options, std::ostream& out, std::ostream& err);
+    /// Measures every course of `levels` on `options.jobs` worker threads; 0 when all are ok, else 1.
+    static int RunAll(const std::vector<int>& levels, const Options& options, std::ostream& out);
 };

@@ -10,6 +10,7 @@
 #include "game/play/Ball.h"
 #include "game/play/GameController.h"
 #include "tools/course/CourseTool.h"
+#include "tools/course/CoursePlay.h"
 #include "tools/course/ScratchDir.h"
 
 namespace fs = std::filesystem;
@@ -131,7 +132,7 @@ RobustnessRun::Report RobustnessRun::Run(int level, const Options& options) {
             }
             return true;
         };
-        const CourseSolver::Outcome o = CourseSolver::Play(options.contentDir, scratch.path(), level, shots, observe);
+        const PlayOutcome o = CoursePlay::Play(options.contentDir, scratch.path(), level, shots, observe);
         ++r.plays;
         if (o.phase == "Error") {
             r.problems.push_back("the course cannot be played (the game scene reports an error)");
@@ -178,13 +179,12 @@ std::string RobustnessRun::ReportText(const Report& r) {
     return text;
 }
 
-int RobustnessRun::RunAll(const std::vector<int>& levels, const Options& options, std::ostream& out,
-                          std::ostream& err) {
+int RobustnessRun::RunAll(const std::vector<int>& levels, const Options& options, std::ostream& out) {
     return CourseSolver::ReportEach(
         levels, options.jobs,
         [&](int level) {
             const Report r = Run(level, options);
             return std::pair{ReportText(r), r.ok()};
         },
-        out, err);
+        out);
 }

@@ -2,7 +2,8 @@
 // yaw, any strength) through the real game scene, headless, restarting the course on a
 // clear or a game over as Retry does, and reports what a course must never do: crash,
 // put the ball at a position that is not a finite number, or keep it rolling longer than
-// the rest limit after a stroke. Each course runs in its own child process.
+// the rest limit after a stroke. Courses run side by side on worker threads, each play in a
+// World of its own.
 #pragma once
 
 #include <cstdint>
@@ -41,5 +42,5 @@ public:
     /// The one-line summary of a report (problems follow on their own lines).
     static std::string ReportText(const Report& r);
     /// Runs every level, `options.jobs` at a time; exit code 0 when no course had a problem.
-    static int RunAll(const std::vector<int>& levels, const Options& options, std::ostream& out, std::ostream& err);
+    static int RunAll(const std::vector<int>& levels, const Options& options, std::ostream& out);
 };

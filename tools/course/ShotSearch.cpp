@@ -7,6 +7,7 @@
 
 #include "game/courses/CourseMakeController.h"
 #include "tools/course/CourseTool.h"
+#include "tools/course/CoursePlay.h"
 #include "tools/course/ScratchDir.h"
 
 namespace fs = std::filesystem;
@@ -71,32 +72,32 @@ const std::vector<float> kPowerSteps = {0.05f, 0.1f, 0.25f, 0.5f, 1.0f};
 
 // One node of the search: the shots that lead to a resting ball, and where it rests.
 struct Node {
-    CourseSolver::Shots shots;
+    Shots shots;
     engine::Vec3 ball{0};
 };
 
 struct Try {
     Shot shot;
-    CourseSolver::Outcome outcome;
+    PlayOutcome outcome;
 };
 
 }  // namespace
 
 class ShotSearch::Impl {
 public:
-    Impl(int level, const CourseSolver::Options& o, const Facts& f)
+    Impl(int level, const SolveOptions& o, const Facts& f)
         : level_(level), options_(o), facts_(f), start_(Clock::now()) {}
 
     bool outOfTime() const { return seconds() > options_.budgetSeconds; }
     double seconds() const { return std::chrono::duration<double>(Clock::now() - start_).count(); }
     int plays() const { return plays_; }
 
-    CourseSolver::Outcome Play(const CourseSolver::Shots& shots) {
+    PlayOutcome Play(const Shots& shots) {
         ++plays_;
-        return CourseSolver::Play(options_.contentDir, scratch_.path(), level_, shots);
+        return CoursePlay::Play(options_.contentDir, scratch_.path(), level_, shots);
     }
 
-    bool Good(const CourseSolver::Outcome& o, int strokes) const {
+    bool Good(const PlayOutcome& o, int strokes) const {
         return o.cleared() && o.hits == strokes && o.hits <= facts_.star3;
     }
 
@@ -106,7 +107,7 @@ public:
         for (float yaw : yaws) {
             for (float power : powers) {
                 if (outOfTime()) return tries;
-                CourseSolver::Shots s = n.shots;
+                Shots s = n.shots;
                 const Shot shot{Wrap(yaw), Clamp(power)};
                 s.push_back(shot);
                 tries.push_back({shot, Play(s)});
@@ -217,7 +218,7 @@ public:
 
     // The largest of the ladder's steps by which every shot may move either way (one at a
     // time, the later shots as stored) and the course still clears in the same strokes.
-    float Margin(const CourseSolver::Shots& shots, int strokes, const std::vector<float>& steps, bool yaw) {
+    float Margin(const Shots& shots, int strokes, const std::vector<float>& steps, bool yaw) {
         float margin = steps.back();
         for (size_t i = 0; i < shots.size() && margin > 0; ++i) {
             float ok = 0;
@@ -236,7 +237,7 @@ public:
         return margin;
     }
 
-    ShotSearch::Margins Measure(const CourseSolver::Shots& shots, int strokes) {
+    ShotSearch::Margins Measure(const Shots& shots, int strokes) {
         ShotSearch::Margins m;
         m.yaw = Margin(shots, strokes, kYawSteps, true);
         m.power = Margin(shots, strokes, kPowerSteps, false);
@@ -255,7 +256,7 @@ private:
         int neighbours = 0;  ///< clearing grid neighbours where it was found
     };
 
-    static CourseSolver::Shots Moved(CourseSolver::Shots s, size_t i, float by, bool yaw) {
+    static Shots Moved(Shots s, size_t i, float by, bool yaw) {
         if (yaw) {
             s[i].yaw = Wrap(s[i].yaw + by);
         } else {
@@ -264,7 +265,7 @@ private:
         return s;
     }
 
-    bool Clears(const CourseSolver::Shots& s, int strokes) {
+    bool Clears(const Shots& s, int strokes) {
         const auto o = Play(s);
         return o.cleared() && o.hits == strokes;
     }
@@ -272,7 +273,7 @@ private:
     // Moves shot i along one axis to the middle of the unbroken run of values round it
     // that still clear (the later shots as stored): the widest margin either way is at
     // the run's middle, not where the search happened to land.
-    void CentreAxis(CourseSolver::Shots& shots, size_t i, int strokes, bool yaw, bool mayOverrun) {
+    void CentreAxis(Shots& shots, size_t i, int strokes, bool yaw, bool mayOverrun) {
         const float step = yaw ? 0.25f : 0.1f;
         const int reach = yaw ? 20 : 12;
         float extent[2] = {0, 0};
@@ -322,7 +323,7 @@ private:
         }
         for (const auto& c : distinct) {
             if (best && outOfTime()) break;
-            CourseSolver::Shots shots = c.node.shots;
+            Shots shots = c.node.shots;
             shots.push_back(c.shot);
             for (int round = 0; round < 2; ++round) {
                 for (size_t i = shots.size(); i-- > 0;) {
@@ -362,19 +363,19 @@ private:
     }
 
     int level_;
-    CourseSolver::Options options_;
+    SolveOptions options_;
     Facts facts_;
     Clock::time_point start_;
     ScratchDir scratch_;
     int plays_ = 0;
 };
 
-ShotSearch::ShotSearch(int level, const CourseSolver::Options& options, const Facts& facts)
+ShotSearch::ShotSearch(int level, const SolveOptions& options, const Facts& facts)
     : impl_(std::make_unique<Impl>(level, options, facts)) {}
 ShotSearch::~ShotSearch() = default;
-CourseSolver::Outcome ShotSearch::Play(const CourseSolver::Shots& shots) { return impl_->Play(shots); }
+PlayOutcome ShotSearch::Play(const Shots& shots) { return impl_->Play(shots); }
 std::optional<ShotSearch::Found> ShotSearch::Run() { return impl_->Run(); }
-ShotSearch::Margins ShotSearch::Measure(const CourseSolver::Shots& shots, int strokes) {
+ShotSearch::Margins ShotSearch::Measure(const Shots& shots, int strokes) {
     return impl_->Measure(shots, strokes);
 }
 double ShotSearch::seconds() const { return impl_->seconds(); }

@@ -2,7 +2,7 @@
 // places per stroke, tries a ring of yaws and strengths from each, refines round the
 // near misses, and of the first stroke count that clears widens the best surrounded
 // clearing shots (each moved to the middle of what still clears) and keeps the widest.
-// Every play is a fresh game scene and in-memory save (CourseSolver::Play).
+// Every play is a fresh game scene and in-memory save (CoursePlay::Play).
 #pragma once
 
 #include <filesystem>
@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "tools/course/CourseSolver.h"
+#include "tools/course/SolverTypes.h"
 
 class ShotSearch {
 public:
@@ -34,7 +34,7 @@ public:
 
     /// A clearing sequence and its margins.
     struct Found {
-        CourseSolver::Shots shots;
+        Shots shots;
         Margins margins;
     };
 
@@ -43,20 +43,20 @@ public:
     static std::optional<Facts> ReadFacts(const std::filesystem::path& contentDir, int level, std::string& error);
 
     /// A search of course `level`; its clock (options.budgetSeconds) starts now.
-    ShotSearch(int level, const CourseSolver::Options& options, const Facts& facts);
+    ShotSearch(int level, const SolveOptions& options, const Facts& facts);
     ~ShotSearch();
     ShotSearch(const ShotSearch&) = delete;
     ShotSearch& operator=(const ShotSearch&) = delete;
 
     /// One play of the course with these shots, counted in plays().
-    CourseSolver::Outcome Play(const CourseSolver::Shots& shots);
+    PlayOutcome Play(const Shots& shots);
     /// The fewest strokes within the 3-star limit with the widest margins found in the
     /// budget (or, when those fall short of options.fairYaw/fairPower, a longer one that
     /// reaches them or is wider); nullopt when none clears.
     std::optional<Found> Run();
     /// The margins of a clearing sequence of `strokes` shots, on the ladders 0.1..4 degrees
     /// and 0.05..1 strength (every shot moved either way, one at a time, the later as stored).
-    Margins Measure(const CourseSolver::Shots& shots, int strokes);
+    Margins Measure(const Shots& shots, int strokes);
     /// Seconds since the search started.
     double seconds() const;
     /// Plays simulated so far.

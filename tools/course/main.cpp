@@ -25,7 +25,7 @@ std::optional<std::vector<int>> LevelsOrComplain(const std::string& text) {
 // The folder of this binary: the defaults (build/content, the game) are found beside it.
 std::filesystem::path ToolDir() { return std::filesystem::read_symlink("/proc/self/exe").parent_path(); }
 
-// Children a course run starts at once unless --jobs says otherwise.
+// Worker threads a course run starts unless --jobs says otherwise.
 int EveryCore() { return int(std::max(1u, std::thread::hardware_concurrency())); }
 
 }  // namespace
@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
         solveOptions.gameBinary = gameBinary ? std::filesystem::path(*gameBinary) : self / "kelvarin";
         if (outDir) solveOptions.outDir = *outDir;
         if (solve->count("--jobs") == 0) solveOptions.jobs = EveryCore();
-        code = CourseSolver::SolveAll(*list, solveOptions, std::cout, std::cerr);
+        code = CourseSolver::SolveAll(*list, solveOptions, std::cout);
     });
 
     std::string robustLevels = "1-100";
@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
         const auto self = ToolDir();
         robustOptions.contentDir = robustContent ? std::filesystem::path(*robustContent) : self / ".." / "content";
         if (robust->count("--jobs") == 0) robustOptions.jobs = EveryCore();
-        code = RobustnessRun::RunAll(*list, robustOptions, std::cout, std::cerr);
+        code = RobustnessRun::RunAll(*list, robustOptions, std::cout);
     });
 
     std::string marginLevels = "1-100";
@@ -170,7 +170,7 @@ int main(int argc, char** argv) {
         marginOptions.solutionsDir =
             marginSolutions ? std::filesystem::path(*marginSolutions) : self / ".." / ".." / "content" / "solutions";
         if (margins->count("--jobs") == 0) marginOptions.jobs = EveryCore();
-        code = MarginCheck::RunAll(*list, marginOptions, std::cout, std::cerr);
+        code = MarginCheck::RunAll(*list, marginOptions, std::cout);
     });
 
     std::string solutionsDir;

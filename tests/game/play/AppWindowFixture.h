@@ -1,5 +1,5 @@
 // A real window run of the game for screenshot tests under Xvfb: the services of a real
-// start through app::StartApp, player data in a temporary folder, frames driven by hand,
+// start through boot::Game, player data in a temporary folder, frames driven by hand,
 // captures written to that folder (and copied to $KELVARIN_KEEP_SCREENSHOTS when set), and
 // the colour under a UI element looked up by its path.
 #pragma once
@@ -12,8 +12,6 @@
 #include <optional>
 #include <string>
 
-#include "app/AppStart.h"
-#include "app/Presentation.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
@@ -26,43 +24,36 @@ namespace playtest {
 
 struct AppWindow {
     TempDir dir;
-    engine::Platform platform;
-    std::unique_ptr<engine::PlayerPrefs> prefs;
-    engine::World world;
-    std::unique_ptr<app::Presentation> presentation;
+    boot::Game app;
+    engine::World& world = app.world();
+    engine::Platform& platform = app.platform();
     engine::RenderSystem* render = nullptr;
     engine::Input* input = nullptr;
-    int64_t frame = 0;
 
     /// Player data under the temporary folder; `lang` null keeps the platform's own language.
-    explicit AppWindow(const char* lang = nullptr) : platform(Options(dir.path() / "data", lang)) {}
-    static engine::PlatformOptions Options(const fs::path& data, const char* lang) {
-        engine::PlatformOptions o = DataIn(data);
-        if (lang != nullptr) o.lang = lang;
+    explicit AppWindow(const char* lang = nullptr) : app(Options(dir.path() / "data", lang)) {}
+    static boot::BootOptions Options(const fs::path& data, const char* lang) {
+        boot::BootOptions o;
+        o.contentRoot = KELVARIN_CONTENT_BUILD_DIR;
+        o.platform = DataIn(data);
+        if (lang != nullptr) o.platform.lang = lang;
         return o;
     }
 
     /// Starts the application in the window; false when it could not.
     bool Start() {
-        std::string error;
-        if (!app::StartApp(world, platform, app::PresentationOptions{}, KELVARIN_CONTENT_BUILD_DIR, prefs, presentation,
-                           error))
-            return false;
+        if (!app.Start()) return false;
         render = world.GetSystem<engine::RenderSystem>();
         input = world.GetSystem<engine::Input>();
         return true;
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            world.Tick(presentation->BeginFrame(1.0 / 60.0));
-            presentation->EndFrame(frame++);
-        }
+        for (int i = 0; i < n; ++i) app.Frame();
     }
     /// One more frame, captured as `name` before it is shown.
     std::optional<engine::Bitmap> Capture(const std::string& name) {
-        world.Tick(presentation->BeginFrame(1.0 / 60.0));
-        auto shot = render->CaptureScreen();
-        presentation->EndFrame(frame++);
+        std::optional<engine::Bitmap> shot;
+        app.Frame(1.0 / 60.0, [&] { shot = render->CaptureScreen(); });
         if (!shot) return shot;
         engine::WriteFileBytes(dir.path() / name, engine::EncodePng(*shot));
         if (const char* keep = std::getenv("KELVARIN_KEEP_SCREENSHOTS")) {

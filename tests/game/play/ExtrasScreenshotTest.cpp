@@ -10,10 +10,6 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/AppStart.h"
-#include "app/Presentation.h"
-#include "app/SaveCommands.h"
-#include "app/Scenes.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -22,6 +18,7 @@
 #include "engine/render/Bitmap.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "game/boot/Boot.h"
 #include "game/ads/AdsManager.h"
 #include "game/play/GameController.h"
 #include "game/play/ShotBot.h"

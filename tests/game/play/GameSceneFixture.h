@@ -18,17 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "app/AppStart.h"
-#include "app/Presentation.h"
-#include "app/SaveCommands.h"
-#include "app/Scenes.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/physics/PhysicsComponents.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/Text.h"
+#include "game/boot/Boot.h"
 #include "game/play/Ball.h"
 #include "game/play/GameController.h"
 #include "game/play/PlaySession.h"
@@ -36,7 +31,6 @@
 #include "game/play/StartPiece.h"
 #include "game/player/Data.h"
 #include "game/shell/AppManager.h"
-#include "game/shell/AppServices.h"
 
 namespace playtest {
 
@@ -67,29 +61,33 @@ inline engine::PlatformOptions DataIn(const fs::path& dir) {
     return o;
 }
 
-/// One headless game run: a World with the presentation systems, the services and the content.
+/// How a test starts the game headless: the shipped content (or `content`), player data in `dataDir`.
+inline boot::BootOptions HeadlessIn(const fs::path& dataDir, const fs::path& content = KELVARIN_CONTENT_BUILD_DIR) {
+    boot::BootOptions o;
+    o.contentRoot = content;
+    o.platform = DataIn(dataDir);
+    o.presentation.headless = true;
+    return o;
+}
+
+/// One headless game run through the game's own start-up, with the links it opens recorded.
 struct GameRun {
     TempDir dir;
-    engine::Platform platform{DataIn(dir.path() / "data")};
-    std::unique_ptr<engine::PlayerPrefs> prefs;
-    engine::World world;
-    std::unique_ptr<app::Presentation> presentation;
+    boot::Game app;
+    engine::World& world = app.world();
+    engine::Platform& platform = app.platform();
     engine::Input* input = nullptr;
     game::PlaySession* session = nullptr;
     std::vector<std::string> openedLinks;
 
-    explicit GameRun(const fs::path& content = KELVARIN_CONTENT_BUILD_DIR) {
-        app::PresentationOptions o;
-        o.headless = true;
-        std::string error;
-        app::StartApp(world, platform, o, content, prefs, presentation, error);
-        session = &world.AddSystem<game::PlaySession>();
-        session->LoadLinks(world.resources());
+    explicit GameRun(const fs::path& content = KELVARIN_CONTENT_BUILD_DIR) : app(HeadlessIn(dir.path() / "data", content)) {
+        EXPECT_TRUE(app.Start()) << app.error();
+        input = world.GetSystem<engine::Input>();
+        session = &app.session();
         session->openURL = [this](const std::string& url) {
             openedLinks.push_back(url);
             return true;
         };
-        input = world.GetSystem<engine::Input>();
     }
 
     game::Data& data() { return *game::AppManager::Instance(world)->Data; }
@@ -102,7 +100,7 @@ struct GameRun {
         Frames(2);
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) world.Tick(presentation->BeginFrame(1.0 / 60.0));
+        for (int i = 0; i < n; ++i) app.Frame();
     }
     /// Plays the shots with the bot until it is done (the play ended and its panel is up,
     /// or the ball rests after the last shot); false when it was still going after `limit` frames.

@@ -10,14 +10,13 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/AppStart.h"
-#include "app/Presentation.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/boot/Boot.h"
 #include "game/play/GameController.h"
 #include "game/play/ShotBot.h"
 #include "game/shell/AppManager.h"

@@ -7,9 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Presentation.h"
-#include "app/SaveCommands.h"
-#include "app/Scenes.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -21,6 +18,7 @@
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/boot/Boot.h"
 #include "game/player/Data.h"
 #include "game/shell/AppManager.h"
 #include "game/shell/AppServices.h"
@@ -43,36 +41,25 @@ bool Shown(const engine::Component* c) { return c != nullptr && c->gameObject().
 // A launch of the real scenes on a data folder that outlives it; `prepare` edits the
 // save before "Base" loads, as an earlier run of the game would have left it.
 struct Launch {
-    engine::Platform platform;
-    std::unique_ptr<engine::PlayerPrefs> prefs;
-    engine::World world;
-    std::unique_ptr<app::Presentation> presentation;
+    boot::Game app;
+    engine::World& world = app.world();
 
     template <class Prepare>
     Launch(const playtest::fs::path& dataDir, Prepare prepare, const char* lang = "en")
-        : platform(WithLang(playtest::DataIn(dataDir), lang)) {
-        world.AddSystem<engine::PhysicsWorld>();
-        engine::RegisterPhysicsComponents(world.componentRegistry());
-        app::PresentationOptions o;
-        o.headless = true;
-        std::string error;
-        presentation = app::Presentation::Create(world, platform, o, error);
-        world.resources().SetRoot(KELVARIN_CONTENT_BUILD_DIR);
-        app::RegisterScenes(world);
-        prefs = app::OpenPlayerPrefs(platform, std::cerr);
-        game::CreateAppServices(world, *prefs, platform);
+        : app(WithLang(playtest::HeadlessIn(dataDir), lang)) {
+        EXPECT_TRUE(app.Start()) << app.error();
         prepare(data());
         world.LoadSceneImmediate("Base");
         Frames(120);
     }
     explicit Launch(const playtest::fs::path& dataDir) : Launch(dataDir, [](game::Data&) {}) {}
 
-    static engine::PlatformOptions WithLang(engine::PlatformOptions o, const char* lang) {
-        o.lang = lang;
+    static boot::BootOptions WithLang(boot::BootOptions o, const char* lang) {
+        o.platform.lang = lang;
         return o;
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) world.Tick(presentation->BeginFrame(1.0 / 60.0));
+        for (int i = 0; i < n; ++i) app.Frame();
     }
     game::Data& data() { return *AppManager::Instance(world)->Data; }
     game::TitleController& title() { return *world.FindObjectOfType<game::TitleController>(); }
@@ -158,7 +145,7 @@ TEST(TitleBallCollection, ChoosingAnOwnedBallStoresItAndALockedOneDoesNothing) {
         for (size_t i = 0; i < tc.bsbsList().size(); ++i) EXPECT_EQ(Shown(tc.bsbsList()[i]->imageSelect), i == 3) << i;
         EXPECT_FALSE(tc.dialogBallSelect->IsDialogOpened());
         EXPECT_TRUE(tc.objHideObjectAtDialogShown->activeSelf());
-        ASSERT_TRUE(run.prefs->Save());
+        ASSERT_TRUE(run.app.prefs().Save());
     }
     Launch again(dir.path() / "data");
     EXPECT_EQ(again.data().ballSelectNum(), 3);
@@ -259,7 +246,7 @@ TEST(TitleSettings, EveryChangeIsStoredAtOnceAndReadBackByTheNextLaunch) {
         run.Control<game::RedoButtonSettingButton>().OnClickButton();
         run.Control<game::AdsRewardSettingButton>().OnClickButton();
         EXPECT_EQ(run.data().redoOff(), 1);
-        ASSERT_TRUE(run.prefs->Save());
+        ASSERT_TRUE(run.app.prefs().Save());
     }
     Launch again(dir.path() / "data");
     EXPECT_FLOAT_EQ(again.data().bgmVol(), 0.25f);

@@ -10,9 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/Presentation.h"
-#include "app/SaveCommands.h"
-#include "app/Scenes.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -23,6 +20,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "game/boot/Boot.h"
 #include "game/ads/AdsManager.h"
 #include "game/play/PlaySession.h"
 #include "game/player/Data.h"
@@ -61,41 +59,29 @@ public:
 
 struct TitleLaunch {
     playtest::TempDir dir;
-    engine::Platform platform;
-    std::unique_ptr<engine::PlayerPrefs> prefs;
-    engine::World world;
-    std::unique_ptr<app::Presentation> presentation;
+    boot::Game app;
+    engine::World& world = app.world();
+    engine::Platform& platform = app.platform();
     std::vector<std::string> openedLinks;
     std::vector<std::string> scenesBuilt;
 
-    explicit TitleLaunch(const char* lang = "en") : platform(WithLang(lang)) {
-        world.AddSystem<engine::PhysicsWorld>();
-        engine::RegisterPhysicsComponents(world.componentRegistry());
-        app::PresentationOptions o;
-        o.headless = true;
-        std::string error;
-        presentation = app::Presentation::Create(world, platform, o, error);
-        world.resources().SetRoot(KELVARIN_CONTENT_BUILD_DIR);
-        app::RegisterScenes(world);
-        prefs = app::OpenPlayerPrefs(platform, std::cerr);
-        game::CreateAppServices(world, *prefs, platform);
-        auto& session = world.AddSystem<game::PlaySession>();
-        session.LoadLinks(world.resources());
-        session.openURL = [this](const std::string& url) {
+    explicit TitleLaunch(const char* lang = "en") : app(WithLang(lang)) {
+        EXPECT_TRUE(app.Start()) << app.error();
+        app.session().openURL = [this](const std::string& url) {
             openedLinks.push_back(url);
             return true;
         };
     }
-    engine::PlatformOptions WithLang(const char* lang) {
-        engine::PlatformOptions o = playtest::DataIn(dir.path() / "data");
-        o.lang = lang;
+    boot::BootOptions WithLang(const char* lang) {
+        boot::BootOptions o = playtest::HeadlessIn(dir.path() / "data");
+        o.platform.lang = lang;
         return o;
     }
     game::Data& data() { return *AppManager::Instance(world)->Data; }
     game::TitleController* title() { return world.FindObjectOfType<game::TitleController>(); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
-            world.Tick(presentation->BeginFrame(1.0 / 60.0));
+            app.Frame();
             if (scenesBuilt.empty() || scenesBuilt.back() != world.activeSceneName())
                 scenesBuilt.push_back(world.activeSceneName());
         }
@@ -431,8 +417,8 @@ TEST(TitleVersion, TheTenthTapOnTheVersionLineClearsTheAdsFreeFlagAndTheCountSta
     EXPECT_FALSE(run.data().CheckAdsFreeFlag());
     EXPECT_EQ(run.title()->cntClickVersion, 0);
     // Stored and flushed at once.
-    EXPECT_EQ(run.prefs->GetInt(game::Data::KeyAdsFree, -1), 0);
-    EXPECT_FALSE(run.prefs->dirty());
+    EXPECT_EQ(run.app.prefs().GetInt(game::Data::KeyAdsFree, -1), 0);
+    EXPECT_FALSE(run.app.prefs().dirty());
     run.data().SetAdsFree();
     for (int i = 0; i < 9; ++i) run.Press("TitleDecoration/Version");
     EXPECT_TRUE(run.data().CheckAdsFreeFlag());

@@ -8,10 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "app/AppStart.h"
-#include "app/Presentation.h"
-#include "app/SaveCommands.h"
-#include "app/Scenes.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -22,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
+#include "game/boot/Boot.h"
 #include "game/play/CameraController.h"
 #include "game/play/FlagText.h"
 #include "game/play/GameController.h"
@@ -98,21 +95,16 @@ TEST(TitleFlow, AFirstLaunchGoesFromBaseToTheTitleWithCourseOneBehindIt) {
 // A launch of the real scenes on a data folder that outlives it, as two starts of the
 // game on one machine are.
 struct LaunchOn {
-    engine::Platform platform;
-    std::unique_ptr<engine::PlayerPrefs> prefs;
-    engine::World world;
-    std::unique_ptr<app::Presentation> presentation;
+    boot::Game app;
+    engine::World& world = app.world();
     std::vector<GamePhase> phases;
 
-    explicit LaunchOn(const playtest::fs::path& dataDir) : platform(playtest::DataIn(dataDir)) {
-        app::PresentationOptions o;
-        o.headless = true;
-        std::string error;
-        app::StartApp(world, platform, o, KELVARIN_CONTENT_BUILD_DIR, prefs, presentation, error);
+    explicit LaunchOn(const playtest::fs::path& dataDir) : app(playtest::HeadlessIn(dataDir)) {
+        EXPECT_TRUE(app.Start()) << app.error();
         phases.push_back(AppManager::currentGamePhase(world));
         world.LoadSceneImmediate("Base");
         for (int i = 0; i < 120; ++i) {
-            world.Tick(presentation->BeginFrame(1.0 / 60.0));
+            app.Frame();
             if (phases.back() != AppManager::currentGamePhase(world)) phases.push_back(AppManager::currentGamePhase(world));
         }
     }
@@ -130,7 +122,7 @@ TEST(TitleFlow, ASecondLaunchReadsTheSavedProgressAndTakesTheSamePath) {
         for (int c = 1; c < 9; ++c) first.data().SetCourseUnlock(c);
         first.data().SetCourseScore(0, 3);
         first.data().SetCourseStarData(0, 2);
-        ASSERT_TRUE(first.prefs->Save());
+        ASSERT_TRUE(first.app.prefs().Save());
     }
     LaunchOn second(dir.path() / "data");
     EXPECT_EQ(second.phases, path);
@@ -138,7 +130,7 @@ TEST(TitleFlow, ASecondLaunchReadsTheSavedProgressAndTakesTheSamePath) {
     EXPECT_GE(second.title()->backgroundCourse(), 0);
     EXPECT_LT(second.title()->backgroundCourse(), 9);
     second.title()->OnClickPlayButton();
-    for (int i = 0; i < 3; ++i) second.world.Tick(second.presentation->BeginFrame(1.0 / 60.0));
+    for (int i = 0; i < 3; ++i) second.app.Frame();
     const auto& buttons = second.title()->selectController->buttons();
     ASSERT_EQ(buttons.size(), 100u);
     EXPECT_EQ(buttons[0]->textHitNum->text, "3");

@@ -15,10 +15,6 @@
 #include <memory>
 #include <set>
 
-#include "app/AppStart.h"
-#include "app/Presentation.h"
-#include "app/SaveCommands.h"
-#include "app/Scenes.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Platform.h"
@@ -27,6 +23,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/boot/Boot.h"
 #include "game/player/Data.h"
 #include "game/shell/AppManager.h"
 #include "game/shell/AppServices.h"

@@ -1,12 +1,22 @@
 // The solution file format and the solver's plays: a bad file names its line, numbers
 // read back exactly, the in-process play ends as the game binary's does on the same
-// shots, and a course that cannot be built or solved fails with a reason.
+// shots (also with two games side by side in one process, interleaved on one thread or
+// on two), and a course that cannot be built or solved fails with a reason.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <sstream>
 
+#include "game/boot/Boot.h"
+#include "game/play/Ball.h"
+#include "game/play/GameController.h"
+#include "game/play/StartPiece.h"
+#include "game/shell/AppManager.h"
+#include "tools/course/CoursePlay.h"
 #include "tools/course/CourseSolver.h"
 #include "tools/course/MarginCheck.h"
 #include "tools/course/RobustnessRun.h"
@@ -70,8 +80,8 @@ TEST(CourseSolverTest, AnInProcessPlayEndsAsTheGameBinarysDoes) {
     fs::create_directories(scratch);
     const CourseSolver::Shots shotLists[] = {{{0, 0.3f}, {0, 10.0f}}, {{10, 6.0f}}, {{0, 13.0f}}};
     for (const auto& shots : shotLists) {
-        const auto here = CourseSolver::Play(KELVARIN_CONTENT_BUILD_DIR, scratch, 2, shots);
-        const auto there = CourseSolver::PlayBinary(KELVARIN_BINARY, KELVARIN_CONTENT_BUILD_DIR, 2, shots);
+        const auto here = CoursePlay::Play(KELVARIN_CONTENT_BUILD_DIR, scratch, 2, shots);
+        const auto there = CoursePlay::PlayBinary(KELVARIN_BINARY, KELVARIN_CONTENT_BUILD_DIR, 2, shots);
         EXPECT_EQ(here.phase, there.phase);
         EXPECT_EQ(here.hits, there.hits);
         EXPECT_EQ(here.stars, there.stars);
@@ -104,26 +114,107 @@ TEST(CourseSolverTest, NoSolutionWithinTheBudgetFailsTheRun) {
     const auto r = CourseSolver::Solve(2, o);
     EXPECT_FALSE(r.solved);
     EXPECT_NE(r.error.find("no solution"), std::string::npos) << r.error;
-    std::ostringstream out, err;
-    EXPECT_EQ(CourseSolver::SolveAll({2}, o, out, err), 1);
+    std::ostringstream out;
+    EXPECT_EQ(CourseSolver::SolveAll({2}, o, out), 1);
+    EXPECT_NE(out.str().find("course   2: NOT SOLVED"), std::string::npos) << out.str();
 }
 
 }  // namespace
 
 namespace {
 
-TEST(CourseSolverTest, ChildFailuresAndCrashesAreCountedAndACrashIsNamed) {
-    std::ostringstream err;
-    const int failures = CourseSolver::ForEachCourse(
-        {1, 2, 3, 4}, 2,
-        [](int level) {
-            if (level == 3) std::abort();
-            return level != 2;
-        },
-        err);
-    EXPECT_EQ(failures, 2);
-    EXPECT_NE(err.str().find("course 3: crashed"), std::string::npos) << err.str();
-    EXPECT_EQ(err.str().find("course 2"), std::string::npos) << err.str();
+TEST(CourseSolverTest, EveryCourseRunsOnceWhateverTheJobsAndFailuresAreCounted) {
+    const std::vector<int> levels{1, 2, 3, 4, 5, 6, 7};
+    for (int jobs : {0, 1, 3, 20}) {
+        std::mutex lock;
+        std::map<int, int> runs;
+        const int failures = CourseSolver::ForEachCourse(levels, jobs, [&](int level) {
+            const std::lock_guard guard(lock);
+            ++runs[level];
+            return level % 3 != 0;
+        });
+        EXPECT_EQ(failures, 2) << jobs << " jobs";
+        ASSERT_EQ(runs.size(), levels.size()) << jobs << " jobs";
+        for (const auto& [level, n] : runs) EXPECT_EQ(n, 1) << "course " << level << ", " << jobs << " jobs";
+    }
+}
+
+// Two courses played side by side in one process, by two games in Worlds of their own,
+// end exactly as each does alone in a process of its own (the game binary) and in this
+// process alone: no game state is shared between Worlds.
+struct SideBySide {
+    int level;
+    Shots shots;
+};
+const SideBySide kSideBySide[] = {{8, {{0.01f, 9.7f}}}, {31, {{0, 10}, {14, 13.2f}}}};
+
+bool SamePlay(const PlayOutcome& a, const PlayOutcome& b) {
+    return a.phase == b.phase && a.hits == b.hits && a.stars == b.stars && a.frames == b.frames && a.ball == b.ball;
+}
+
+TEST(CourseSolverTest, TwoWorldsInOneProcessPlayTwoCoursesAsSeparateRunsDo) {
+    const fs::path scratch = fs::temp_directory_path() / ("kelvarin_side_" + std::to_string(::getpid()));
+    fs::create_directories(scratch);
+    std::map<int, PlayOutcome> alone;
+    for (const auto& c : kSideBySide) {
+        alone[c.level] = CoursePlay::Play(KELVARIN_CONTENT_BUILD_DIR, scratch, c.level, c.shots);
+        const PlayOutcome binary = CoursePlay::PlayBinary(KELVARIN_BINARY, KELVARIN_CONTENT_BUILD_DIR, c.level, c.shots);
+        ASSERT_TRUE(alone[c.level].cleared()) << "course " << c.level;
+        EXPECT_EQ(alone[c.level].hits, binary.hits) << "course " << c.level;
+        EXPECT_EQ(alone[c.level].stars, binary.stars) << "course " << c.level;
+        EXPECT_EQ(alone[c.level].frames, binary.frames) << "course " << c.level;
+    }
+
+    // Interleaved on this thread: a frame of one, then a frame of the other.
+    std::vector<std::unique_ptr<boot::Game>> games;
+    for (const auto& c : kSideBySide) {
+        boot::BootOptions o;
+        o.contentRoot = KELVARIN_CONTENT_BUILD_DIR;
+        o.platform.dataDir = scratch / std::to_string(c.level);
+        o.platform.lang = "en";
+        o.presentation.headless = true;
+        o.storeInMemory = true;
+        o.level = c.level;
+        o.firstScene = "Game";
+        games.push_back(std::make_unique<boot::Game>(std::move(o)));
+        ASSERT_TRUE(games.back()->Start()) << games.back()->error();
+        games.back()->StartShotBot(c.shots);
+    }
+    auto running = [](boot::Game& g) {
+        return !g.world().quitRequested() && g.frames() < game::ShotBot::kFrameLimit;
+    };
+    while (running(*games[0]) || running(*games[1])) {
+        for (auto& g : games) {
+            if (running(*g)) g->Frame();
+        }
+    }
+    for (size_t i = 0; i < games.size(); ++i) {
+        engine::World& w = games[i]->world();
+        const auto* gc = w.FindObjectOfType<game::GameController>();
+        ASSERT_NE(gc, nullptr);
+        const PlayOutcome& a = alone[kSideBySide[i].level];
+        EXPECT_EQ(game::AppManager::currentGamePhase(w), game::GamePhase::GameClear) << "course " << kSideBySide[i].level;
+        EXPECT_EQ(gc->levelNum, kSideBySide[i].level - 1);
+        EXPECT_EQ(gc->startPiece->hits, a.hits);
+        EXPECT_EQ(w.time().frameCount(), a.frames);
+        EXPECT_EQ(gc->myBall->transform().position(), a.ball) << "the ball rests exactly where it does alone";
+    }
+
+    // On two threads at once, as the solver's workers play.
+    std::mutex lock;
+    std::map<int, PlayOutcome> threaded;
+    const int failures = CourseSolver::ForEachCourse({8, 31}, 2, [&](int level) {
+        const auto& c = level == 8 ? kSideBySide[0] : kSideBySide[1];
+        const fs::path dir = scratch / ("t" + std::to_string(level));
+        fs::create_directories(dir);
+        const PlayOutcome o = CoursePlay::Play(KELVARIN_CONTENT_BUILD_DIR, dir, level, c.shots);
+        const std::lock_guard guard(lock);
+        threaded[level] = o;
+        return o.cleared();
+    });
+    EXPECT_EQ(failures, 0);
+    for (const auto& c : kSideBySide) EXPECT_TRUE(SamePlay(threaded[c.level], alone[c.level])) << "course " << c.level;
+    fs::remove_all(scratch);
 }
 
 TEST(RobustnessRunTest, RandomShotsAreFixedBySeedAndCourseAndStayInRange) {

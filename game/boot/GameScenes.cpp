@@ -1,10 +1,5 @@
-#include "app/Scenes.h"
+#include "game/boot/GameScenes.h"
 
-#include "app/BallShowcase.h"
-#include "app/DemoScene.h"
-#include "app/DialogShowcase.h"
-#include "app/PieceGallery.h"
-#include "app/UIShowcase.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
@@ -13,23 +8,18 @@
 #include "game/shell/BaseScene.h"
 #include "game/title/TitleScene.h"
 
-namespace app {
+namespace boot {
 
-void RegisterScenes(engine::World& world) {
+void RegisterGameScenes(engine::World& world, const std::string& version) {
     // No objects at all: runs that need only the loop and the player's save (save
     // tests, start-up timing) use it.
     world.RegisterScene("Empty", [](engine::World&) {});
-    RegisterDemoScene(world);
     engine::RegisterRenderComponents(world.componentRegistry());
     engine::RegisterUiComponents(world.componentRegistry());
     game::RegisterPlayComponents(world.componentRegistry());
-    RegisterUIShowcase(world);
-    RegisterDialogShowcase(world);
     game::BaseScene::Register(world);
-    game::TitleScene::Register(world, KELVARIN_VERSION);
+    game::TitleScene::Register(world, version);
     game::GameScene::Register(world);
-    RegisterPieceGallery(world);
-    RegisterBallShowcase(world);
 }
 
-}  // namespace app
+}  // namespace boot

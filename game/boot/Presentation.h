@@ -20,7 +20,7 @@ class RenderSystem;
 class AudioSystem;
 }  // namespace engine
 
-namespace app {
+namespace boot {
 
 struct PresentationOptions {
     bool headless = false;
@@ -66,4 +66,4 @@ private:
     bool paused_ = false;
 };
 
-}  // namespace app
+}  // namespace boot

@@ -1,4 +1,4 @@
-#include "app/Presentation.h"
+#include "game/boot/Presentation.h"
 
 #include <algorithm>
 #include <chrono>
@@ -18,7 +18,7 @@
 #include "game/play/BallPictures.h"
 #include "game/shell/DeviceInfo.h"
 
-namespace app {
+namespace boot {
 
 namespace {
 int64_t NowNanos() {
@@ -160,4 +160,4 @@ bool Presentation::EndFrame(int64_t frame) {
     return true;
 }
 
-}  // namespace app
+}  // namespace boot

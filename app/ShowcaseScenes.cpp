@@ -1,0 +1,19 @@
+#include "app/ShowcaseScenes.h"
+
+#include "app/BallShowcase.h"
+#include "app/DemoScene.h"
+#include "app/DialogShowcase.h"
+#include "app/PieceGallery.h"
+#include "app/UIShowcase.h"
+
+namespace app {
+
+void RegisterShowcaseScenes(engine::World& world) {
+    RegisterDemoScene(world);
+    RegisterUIShowcase(world);
+    RegisterDialogShowcase(world);
+    RegisterPieceGallery(world);
+    RegisterBallShowcase(world);
+}
+
+}  // namespace app
