@@ -14,11 +14,8 @@
 #include <system_error>
 #include <vector>
 
-#include "app/AppStart.h"
-#include "app/Presentation.h"
 #include "engine/core/World.h"
-#include "engine/platform/Platform.h"
-#include "engine/platform/PlayerPrefs.h"
+#include "game/boot/Boot.h"
 #include "game/play/GameController.h"
 #include "game/play/PlaySession.h"
 #include "game/play/ShotBot.h"
@@ -84,34 +81,25 @@ inline Result PlayGolden(const std::filesystem::path& contentDir) {
         r.error = "no scratch data folder could be made";
         return r;
     }
-    engine::PlatformOptions po;
-    po.dataDir = dir.path() / "data";
-    po.lang = "en";
-    engine::Platform platform(po);
-    // Declared before the World (its services write the store until it is gone), the
-    // presentation after it.
-    std::unique_ptr<engine::PlayerPrefs> prefs;
-    engine::World world;
-    std::unique_ptr<app::Presentation> presentation;
-    app::PresentationOptions o;
-    o.headless = true;
-    if (!app::StartApp(world, platform, o, contentDir, prefs, presentation, r.error)) return r;
-    r.started = true;
-    const auto& hasher = world.AddSystem<game::TrajectoryHash>();
-    auto& session = world.AddSystem<game::PlaySession>();
-    session.LoadLinks(world.resources());
-    session.exitOnCourseError = true;
-    game::AppManager::currentSelectLevel = kLevel - 1;
-    world.LoadSceneImmediate("Game");
-    auto& bot = world.CreateGameObject("ShotBot").AddComponent<game::ShotBot>();
-    bot.shots = Shots();
-    bot.keepRunningUntilFrame = 2;
-    int64_t frame = 0;
-    while (!world.quitRequested() && frame < bot.frameLimit) {
-        world.Tick(presentation->BeginFrame(1.0 / 60.0));
-        presentation->EndFrame(frame++);
+    boot::BootOptions o;
+    o.contentRoot = contentDir;
+    o.platform.dataDir = dir.path() / "data";
+    o.platform.lang = "en";
+    o.presentation.headless = true;
+    o.exitOnCourseError = true;
+    o.level = kLevel;
+    boot::Game game(std::move(o));
+    if (!game.Start()) {
+        r.error = game.error();
+        return r;
     }
-    r.phase = game::AppManager::currentGamePhase;
+    r.started = true;
+    engine::World& world = game.world();
+    const auto& hasher = world.AddSystem<game::TrajectoryHash>();
+    world.LoadSceneImmediate("Game");
+    const game::ShotBot& bot = game.StartShotBot(Shots());
+    while (!world.quitRequested() && game.frames() < bot.frameLimit) game.Frame();
+    r.phase = game::AppManager::currentGamePhase(world);
     if (const auto* gc = world.FindObjectOfType<game::GameController>()) {
         r.hits = gc->startPiece != nullptr ? gc->startPiece->hits : 0;
         r.stars = gc->flagGameClear ? gc->GetStarCount() : 0;
@@ -122,7 +110,6 @@ inline Result PlayGolden(const std::filesystem::path& contentDir) {
     r.clearTick = hasher.clearTick();
     r.hash = hasher.hash();
     r.resultJson = game::ShotBot::ResultJson(world);
-    presentation.reset();
     return r;
 }
 

@@ -25,8 +25,8 @@ constexpr const char* kMoved =
     "THE GOLDEN TRAJECTORY MOVED: course 100 with the golden shots no longer plays bit for bit as it did. "
     "Something changed the physics or the play (a constant, the step, the order of a frame, a piece, the "
     "course table, the bot). If that was not meant, find the change. If it was meant, follow \"How to "
-    "update the golden determinism values on purpose\" in design.md (section \"Fixed step, exactly\"; "
-    "the same paragraph is in bench/README.md) and write the new values into GoldenPlayTest.cpp.";
+    "update the golden determinism values on purpose\" in bench/README.md and write the new values into "
+    "GoldenPlayTest.cpp.";
 
 std::string Hex(uint64_t v) {
     char text[24];
