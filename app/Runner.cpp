@@ -105,7 +105,7 @@ void StartShotBot(engine::World& world, const RunnerOptions& o) {
     std::string error;
     auto& bot = world.CreateGameObject("ShotBot").AddComponent<game::ShotBot>();
     bot.shots = game::ShotBot::ParseShots(*o.shots, error).value_or(std::vector<game::ShotBot::Shot>{});
-    bot.frameLimit = o.frames.value_or(36000);
+    bot.frameLimit = o.frames.value_or(game::ShotBot::kPlayFrameLimit);
     bot.keepRunningUntilFrame = std::max(o.screenshotAt.value_or(0), o.dumpSceneAt.value_or(0)) + 2;
 }
 

@@ -36,8 +36,11 @@ public:
     static std::string ResultJson(engine::World& world);
 
     std::vector<Shot> shots;
+    /// Ten minutes of play at 60 frames a second: where a run ends unless told otherwise.
+    static constexpr int64_t kPlayFrameLimit = 36000;
+
     /// The run ends at this frame whatever the play does.
-    int64_t frameLimit = 36000;
+    int64_t frameLimit = kPlayFrameLimit;
     /// Once done, the run goes on to this frame (a screenshot or dump that is due later).
     int64_t keepRunningUntilFrame = 0;
 

@@ -35,7 +35,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // The bot's own cap (ten minutes of play); a run still going then is a hung course.
-constexpr int64_t kFrameLimit = 36000;
+constexpr int64_t kFrameLimit = game::ShotBot::kPlayFrameLimit;
 
 std::string PhaseName(game::GamePhase p) {
     switch (p) {
