@@ -60,17 +60,7 @@ TEST(CourseSources, DecompileThenCompileIsTheIdentityOnBytes) {
 // member table, so a table row naming the wrong member (or a member missing from it)
 // shows in the binary table, the sources or the dump.
 TEST(CourseSources, EveryMemberKeepsItsOwnValueInEachForm) {
-    auto cd = std::make_shared<CourseData>();
-    cd->courseLevel = 0;
-    cd->clearStar3 = 11;
-    cd->clearStar2 = 12;
-    cd->clearStar1 = 13;
-    cd->gameOver = 14;
-    cd->courseType = 15;
-    cd->cameraRadius = 16.5f;
-    cd->cameraY = 17.25f;
-    cd->itemType = 1;
-    cd->itemNum = 19;
+    auto cd = coursetest::DistinctFields();
     for (int i = 0; i < 2; ++i) {
         const float f = float(i);
         cd->prefabNameList.Add(i ? "Hole" : "StartPiece");
@@ -103,8 +93,8 @@ TEST(CourseSources, EveryMemberKeepsItsOwnValueInEachForm) {
 
     const json dump = CourseDump::Record(*cd);
     const json want = json::parse(R"({
-        "courseLevel": 0, "clearStar3": 11, "clearStar2": 12, "clearStar1": 13, "gameOver": 14, "courseType": 15,
-        "cameraRadius": 16.5, "cameraY": 17.25, "itemType": 1, "itemNum": 19,
+        "courseLevel": 7, "clearStar3": 1, "clearStar2": 2, "clearStar1": 3, "gameOver": 4, "courseType": 5,
+        "cameraRadius": 12.5, "cameraY": 6.0, "itemType": 0, "itemNum": 9,
         "lists": {
             "prefabNameList": {"count": 2, "capacity": 27, "version": 28},
             "prefabPositionList": {"count": 2, "capacity": 21, "version": 22, "spare": [[7.0, 8.0, 9.0, 0.0]]},
