@@ -20,6 +20,9 @@ namespace game {
 
 namespace {
 
+// Shot lists and the message below spell full strength as 17.5.
+static_assert(Ball::kMaxPower == 17.5f);
+
 std::optional<float> Number(std::string_view s) {
     while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
     while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
