@@ -14,6 +14,11 @@ using Vec4 = glm::vec4;
 using Quat = glm::quat;
 using Mat4 = glm::mat4;
 
+/// Radians per degree, as a float (the nearest float to pi / 180).
+inline constexpr float kDegToRad = 0.017453292519943295f;
+/// Degrees per radian, as a float (the nearest float to 180 / pi).
+inline constexpr float kRadToDeg = 57.29577951308232f;
+
 /// Rotation from Euler angles in degrees (z, then x, then y).
 Quat EulerToQuat(Vec3 degrees);
 /// Euler angles in degrees, each in [0, 360), of the same convention.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/MathTypes.h"
 #include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
 
@@ -92,7 +93,7 @@ void Image::PopulateFilled(UiMeshBuilder& b, const UiRect& r, Vec4 c) {
     }
     // Radial: a fan of thin triangles from the centre, swept from the origin side.
     const Vec2 centre = r.center();
-    const float start = (-90.0f - 90.0f * fillOrigin) * 0.0174532925f;
+    const float start = (-90.0f - 90.0f * fillOrigin) * kDegToRad;
     const float sweep = f * 6.2831853f * (fillClockwise ? -1.0f : 1.0f);
     const int segments = std::max(1, static_cast<int>(std::ceil(f * 48)));
     auto edge = [&](float a) {

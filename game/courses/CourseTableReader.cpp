@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <unordered_map>
 
+#include "game/courses/CourseDataLayout.h"
 #include "game/courses/NrbfGraph.h"
 
 namespace {
@@ -19,10 +20,6 @@ bool NameIs(std::string_view name, std::string_view want) {
     return name.size() > want.size() && name.ends_with(want) && name[name.size() - want.size() - 1] == '.';
 }
 
-constexpr std::array<const char*, 14> kRecordMembers = {
-    "courseLevel",        "clearStar3",     "clearStar2", "clearStar1", "gameOver",       "courseType",
-    "cameraRadius",       "cameraY",        "itemType",   "itemNum",    "prefabNameList", "prefabPositionList",
-    "prefabRotationList", "prefabScaleList"};
 constexpr std::array<const char*, 4> kVectorMembers = {"x", "y", "z", "w"};
 
 enum class Element { Record, Name, Vector };
@@ -177,14 +174,17 @@ private:
         return true;
     }
 
+    static std::string_view NameOf(const char* name) { return name; }
+    static std::string_view NameOf(const CourseDataMember& m) { return m.name; }
+
     // Member positions of a class by name, looked up once per class record.
-    template <size_t N>
+    template <class Member, size_t N>
     const std::array<int, N>& Members(std::unordered_map<uint32_t, std::array<int, N>>& cache, const Object& o,
-                                      const std::array<const char*, N>& names) {
+                                      const std::array<Member, N>& members) {
         auto it = cache.find(o.classIndex);
         if (it != cache.end()) return it->second;
         std::array<int, N> idx{};
-        for (size_t i = 0; i < N; ++i) idx[i] = g_.classes[o.classIndex].Find(names[i]);
+        for (size_t i = 0; i < N; ++i) idx[i] = g_.classes[o.classIndex].Find(NameOf(members[i]));
         return cache.emplace(o.classIndex, idx).first->second;
     }
 
@@ -192,34 +192,32 @@ private:
         if (o.kind != Object::Kind::Class || !NameIs(ClassName(o), "CourseData")) {
             return Fail(o, "a course slot holds something other than a CourseData");
         }
-        const auto& idx = Members(recordMembers_, o, kRecordMembers);
+        const auto& members = CourseDataLayout::kMembers;
+        const auto& idx = Members(recordMembers_, o, members);
         for (size_t i = 0; i < idx.size(); ++i) {
-            if (idx[i] < 0) return Fail(o, std::string("CourseData has no member ") + kRecordMembers[i]);
+            if (idx[i] < 0) return Fail(o, "CourseData has no member " + std::string(members[i].name));
         }
         const auto vals = g_.ValuesOf(o);
-        int32_t* ints[] = {&cd.courseLevel, &cd.clearStar3, &cd.clearStar2, &cd.clearStar1, &cd.gameOver,
-                           &cd.courseType,  nullptr,        nullptr,        &cd.itemType,   &cd.itemNum};
-        float* floats[] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &cd.cameraRadius, &cd.cameraY};
-        for (size_t i = 0; i < 10; ++i) {
+        for (size_t i = 0; i < members.size(); ++i) {
             const Value& v = vals[size_t(idx[i])];
-            const bool isFloat = i == 6 || i == 7;
-            if (v.kind != (isFloat ? Value::Kind::Single : Value::Kind::Int32)) {
-                return Fail(
-                    o, std::string("member ") + kRecordMembers[i] + " is not " + (isFloat ? "a Single" : "an Int32"));
-            }
-            if (isFloat) {
-                *floats[i] = v.f;
-            } else {
-                *ints[i] = v.i;
-            }
-        }
-        if (!ListMember(o, vals[size_t(idx[10])], Element::Name, kRecordMembers[10], cd.prefabNameList)) return false;
-        SerializedList<Vector3Serializer>* vectors[] = {&cd.prefabPositionList, &cd.prefabRotationList,
-                                                        &cd.prefabScaleList};
-        for (size_t i = 0; i < 3; ++i) {
-            if (!ListMember(o, vals[size_t(idx[11 + i])], Element::Vector, kRecordMembers[11 + i], *vectors[i])) {
-                return false;
-            }
+            const bool ok = CourseDataLayout::Visit(members[i], cd, [&](const CourseDataMember& m, auto& field) {
+                using Field = std::decay_t<decltype(field)>;
+                const std::string name(m.name);
+                if constexpr (std::is_same_v<Field, int32_t>) {
+                    if (v.kind != Value::Kind::Int32) return Fail(o, "member " + name + " is not an Int32");
+                    field = v.i;
+                    return true;
+                } else if constexpr (std::is_same_v<Field, float>) {
+                    if (v.kind != Value::Kind::Single) return Fail(o, "member " + name + " is not a Single");
+                    field = v.f;
+                    return true;
+                } else {
+                    constexpr Element kind =
+                        std::is_same_v<Field, SerializedList<std::string>> ? Element::Name : Element::Vector;
+                    return ListMember(o, v, kind, name.c_str(), field);
+                }
+            });
+            if (!ok) return false;
         }
         return true;
     }
@@ -238,7 +236,7 @@ private:
     const Graph& g_;
     std::string& error_;
     std::unordered_map<int32_t, std::shared_ptr<CourseData>> records_;
-    std::unordered_map<uint32_t, std::array<int, 14>> recordMembers_;
+    std::unordered_map<uint32_t, std::array<int, CourseDataLayout::kCount>> recordMembers_;
     std::unordered_map<uint32_t, std::array<int, 4>> vectorMembers_;
 };
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "game/courses/CourseDataLayout.h"
+
 namespace {
 
 constexpr std::string_view kSystemLibrary =
@@ -319,45 +321,44 @@ private:
     }
 
     void Record(int32_t id, const CourseData& cd) {
+        const auto& members = CourseDataLayout::kMembers;
         ClassHeader(id, "CourseData", [&] {
             U8(kClassTyped);
             I32(id);
             Str("CourseData");
-            I32(14);
-            for (const char* m : {"courseLevel", "clearStar3", "clearStar2", "clearStar1", "gameOver", "courseType",
-                                  "cameraRadius", "cameraY", "itemType", "itemNum", "prefabNameList",
-                                  "prefabPositionList", "prefabRotationList", "prefabScaleList"}) {
-                Str(m);
+            I32(int32_t(members.size()));
+            for (const CourseDataMember& m : members) Str(m.name);
+            for (const CourseDataMember& m : members) U8(m.IsList() ? kSystemClass : kPrimitive);
+            for (const CourseDataMember& m : members) {
+                switch (m.kind) {
+                    case CourseDataKind::Int32:
+                        U8(kInt32);
+                        break;
+                    case CourseDataKind::Single:
+                        U8(kSingle);
+                        break;
+                    case CourseDataKind::StringList:
+                        Str(nameList_);
+                        break;
+                    case CourseDataKind::Vector3List:
+                        Str(vectorList_);
+                        break;
+                }
             }
-            for (int i = 0; i < 10; ++i) U8(kPrimitive);
-            for (int i = 0; i < 4; ++i) U8(kSystemClass);
-            for (int i = 0; i < 6; ++i) U8(kInt32);
-            U8(kSingle);
-            U8(kSingle);
-            U8(kInt32);
-            U8(kInt32);
-            Str(nameList_);
-            for (int i = 0; i < 3; ++i) Str(vectorList_);
             I32(libraryId_);
         });
-        for (int32_t v : {cd.courseLevel, cd.clearStar3, cd.clearStar2, cd.clearStar1, cd.gameOver, cd.courseType}) {
-            I32(v);
-        }
-        F32(cd.cameraRadius);
-        F32(cd.cameraY);
-        I32(cd.itemType);
-        I32(cd.itemNum);
-        auto list = [&](Kind kind, const auto& l) {
-            if (l.isNull) {
+        CourseDataLayout::ForEach(cd, [&](const CourseDataMember&, const auto& field) {
+            using Field = std::decay_t<decltype(field)>;
+            if constexpr (std::is_same_v<Field, int32_t>) {
+                I32(field);
+            } else if constexpr (std::is_same_v<Field, float>) {
+                F32(field);
+            } else if (field.isNull) {
                 U8(kNull);
             } else {
-                Reference(kind, &l, &l);
+                Reference(std::is_same_v<Field, VectorList> ? Kind::VectorList : Kind::NameList, &field, &field);
             }
-        };
-        list(Kind::NameList, cd.prefabNameList);
-        list(Kind::VectorList, cd.prefabPositionList);
-        list(Kind::VectorList, cd.prefabRotationList);
-        list(Kind::VectorList, cd.prefabScaleList);
+        });
     }
 
     const MySerializedData& table_;

@@ -28,10 +28,7 @@ namespace game {
 
 namespace {
 
-constexpr float kPickRadius = 0.2f;     // how near the pointer's ray must pass the ball's collider
-constexpr float kDeadZone = 0.05f;      // viewport distance that still gives no strength
-constexpr float kFullDrag = 0.25f;      // viewport distance of full strength
-constexpr float kPowerPerDrag = 87.5f;  // hitPower per unit of drag beyond the dead zone
+constexpr float kPickRadius = 0.2f;  // how near the pointer's ray must pass the ball's collider
 constexpr float kRestartLift = 0.4f;
 constexpr double kStopSpeed = 0.1;
 constexpr double kStrokeDelay = 0.1;

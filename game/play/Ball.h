@@ -29,6 +29,14 @@ class StartPiece;
 
 class Ball : public engine::Component {
 public:
+    // The shot rule: a drag of viewport distance d gives hitPower = kPowerPerDrag *
+    // (min(d, kFullDrag) - kDeadZone), never below 0.
+    static constexpr float kDeadZone = 0.05f;      ///< viewport distance that still gives no strength
+    static constexpr float kFullDrag = 0.25f;      ///< viewport distance of full strength
+    static constexpr float kPowerPerDrag = 87.5f;  ///< hitPower per unit of drag beyond the dead zone
+    /// The strongest shot, 17.5 (stored solutions write full strength as that number).
+    static constexpr float kMaxPower = kPowerPerDrag * (kFullDrag - kDeadZone);
+
     float dynamicFriction = 0.6f;  ///< written into the collider's material when created
     float staticFriction = 0.6f;
     float bounciness = 0.2f;

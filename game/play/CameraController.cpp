@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/MathTypes.h"
 #include "engine/core/Props.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -13,7 +14,6 @@ namespace game {
 
 namespace {
 
-constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 constexpr float kLockedHeightAbove = 0.8f;
 constexpr float kLockedAzimuthOffset = 90.0f;
 
@@ -56,8 +56,8 @@ void CameraController::SetCameraPosition() {
         azimuth = targetTransform->eulerAngles().y + kLockedAzimuthOffset;
         cameraY = target.y + kLockedHeightAbove;
     }
-    const float az = azimuth * kDegToRad;
-    const engine::Vec3 goal(target.x + radius * std::sin(az) * std::cos(elevation * kDegToRad), cameraY,
+    const float az = azimuth * engine::kDegToRad;
+    const engine::Vec3 goal(target.x + radius * std::sin(az) * std::cos(elevation * engine::kDegToRad), cameraY,
                             target.z + radius * std::cos(az));
     if (!isPositionLerp) {
         transform().SetPosition(goal);

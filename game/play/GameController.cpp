@@ -402,7 +402,7 @@ void GameController::OnClickExit(bool isResult) {
 }
 
 void GameController::GoNextOrBackTitle() {
-    if (levelNum == 99) {
+    if (levelNum == Data::CourseMaxNum - 1) {
         PlaySE(static_cast<int>(SEID::ButtonBack));
         LeaveTo("Title");
         return;
@@ -557,7 +557,7 @@ bool GameController::CheckBallUnlockStarCount(int& itemNum, int& targetStars) co
 engine::Coroutine GameController::ShowAdsGameEnd(float wait) {
     co_await engine::WaitForSeconds(wait);
     const Data* d = PlayerData(world());
-    const bool reviewPending = levelNum == 99 && (d == nullptr || d->reviewPushed() == 0);
+    const bool reviewPending = levelNum == Data::CourseMaxNum - 1 && (d == nullptr || d->reviewPushed() == 0);
     if (!isItemGetAtGameClear && !isRewardedVideoButtonShown && !reviewPending) {
         if (auto* ads = Oskerby::AdsManager::Instance(world())) ads->ShowRect();
     }

@@ -122,7 +122,7 @@ void GameController::CheckAndShowVideoRewardButton() {
     auto* ads = Oskerby::AdsManager::Instance(world());
     if (d == nullptr || !d->RewardAdsOn()) return;
     if (ads == nullptr || !ads->IsRewardAdsReady()) return;
-    if (levelNum == 99 && d->reviewPushed() == 0) return;
+    if (levelNum == Data::CourseMaxNum - 1 && d->reviewPushed() == 0) return;
     engine::Random& random = world().random();
     if (random.Range(0, 100) < 80 && !isBestOrFirst) return;
     const int ratio = ratioVideoRewardSource ? ratioVideoRewardSource() : kDefaultRatioVideoReward;

@@ -146,7 +146,7 @@ engine::Coroutine GameController::ShowGameClearPanel() {
     ShowItemDialog(flagBallUnlockHoleInOne ? holeInOneItem : -1, flagBallUnlockStarCount ? starItem : -1, targetStars);
 
     PlayClearStarSE(n);
-    if (levelNum == 99) {
+    if (levelNum == Data::CourseMaxNum - 1) {
         if ((d == nullptr || d->reviewPushed() == 0) && canvGpLv100Cleared != nullptr) {
             engine::CanvasGroup* g = canvGpLv100Cleared;
             g->alpha = 0;

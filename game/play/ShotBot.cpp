@@ -20,11 +20,8 @@ namespace game {
 
 namespace {
 
-// The shot rule's strength: a = min(d, 0.25) - 0.05 over the viewport distance d,
-// hitPower = 87.5 a. Full strength is asked for a little past saturation.
-constexpr float kPowerPerViewport = 87.5f;
-constexpr float kDeadZone = 0.05f;
-constexpr float kMaxPower = 17.5f;
+// Shot lists and the message below spell full strength as 17.5.
+static_assert(Ball::kMaxPower == 17.5f);
 
 std::optional<float> Number(std::string_view s) {
     while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
@@ -78,7 +75,7 @@ std::optional<std::vector<ShotBot::Shot>> ShotBot::ParseShots(std::string_view t
             error = "shot " + std::to_string(index) + " '" + std::string(entry) + "' is not YAW:POWER";
             return std::nullopt;
         }
-        if (*power < 0 || *power > kMaxPower) {
+        if (*power < 0 || *power > Ball::kMaxPower) {
             error = "shot " + std::to_string(index) + ": power " + std::string(entry.substr(colon + 1)) +
                     " is outside 0..17.5";
             return std::nullopt;
@@ -117,7 +114,9 @@ bool ShotBot::StartShot(GameController& gc) {
     if (cam == nullptr) return false;
     const engine::Vec3 ballVp = cam->WorldToViewportPoint(gc.myBall->transform().position());
     if (ballVp.z <= 0) return false;
-    const float d = shot.power >= kMaxPower ? 0.27f : shot.power / kPowerPerViewport + kDeadZone;
+    // The drag that gives this strength under Ball's shot rule; full strength is asked
+    // for a little past saturation.
+    const float d = shot.power >= Ball::kMaxPower ? 0.27f : shot.power / Ball::kPowerPerDrag + Ball::kDeadZone;
     // Away from the ball towards the middle of the screen, clear of the bottom buttons.
     const float vy = ballVp.y + d <= 0.97f ? ballVp.y + d : ballVp.y - d;
     const engine::Vec3 target = cam->ViewportToScreenPoint(engine::Vec3(ballVp.x, vy, ballVp.z));

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "game/courses/CourseDataLayout.h"
+
 using nlohmann::json;
 
 json CourseDump::Float(float f) {
@@ -38,33 +40,37 @@ json ListInfo(const SerializedList<T>& l) {
     return j;
 }
 
+json Entry(const std::string& name) { return name; }
+json Entry(const Vector3Serializer& v) { return Vec(v); }
+
 }  // namespace
 
 json CourseDump::Record(const CourseData& cd) {
     json j;
-    j["courseLevel"] = cd.courseLevel;
-    j["clearStar3"] = cd.clearStar3;
-    j["clearStar2"] = cd.clearStar2;
-    j["clearStar1"] = cd.clearStar1;
-    j["gameOver"] = cd.gameOver;
-    j["courseType"] = cd.courseType;
-    j["cameraRadius"] = Float(cd.cameraRadius);
-    j["cameraY"] = Float(cd.cameraY);
-    j["itemType"] = cd.itemType;
-    j["itemNum"] = cd.itemNum;
-    j["lists"] = {{"prefabNameList", ListInfo(cd.prefabNameList)},
-                  {"prefabPositionList", ListInfo(cd.prefabPositionList)},
-                  {"prefabRotationList", ListInfo(cd.prefabRotationList)},
-                  {"prefabScaleList", ListInfo(cd.prefabScaleList)}};
+    json lists = json::object();
+    size_t n = 0;
+    CourseDataLayout::ForEach(cd, [&](const CourseDataMember& m, const auto& field) {
+        using Field = std::decay_t<decltype(field)>;
+        const std::string name(m.name);
+        if constexpr (std::is_same_v<Field, float>) {
+            j[name] = Float(field);
+        } else if constexpr (std::is_same_v<Field, int32_t>) {
+            j[name] = field;
+        } else {
+            lists[name] = ListInfo(field);
+            n = std::max(n, field.size());
+        }
+    });
+    j["lists"] = lists;
+    // Pieces run to the longest list, so a damaged record shows what each list holds.
     json pieces = json::array();
-    const size_t n = std::max({cd.prefabNameList.size(), cd.prefabPositionList.size(), cd.prefabRotationList.size(),
-                               cd.prefabScaleList.size()});
     for (size_t i = 0; i < n; ++i) {
         json p = json::object();
-        if (i < cd.prefabNameList.size()) p["name"] = cd.prefabNameList[i];
-        if (i < cd.prefabPositionList.size()) p["position"] = Vec(cd.prefabPositionList[i]);
-        if (i < cd.prefabRotationList.size()) p["rotation"] = Vec(cd.prefabRotationList[i]);
-        if (i < cd.prefabScaleList.size()) p["scale"] = Vec(cd.prefabScaleList[i]);
+        CourseDataLayout::ForEach(cd, [&](const CourseDataMember& m, const auto& field) {
+            if constexpr (!std::is_arithmetic_v<std::decay_t<decltype(field)>>) {
+                if (i < field.size()) p[std::string(m.pieceKey)] = Entry(field[i]);
+            }
+        });
         pieces.push_back(p);
     }
     j["pieces"] = pieces;

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <thread>
 
+#include "game/player/Data.h"
 #include "tools/course/CoursePlay.h"
 #include "tools/course/ShotSearch.h"
 #include "tools/course/SolutionFile.h"
@@ -149,7 +150,7 @@ std::optional<std::vector<int>> CourseSolver::ParseLevels(const std::string& tex
     auto number = [](const std::string& s) -> std::optional<int> {
         if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos || s.size() > 3) return std::nullopt;
         const int v = std::stoi(s);
-        if (v < 1 || v > 100) return std::nullopt;
+        if (v < 1 || v > game::Data::CourseMaxNum) return std::nullopt;
         return v;
     };
     while (std::getline(ss, part, ',')) {

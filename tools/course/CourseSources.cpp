@@ -1,5 +1,6 @@
 #include "tools/course/CourseSources.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -9,6 +10,9 @@
 #include <sstream>
 #include <stdexcept>
 #include <unordered_map>
+#include <vector>
+
+#include "game/courses/CourseDataLayout.h"
 
 namespace {
 
@@ -24,7 +28,27 @@ int32_t Grown(size_t n) {
     return int32_t(c);
 }
 
-const char* const kListNames[] = {"prefabNameList", "prefabPositionList", "prefabRotationList", "prefabScaleList"};
+template <class Field>
+constexpr bool kIsList = !std::is_arithmetic_v<Field>;
+
+// The record's fields in the order a course source file lists them.
+std::vector<const CourseDataMember*> SourceFields() {
+    std::vector<const CourseDataMember*> out;
+    for (const CourseDataMember& m : CourseDataLayout::kMembers) {
+        if (!m.IsList()) out.push_back(&m);
+    }
+    std::sort(out.begin(), out.end(), [](const auto* a, const auto* b) { return a->sourceRank < b->sourceRank; });
+    return out;
+}
+
+// The keys of the lists (as stored) or of one piece (the lists' piece keys).
+std::vector<std::string_view> ListKeys(bool pieceKeys) {
+    std::vector<std::string_view> out;
+    for (const CourseDataMember& m : CourseDataLayout::kMembers) {
+        if (m.IsList()) out.push_back(pieceKeys ? m.pieceKey : m.name);
+    }
+    return out;
+}
 
 // ---- writing -------------------------------------------------------------------------
 
@@ -61,56 +85,69 @@ std::string ListExtras(const SerializedList<T>& l) {
     return out;
 }
 
+// One list entry as written: names as JSON strings, vectors with w only where asked.
+std::string EntryText(const std::string& name, bool) { return json(name).dump(); }
+std::string EntryText(const Vector3Serializer& v, bool withW) { return Vec(v, withW); }
+bool WrittenW(const std::string&) { return false; }
+bool WrittenW(const Vector3Serializer& v) { return v.w != 0; }
+
 std::string RecordText(const CourseData& cd) {
     std::ostringstream o;
     o << "{\n";
-    o << "  \"courseLevel\": " << cd.courseLevel << ",\n";
-    o << "  \"courseType\": " << cd.courseType << ",\n";
-    o << "  \"clearStar3\": " << cd.clearStar3 << ",\n";
-    o << "  \"clearStar2\": " << cd.clearStar2 << ",\n";
-    o << "  \"clearStar1\": " << cd.clearStar1 << ",\n";
-    o << "  \"gameOver\": " << cd.gameOver << ",\n";
-    o << "  \"cameraRadius\": " << CourseSources::FormatFloat(cd.cameraRadius) << ",\n";
-    o << "  \"cameraY\": " << CourseSources::FormatFloat(cd.cameraY) << ",\n";
-    o << "  \"itemType\": " << cd.itemType << ",\n";
-    o << "  \"itemNum\": " << cd.itemNum << ",\n";
-    const std::string extras[] = {ListExtras(cd.prefabNameList), ListExtras(cd.prefabPositionList),
-                                  ListExtras(cd.prefabRotationList), ListExtras(cd.prefabScaleList)};
-    bool any = false;
-    for (const auto& e : extras) any = any || !e.empty();
-    if (any) {
+    for (const CourseDataMember* m : SourceFields()) {
+        const std::string value =
+            CourseDataLayout::Visit(*m, cd, [](const CourseDataMember&, const auto& field) -> std::string {
+                using Field = std::decay_t<decltype(field)>;
+                if constexpr (std::is_same_v<Field, float>) {
+                    return CourseSources::FormatFloat(field);
+                } else if constexpr (std::is_same_v<Field, int32_t>) {
+                    return std::to_string(field);
+                } else {
+                    return {};  // SourceFields holds no lists
+                }
+            });
+        o << "  \"" << m->name << "\": " << value << ",\n";
+    }
+    std::vector<std::pair<std::string_view, std::string>> extras;
+    CourseDataLayout::ForEach(cd, [&](const CourseDataMember& m, const auto& field) {
+        if constexpr (kIsList<std::decay_t<decltype(field)>>) {
+            std::string e = ListExtras(field);
+            if (!e.empty()) extras.emplace_back(m.name, std::move(e));
+        }
+    });
+    if (!extras.empty()) {
         o << "  \"lists\": {";
-        bool first = true;
-        for (int i = 0; i < 4; ++i) {
-            if (extras[i].empty()) continue;
-            o << (first ? "\n" : ",\n") << "    \"" << kListNames[i] << "\": {" << extras[i] << "}";
-            first = false;
+        for (size_t i = 0; i < extras.size(); ++i) {
+            o << (i ? ",\n" : "\n") << "    \"" << extras[i].first << "\": {" << extras[i].second << "}";
         }
         o << "\n  },\n";
     }
     if (!cd.ListsAgree()) {
         // Only a damaged table gets here; its lists are kept as they are, one by one.
-        o << "  \"unevenLists\": {\n    \"prefabNameList\": [";
-        for (size_t i = 0; i < cd.prefabNameList.size(); ++i) o << (i ? ", " : "") << json(cd.prefabNameList[i]).dump();
-        o << "]";
-        const SerializedList<Vector3Serializer>* vectors[] = {&cd.prefabPositionList, &cd.prefabRotationList,
-                                                              &cd.prefabScaleList};
-        for (int k = 0; k < 3; ++k) {
-            o << ",\n    \"" << kListNames[k + 1] << "\": [";
-            for (size_t i = 0; i < vectors[k]->size(); ++i) o << (i ? ", " : "") << Vec((*vectors[k])[i], true);
-            o << "]";
-        }
+        o << "  \"unevenLists\": {";
+        bool first = true;
+        CourseDataLayout::ForEach(cd, [&](const CourseDataMember& m, const auto& field) {
+            if constexpr (kIsList<std::decay_t<decltype(field)>>) {
+                o << (first ? "\n" : ",\n") << "    \"" << m.name << "\": [";
+                for (size_t i = 0; i < field.size(); ++i) o << (i ? ", " : "") << EntryText(field[i], true);
+                o << "]";
+                first = false;
+            }
+        });
         o << "\n  }\n}\n";
         return o.str();
     }
     o << "  \"pieces\": [";
     for (size_t i = 0; i < cd.PieceCount(); ++i) {
-        const auto& p = cd.prefabPositionList[i];
-        const auto& r = cd.prefabRotationList[i];
-        const auto& s = cd.prefabScaleList[i];
-        o << (i ? ",\n" : "\n") << "    {\"name\": " << json(cd.prefabNameList[i]).dump()
-          << ", \"position\": " << Vec(p, p.w != 0) << ", \"rotation\": " << Vec(r, r.w != 0)
-          << ", \"scale\": " << Vec(s, s.w != 0) << "}";
+        o << (i ? ",\n" : "\n") << "    {";
+        bool first = true;
+        CourseDataLayout::ForEach(cd, [&](const CourseDataMember& m, const auto& field) {
+            if constexpr (kIsList<std::decay_t<decltype(field)>>) {
+                o << (first ? "" : ", ") << "\"" << m.pieceKey << "\": " << EntryText(field[i], WrittenW(field[i]));
+                first = false;
+            }
+        });
+        o << "}";
     }
     o << (cd.PieceCount() ? "\n  ]\n" : "]\n") << "}\n";
     return o.str();
@@ -124,25 +161,25 @@ public:
 
     [[noreturn]] void Fail(const std::string& what) const { throw SourceError(where_ + ": " + what); }
 
-    void Keys(const json& j, std::initializer_list<const char*> allowed) const {
+    void Keys(const json& j, const std::vector<std::string_view>& allowed) const {
         if (!j.is_object()) Fail("must be a JSON object");
         for (const auto& [k, v] : j.items()) {
             bool ok = false;
-            for (const char* a : allowed) ok = ok || k == a;
+            for (std::string_view a : allowed) ok = ok || k == a;
             if (!ok) Fail("unknown key \"" + k + "\"");
         }
     }
-    const json& At(const json& j, const char* key) const {
+    const json& At(const json& j, const std::string& key) const {
         auto it = j.find(key);
-        if (it == j.end()) Fail(std::string("missing \"") + key + "\"");
+        if (it == j.end()) Fail("missing \"" + key + "\"");
         return *it;
     }
-    int32_t Int(const json& j, const char* key) const {
+    int32_t Int(const json& j, const std::string& key) const {
         const json& v = At(j, key);
-        if (!v.is_number_integer()) Fail(std::string("\"") + key + "\" must be an integer");
+        if (!v.is_number_integer()) Fail("\"" + key + "\" must be an integer");
         const int64_t x = v.get<int64_t>();
         if (x < std::numeric_limits<int32_t>::min() || x > std::numeric_limits<int32_t>::max()) {
-            Fail(std::string("\"") + key + "\" does not fit 32 bits");
+            Fail("\"" + key + "\" does not fit 32 bits");
         }
         return int32_t(x);
     }
@@ -207,61 +244,70 @@ void ApplyExtras(const Parser& p, const json* extras, SerializedList<T>& l) {
 }
 
 std::shared_ptr<CourseData> RecordFrom(const json& j, Parser& p) {
-    p.Keys(j, {"courseLevel", "courseType", "clearStar3", "clearStar2", "clearStar1", "gameOver", "cameraRadius",
-               "cameraY", "itemType", "itemNum", "lists", "pieces", "unevenLists"});
+    std::vector<std::string_view> keys;
+    for (const CourseDataMember* m : SourceFields()) keys.push_back(m->name);
+    keys.insert(keys.end(), {"lists", "pieces", "unevenLists"});
+    p.Keys(j, keys);
     auto cd = std::make_shared<CourseData>();
-    cd->courseLevel = p.Int(j, "courseLevel");
-    cd->courseType = p.Int(j, "courseType");
-    cd->clearStar3 = p.Int(j, "clearStar3");
-    cd->clearStar2 = p.Int(j, "clearStar2");
-    cd->clearStar1 = p.Int(j, "clearStar1");
-    cd->gameOver = p.Int(j, "gameOver");
-    cd->cameraRadius = p.Float(p.At(j, "cameraRadius"), "\"cameraRadius\"");
-    cd->cameraY = p.Float(p.At(j, "cameraY"), "\"cameraY\"");
-    cd->itemType = p.Int(j, "itemType");
-    cd->itemNum = p.Int(j, "itemNum");
+    for (const CourseDataMember* m : SourceFields()) {
+        CourseDataLayout::Visit(*m, *cd, [&](const CourseDataMember&, auto& field) {
+            const std::string name(m->name);
+            if constexpr (std::is_same_v<std::decay_t<decltype(field)>, float>) {
+                field = p.Float(p.At(j, name), "\"" + name + "\"");
+            } else if constexpr (!kIsList<std::decay_t<decltype(field)>>) {
+                field = p.Int(j, name);
+            }
+        });
+    }
     if (j.contains("unevenLists")) {
         if (j.contains("pieces")) p.Fail("\"pieces\" and \"unevenLists\" exclude each other");
         const json& u = j["unevenLists"];
-        p.Keys(u, {kListNames[0], kListNames[1], kListNames[2], kListNames[3]});
-        for (const json& n : p.At(u, kListNames[0])) {
-            if (!n.is_string()) p.Fail("names must be strings");
-            cd->prefabNameList.items.push_back(n.get<std::string>());
-        }
-        SerializedList<Vector3Serializer>* vectors[] = {&cd->prefabPositionList, &cd->prefabRotationList,
-                                                        &cd->prefabScaleList};
-        for (int k = 0; k < 3; ++k) {
-            for (const json& v : p.At(u, kListNames[k + 1]))
-                vectors[k]->items.push_back(p.Vector(v, kListNames[k + 1]));
-        }
+        p.Keys(u, ListKeys(false));
+        CourseDataLayout::ForEach(*cd, [&](const CourseDataMember& m, auto& field) {
+            using Field = std::decay_t<decltype(field)>;
+            const std::string name(m.name);
+            if constexpr (std::is_same_v<Field, SerializedList<std::string>>) {
+                for (const json& n : p.At(u, name)) {
+                    if (!n.is_string()) p.Fail("names must be strings");
+                    field.items.push_back(n.get<std::string>());
+                }
+            } else if constexpr (kIsList<Field>) {
+                for (const json& v : p.At(u, name)) field.items.push_back(p.Vector(v, name));
+            }
+        });
     }
     const json noPieces = json::array();
     const json& pieces = j.contains("unevenLists") ? noPieces : p.At(j, "pieces");
     if (!pieces.is_array()) p.Fail("\"pieces\" must be an array");
+    const std::vector<std::string_view> pieceKeys = ListKeys(true);
     for (size_t i = 0; i < pieces.size(); ++i) {
         const json& piece = pieces[i];
         const std::string at = "piece " + std::to_string(i);
         if (!piece.is_object()) p.Fail(at + " must be an object");
-        p.Keys(piece, {"name", "position", "rotation", "scale"});
-        const json& name = p.At(piece, "name");
-        if (!name.is_string()) p.Fail(at + ": \"name\" must be a string");
-        cd->prefabNameList.items.push_back(name.get<std::string>());
-        cd->prefabPositionList.items.push_back(p.Vector(p.At(piece, "position"), at + " position"));
-        cd->prefabRotationList.items.push_back(p.Vector(p.At(piece, "rotation"), at + " rotation"));
-        cd->prefabScaleList.items.push_back(p.Vector(p.At(piece, "scale"), at + " scale"));
+        p.Keys(piece, pieceKeys);
+        CourseDataLayout::ForEach(*cd, [&](const CourseDataMember& m, auto& field) {
+            using Field = std::decay_t<decltype(field)>;
+            const std::string key(m.pieceKey);
+            if constexpr (std::is_same_v<Field, SerializedList<std::string>>) {
+                const json& name = p.At(piece, key);
+                if (!name.is_string()) p.Fail(at + ": \"" + key + "\" must be a string");
+                field.items.push_back(name.get<std::string>());
+            } else if constexpr (kIsList<Field>) {
+                field.items.push_back(p.Vector(p.At(piece, key), at + " " + key));
+            }
+        });
     }
     const json* lists = nullptr;
     if (j.contains("lists")) {
         lists = &j["lists"];
-        p.Keys(*lists, {kListNames[0], kListNames[1], kListNames[2], kListNames[3]});
+        p.Keys(*lists, ListKeys(false));
     }
-    auto extras = [&](int i) -> const json* {
-        return lists && lists->contains(kListNames[i]) ? &(*lists)[kListNames[i]] : nullptr;
-    };
-    ApplyExtras(p, extras(0), cd->prefabNameList);
-    ApplyExtras(p, extras(1), cd->prefabPositionList);
-    ApplyExtras(p, extras(2), cd->prefabRotationList);
-    ApplyExtras(p, extras(3), cd->prefabScaleList);
+    CourseDataLayout::ForEach(*cd, [&](const CourseDataMember& m, auto& field) {
+        if constexpr (kIsList<std::decay_t<decltype(field)>>) {
+            const std::string name(m.name);
+            ApplyExtras(p, lists && lists->contains(name) ? &(*lists)[name] : nullptr, field);
+        }
+    });
     return cd;
 }
 

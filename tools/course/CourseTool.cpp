@@ -9,6 +9,7 @@
 #include "game/courses/CourseSnapshot.h"
 #include "game/courses/CourseTableReader.h"
 #include "game/courses/CourseTableWriter.h"
+#include "game/player/Data.h"
 #include "tools/course/CourseDump.h"
 #include "tools/course/CourseSources.h"
 #include "tools/course/CourseValidator.h"
@@ -244,7 +245,7 @@ MySerializedData CourseTool::PlaceholderTable() {
         const float cupZ = tile * float(tiles - 1);
         cd->cameraRadius = 8.0f + float(tiles);
         cd->cameraY = 6.0f;
-        const bool chest = i % 10 == 5 && i < 100;
+        const bool chest = i % 10 == 5 && i < game::Data::CourseMaxNum;
         cd->itemType = chest ? 0 : -1;
         cd->itemNum = chest ? 12 + i / 10 : -1;
         auto add = [&](std::string_view name, engine::Vec3 pos, engine::Vec3 rot, engine::Vec3 scale) {

@@ -1,13 +1,21 @@
 #include "tools/course/CourseValidator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
 
+#include "game/courses/CourseDataLayout.h"
 #include "game/courses/CourseMakeController.h"
 #include "game/courses/CoursePieces.h"
+#include "game/player/Data.h"
 
 namespace {
+
+// The chest's item number indexes the player's balls and items, which game/courses
+// cannot see; here both are in view.
+static_assert(CourseDataLayout::kChestItemMax == game::Data::ItemMaxNum - 1 &&
+              CourseDataLayout::kChestItemMax == game::Data::BallMaxNum - 1);
 
 class Checker {
 public:
@@ -18,55 +26,64 @@ public:
     void Warn(int slot, int piece, std::string m) { out_.push_back({false, slot, piece, std::move(m)}); }
 
     void Record(int slot, const CourseData& cd, bool shared) {
-        if (cd.courseLevel < 0 || cd.courseLevel >= CourseMakeController::courseCount) {
-            Error(slot, -1, "courseLevel " + std::to_string(cd.courseLevel) + " is outside 0..109");
-        } else if (cd.courseLevel != slot) {
-            // A table the editor makes from nothing holds one record in every slot.
-            std::string m = "courseLevel " + std::to_string(cd.courseLevel) + " differs from the slot";
-            if (shared) {
-                Warn(slot, -1, m + " (the record is shared with other slots)");
-            } else {
-                Error(slot, -1, m);
+        CourseDataLayout::ForEach(cd, [&](const CourseDataMember& m, const auto& field) {
+            using Field = std::decay_t<decltype(field)>;
+            const std::string name(m.name);
+            if constexpr (std::is_same_v<Field, int32_t>) {
+                if (!m.range.Contains(field)) {
+                    Error(slot, -1, name + " " + std::to_string(field) + " is " + Outside(m.range));
+                } else if (m.int32 == &CourseData::courseLevel && field != slot) {
+                    // A table the editor makes from nothing holds one record in every slot.
+                    std::string text = name + " " + std::to_string(field) + " differs from the slot";
+                    if (shared) {
+                        Warn(slot, -1, text + " (the record is shared with other slots)");
+                    } else {
+                        Error(slot, -1, text);
+                    }
+                }
+            } else if constexpr (std::is_same_v<Field, float>) {
+                if (!std::isfinite(field)) Error(slot, -1, name + " is not a finite number");
+            } else if (field.isNull) {
+                Error(slot, -1, name + " is missing");
             }
-        }
-        if (!std::isfinite(cd.cameraRadius) || !std::isfinite(cd.cameraY)) {
-            Error(slot, -1, "the camera radius and height must be finite");
-        }
-        const char* lists[] = {"prefabNameList", "prefabPositionList", "prefabRotationList", "prefabScaleList"};
-        const bool nulls[] = {cd.prefabNameList.isNull, cd.prefabPositionList.isNull, cd.prefabRotationList.isNull,
-                              cd.prefabScaleList.isNull};
-        for (int i = 0; i < 4; ++i) {
-            if (nulls[i]) Error(slot, -1, std::string(lists[i]) + " is missing");
-        }
+        });
         if (!cd.ListsAgree()) {
-            Error(slot, -1,
-                  "the piece lists differ in length: " + std::to_string(cd.prefabNameList.size()) + " names, " +
-                      std::to_string(cd.prefabPositionList.size()) + " positions, " +
-                      std::to_string(cd.prefabRotationList.size()) + " rotations, " +
-                      std::to_string(cd.prefabScaleList.size()) + " scales");
-        }
-        Items(slot, cd);
-        Pieces(slot, cd);
-    }
-
-private:
-    void Items(int slot, const CourseData& cd) {
-        if (cd.itemType < -1 || cd.itemType > 1) {
-            Error(slot, -1, "itemType " + std::to_string(cd.itemType) + " is not -1, 0 or 1");
-        }
-        if (cd.itemNum < -1 || cd.itemNum > 35) {
-            Error(slot, -1, "itemNum " + std::to_string(cd.itemNum) + " is outside -1..35");
+            std::string counts;
+            CourseDataLayout::ForEach(cd, [&](const CourseDataMember& m, const auto& field) {
+                if constexpr (!std::is_arithmetic_v<std::decay_t<decltype(field)>>) {
+                    counts += (counts.empty() ? "" : ", ") + std::to_string(field.size()) + " " +
+                              std::string(m.pieceKey) + "s";
+                }
+            });
+            Error(slot, -1, "the piece lists differ in length: " + counts);
         }
         if ((cd.itemType == -1) != (cd.itemNum == -1)) {
             Error(slot, -1, "itemType and itemNum must both be -1 or both be set");
         }
+        Pieces(slot, cd);
+    }
+
+private:
+    // A few values are named one by one, a longer run as its ends.
+    static std::string Outside(const CourseDataRange& r) {
+        if (r.maxIncluded && r.max - r.min <= 2) {
+            std::string s = "not ";
+            for (double v = r.min; v <= r.max; ++v) {
+                s += (v == r.min ? "" : v == r.max ? " or " : ", ") + std::to_string(int(v));
+            }
+            return s;
+        }
+        if (r.maxIncluded) return "outside " + std::to_string(int(r.min)) + ".." + std::to_string(int(r.max));
+        return "outside [" + std::to_string(int(r.min)) + ", " + std::to_string(int(r.max)) + ")";
     }
 
     void Pieces(int slot, const CourseData& cd) {
         int chests = 0;
         int tees = 0;
-        const size_t n = std::min({cd.prefabNameList.size(), cd.prefabPositionList.size(), cd.prefabRotationList.size(),
-                                   cd.prefabScaleList.size()});
+        size_t n = cd.prefabNameList.size();
+        CourseDataLayout::ForEach(cd, [&](const CourseDataMember&, const auto& field) {
+            if constexpr (!std::is_arithmetic_v<std::decay_t<decltype(field)>>) n = std::min(n, field.size());
+        });
         for (size_t i = 0; i < cd.prefabNameList.size(); ++i) {
             const int p = int(i);
             const std::string& name = cd.prefabNameList[i];
@@ -83,9 +100,11 @@ private:
                 Error(slot, p, "no template file for \"" + name + "\" in " + root_->string());
             }
             if (i >= n) continue;
-            Vector(slot, p, "position", cd.prefabPositionList[i], false);
-            Vector(slot, p, "rotation", cd.prefabRotationList[i], true);
-            Vector(slot, p, "scale", cd.prefabScaleList[i], false);
+            CourseDataLayout::ForEach(cd, [&](const CourseDataMember& m, const auto& field) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(field)>, SerializedList<Vector3Serializer>>) {
+                    Vector(slot, p, m.pieceKey, field[i], m.range);
+                }
+            });
         }
         if (!cd.prefabNameList.empty() && tees != 1) {
             Error(slot, -1, std::to_string(tees) + " tees; a course has exactly one");
@@ -94,15 +113,15 @@ private:
         if (chests == 0 && cd.itemNum != -1) Warn(slot, -1, "a chest item is set but the course has no chest");
     }
 
-    void Vector(int slot, int piece, const char* what, const Vector3Serializer& v, bool angles) {
+    void Vector(int slot, int piece, std::string_view what, const Vector3Serializer& v, const CourseDataRange& range) {
         const float c[] = {v.x, v.y, v.z};
         const char* axis[] = {"x", "y", "z"};
         for (int k = 0; k < 3; ++k) {
             if (!std::isfinite(c[k])) {
                 Error(slot, piece, std::string(what) + " " + axis[k] + " is not a finite number");
-            } else if (angles && (c[k] < 0 || c[k] >= 360)) {
+            } else if (!range.Contains(c[k])) {
                 Error(slot, piece,
-                      std::string(what) + " " + axis[k] + " " + std::to_string(c[k]) + " is outside [0, 360)");
+                      std::string(what) + " " + axis[k] + " " + std::to_string(c[k]) + " is " + Outside(range));
             }
         }
     }
@@ -136,10 +155,14 @@ std::vector<CourseProblem> CourseValidator::Check(const MySerializedData& table,
     std::vector<CourseProblem> out;
     Checker check(out, prefabRoot);
     const CourseDataList& list = table.courseDataList;
-    if (list.size() < 100) {
-        check.Error(-1, -1, "the table has " + std::to_string(list.size()) + " slots; play needs 100");
+    if (list.size() < size_t(game::Data::CourseMaxNum)) {
+        check.Error(-1, -1,
+                    "the table has " + std::to_string(list.size()) + " slots; play needs " +
+                        std::to_string(game::Data::CourseMaxNum));
     } else if (list.size() != size_t(CourseMakeController::courseCount)) {
-        check.Warn(-1, -1, "the table has " + std::to_string(list.size()) + " slots, not 110");
+        check.Warn(-1, -1,
+                   "the table has " + std::to_string(list.size()) + " slots, not " +
+                       std::to_string(CourseMakeController::courseCount));
     }
     std::map<const CourseData*, int> uses;
     for (const auto& cd : list.items) ++uses[cd.get()];

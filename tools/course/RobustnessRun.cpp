@@ -17,8 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr float kMaxPower = 17.5f;
-
 struct Piece {
     std::string name;
     engine::Vec3 position{0};
@@ -81,7 +79,7 @@ CourseSolver::Shots RobustnessRun::RandomShots(int level, const Options& options
     CourseSolver::Shots shots;
     for (int i = 0; i < options.strokes; ++i) {
         const float yaw = float(std::floor(unit() * 36000.0) / 100.0);
-        const float power = float(std::round((0.3 + unit() * (kMaxPower - 0.3)) * 100.0) / 100.0);
+        const float power = float(std::round((0.3 + unit() * (game::Ball::kMaxPower - 0.3)) * 100.0) / 100.0);
         shots.push_back({yaw, power});
     }
     return shots;

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <map>
 
+#include "engine/core/MathTypes.h"
 #include "game/courses/CourseMakeController.h"
+#include "game/play/Ball.h"
 #include "tools/course/CourseTool.h"
 #include "tools/course/CoursePlay.h"
 #include "tools/course/ScratchDir.h"
@@ -16,8 +18,6 @@ using Shot = game::ShotBot::Shot;
 
 namespace {
 
-constexpr float kMaxPower = 17.5f;
-
 float Wrap(float yaw) {
     float y = std::fmod(yaw, 360.0f);
     if (y < 0) y += 360.0f;
@@ -25,9 +25,11 @@ float Wrap(float yaw) {
     return std::round(y * 100.0f) / 100.0f;
 }
 
-float Clamp(float power) { return std::round(std::clamp(power, 0.3f, kMaxPower) * 100.0f) / 100.0f; }
+float Clamp(float power) { return std::round(std::clamp(power, 0.3f, game::Ball::kMaxPower) * 100.0f) / 100.0f; }
 
-float YawTowards(engine::Vec3 from, engine::Vec3 to) { return std::atan2(to.x - from.x, to.z - from.z) * 57.29578f; }
+float YawTowards(engine::Vec3 from, engine::Vec3 to) {
+    return std::atan2(to.x - from.x, to.z - from.z) * engine::kRadToDeg;
+}
 
 float Distance(engine::Vec3 a, engine::Vec3 b) {
     const float dx = a.x - b.x, dz = a.z - b.z, dy = a.y - b.y;
@@ -47,8 +49,9 @@ std::optional<ShotSearch::Facts> ShotSearch::ReadFacts(const fs::path& contentDi
     const CourseData& cd = *table->courseDataList[size_t(slot)];
     Facts f;
     bool hasCup = false;
-    const auto& limits = CourseMakeController::strokeLimitTable[size_t(
-        CourseMakeController::courseTypeTable[size_t(std::clamp(cd.courseLevel, 0, 109))] - 1)];
+    const int stored = std::clamp(cd.courseLevel, 0, CourseMakeController::courseCount - 1);
+    const auto& limits =
+        CourseMakeController::strokeLimitTable[size_t(CourseMakeController::courseTypeTable[size_t(stored)] - 1)];
     f.star3 = limits.clearStar3;
     for (size_t i = 0; i < cd.PieceCount() && i < cd.prefabPositionList.size(); ++i) {
         if (cd.prefabNameList[i] == "StartPiece") f.tee = cd.prefabPositionList[i].Vec3();
@@ -168,8 +171,8 @@ public:
                 for (int d = -24; d <= 24; d += 3) yaws.push_back(aim + float(d));
                 for (int d = 30; d < 360; d += 30) yaws.push_back(aim + float(d));
                 std::vector<float> powers;
-                for (float p = 1.0f; p <= kMaxPower; p += 0.75f) powers.push_back(p);
-                powers.push_back(kMaxPower);
+                for (float p = 1.0f; p <= game::Ball::kMaxPower; p += 0.75f) powers.push_back(p);
+                powers.push_back(game::Ball::kMaxPower);
                 const auto tries = Expand(n, yaws, powers);
                 for (const auto& [score, s] : MostRobust(tries, depth, 3.0f, 0.75f, aim))
                     found.push_back({n, s, score});
@@ -260,7 +263,7 @@ private:
         if (yaw) {
             s[i].yaw = Wrap(s[i].yaw + by);
         } else {
-            s[i].power = std::clamp(s[i].power + by, 0.0f, kMaxPower);
+            s[i].power = std::clamp(s[i].power + by, 0.0f, game::Ball::kMaxPower);
         }
         return s;
     }

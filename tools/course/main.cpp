@@ -6,6 +6,7 @@
 #include <iostream>
 #include <thread>
 
+#include "game/player/Data.h"
 #include "tools/course/CourseSolver.h"
 #include "tools/course/CourseTool.h"
 #include "tools/course/MarginCheck.h"
@@ -111,14 +112,15 @@ int main(int argc, char** argv) {
         code = CourseSolver::SolveAll(*list, solveOptions, std::cout);
     });
 
-    std::string robustLevels = "1-100";
+    const std::string everyLevel = "1-" + std::to_string(game::Data::CourseMaxNum);
+    std::string robustLevels = everyLevel;
     RobustnessRun::Options robustOptions;
     std::optional<std::string> robustContent;
     auto* robust =
         app.add_subcommand("robust",
                            "Play courses with a fixed seed of random shots; exit 1 on a crash, a non-finite ball or a "
                            "ball that does not come to rest");
-    robust->add_option("--level", robustLevels, "Course numbers: 8, 1-20 or 1,3,5-7 (default: 1-100)");
+    robust->add_option("--level", robustLevels, "Course numbers: 8, 1-20 or 1,3,5-7 (default: " + everyLevel + ")");
     robust->add_option("--strokes", robustOptions.strokes, "Random shots per course (default 30)")
         ->check(CLI::PositiveNumber);
     robust->add_option("--seed", robustOptions.seed, "Seed of the shots (default 1)");
@@ -142,14 +144,14 @@ int main(int argc, char** argv) {
         code = RobustnessRun::RunAll(*list, robustOptions, std::cout);
     });
 
-    std::string marginLevels = "1-100";
+    std::string marginLevels = everyLevel;
     MarginCheck::Options marginOptions;
     std::optional<std::string> marginContent, marginSolutions;
     auto* margins = app.add_subcommand(
         "margins",
         "Measure the margins of the stored solutions again; exit 1 when one does not clear in 3 stars "
         "or is below a floor");
-    margins->add_option("--level", marginLevels, "Course numbers: 8, 1-20 or 1,3,5-7 (default: 1-100)");
+    margins->add_option("--level", marginLevels, "Course numbers: 8, 1-20 or 1,3,5-7 (default: " + everyLevel + ")");
     margins->add_option("--solutions", marginSolutions, "Solutions folder (default: content/solutions)");
     margins->add_option("--content-dir", marginContent,
                         "The game's data folder (default: build/content beside the tool)");

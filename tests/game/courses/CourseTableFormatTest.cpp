@@ -28,9 +28,10 @@ Bytes& ListHeader(Bytes& b, uint8_t record, int32_t id, const std::string& name,
 }
 
 // The smallest table, written out record by record: one slot holding a record with no
-// pieces. It pins the layout, the breadth-first order and the id numbering (the record's
-// four empty lists share two zero-length arrays; the third and fourth list refer to the
-// array the one before them did, which takes no new id).
+// pieces and fields of distinct values. It pins the layout, which value goes in which
+// field, the breadth-first order and the id numbering (the record's four empty lists
+// share two zero-length arrays; the third and fourth list refer to the array the one
+// before them did, which takes no new id).
 // The stream as its top-level records: header and library, the root, then the objects
 // in the order written, then the end.
 std::vector<Bytes> SmallestTableRecords() {
@@ -58,7 +59,7 @@ std::vector<Bytes> SmallestTableRecords() {
     for (int i = 0; i < 4; ++i) b.U8(3);
     for (uint8_t p : {8, 8, 8, 8, 8, 8, 11, 11, 8, 8}) b.U8(p);
     b.Str(kNameList).Str(kVectorList).Str(kVectorList).Str(kVectorList).I32(2);
-    b.I32(7).I32(1).I32(2).I32(3).I32(4).I32(1).F32(12.5f).F32(6).I32(-1).I32(-1);
+    b.I32(7).I32(1).I32(2).I32(3).I32(4).I32(5).F32(12.5f).F32(6).I32(0).I32(9);
     b.U8(9).I32(6).U8(9).I32(7).U8(9).I32(8).U8(9).I32(9);  //   lists 6..9
     ListHeader(records[5], 4, 6, kNameList, 6, nullptr);    // list 6 (names)
     records[5].U8(9).I32(10).I32(0).I32(0);
@@ -83,17 +84,8 @@ std::vector<uint8_t> SmallestTableBytes() {
 }
 
 MySerializedData SmallestTable() {
-    auto cd = std::make_shared<CourseData>();
-    cd->courseLevel = 7;
-    cd->clearStar3 = 1;
-    cd->clearStar2 = 2;
-    cd->clearStar1 = 3;
-    cd->gameOver = 4;
-    cd->courseType = 1;
-    cd->cameraRadius = 12.5f;
-    cd->cameraY = 6;
     MySerializedData t;
-    t.courseDataList.Add(cd);
+    t.courseDataList.Add(coursetest::DistinctFields());
     return t;
 }
 

@@ -96,6 +96,23 @@ inline Vector3Serializer V(float x, float y, float z) {
     return v;
 }
 
+/// A record without pieces whose fields each hold a value no other field holds, so a
+/// field stored, read or printed in another's place shows.
+inline std::shared_ptr<CourseData> DistinctFields() {
+    auto cd = std::make_shared<CourseData>();
+    cd->courseLevel = 7;
+    cd->clearStar3 = 1;
+    cd->clearStar2 = 2;
+    cd->clearStar1 = 3;
+    cd->gameOver = 4;
+    cd->courseType = 5;
+    cd->cameraRadius = 12.5f;
+    cd->cameraY = 6;
+    cd->itemType = 0;
+    cd->itemNum = 9;
+    return cd;
+}
+
 /// A record with the given pieces, lists built by Add as the game builds them.
 inline std::shared_ptr<CourseData> Record(int level, const std::vector<std::string>& names) {
     auto cd = std::make_shared<CourseData>();

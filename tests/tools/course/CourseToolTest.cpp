@@ -56,6 +56,58 @@ TEST(CourseSources, DecompileThenCompileIsTheIdentityOnBytes) {
     EXPECT_EQ(ThroughSources(ReadTable(bytes)), bytes);
 }
 
+// Every member holds a value no other member holds, set by hand rather than through the
+// member table, so a table row naming the wrong member (or a member missing from it)
+// shows in the binary table, the sources or the dump.
+TEST(CourseSources, EveryMemberKeepsItsOwnValueInEachForm) {
+    auto cd = coursetest::DistinctFields();
+    for (int i = 0; i < 2; ++i) {
+        const float f = float(i);
+        cd->prefabNameList.Add(i ? "Hole" : "StartPiece");
+        cd->prefabPositionList.Add(coursetest::V(1 + f, 2 + f, 3 + f));
+        cd->prefabRotationList.Add(coursetest::V(10 + f, 20 + f, 30 + f));
+        cd->prefabScaleList.Add(coursetest::V(4 + f, 5 + f, 6 + f));
+    }
+    cd->prefabRotationList[1].w = 0.5f;
+    cd->prefabPositionList.spare = {coursetest::V(7, 8, 9)};
+    int32_t storage = 20;
+    for (auto* l : {&cd->prefabPositionList, &cd->prefabRotationList, &cd->prefabScaleList}) {
+        l->capacity = ++storage;
+        l->version = ++storage;
+    }
+    cd->prefabNameList.capacity = ++storage;
+    cd->prefabNameList.version = ++storage;
+    MySerializedData table;
+    table.courseDataList.Add(cd);
+
+    const MySerializedData fromBinary = ReadTable(CourseTableWriter::Write(table));
+    ASSERT_EQ(fromBinary.courseDataList.size(), 1u);
+    EXPECT_EQ(*fromBinary.courseDataList[0], *cd);
+
+    std::string error;
+    const auto files = CourseSources::ToFiles(table, error);
+    ASSERT_TRUE(files) << error;
+    const auto fromSources = CourseSources::FromFiles(*files, error);
+    ASSERT_TRUE(fromSources) << error;
+    EXPECT_EQ(*fromSources->courseDataList[0], *cd);
+
+    const json dump = CourseDump::Record(*cd);
+    const json want = json::parse(R"({
+        "courseLevel": 7, "clearStar3": 1, "clearStar2": 2, "clearStar1": 3, "gameOver": 4, "courseType": 5,
+        "cameraRadius": 12.5, "cameraY": 6.0, "itemType": 0, "itemNum": 9,
+        "lists": {
+            "prefabNameList": {"count": 2, "capacity": 27, "version": 28},
+            "prefabPositionList": {"count": 2, "capacity": 21, "version": 22, "spare": [[7.0, 8.0, 9.0, 0.0]]},
+            "prefabRotationList": {"count": 2, "capacity": 23, "version": 24},
+            "prefabScaleList": {"count": 2, "capacity": 25, "version": 26}},
+        "pieces": [
+            {"name": "StartPiece", "position": [1.0, 2.0, 3.0, 0.0], "rotation": [10.0, 20.0, 30.0, 0.0],
+             "scale": [4.0, 5.0, 6.0, 0.0]},
+            {"name": "Hole", "position": [2.0, 3.0, 4.0, 0.0], "rotation": [11.0, 21.0, 31.0, 0.5],
+             "scale": [5.0, 6.0, 7.0, 0.0]}]})");
+    EXPECT_EQ(dump, want) << dump.dump(2);
+}
+
 TEST(CourseSources, SourcesToTableToSourcesIsTheIdentity) {
     std::string error;
     auto table = CourseSources::ReadFolder(KELVARIN_SOURCE_CONTENT_DIR "/courses", error);
