@@ -4,8 +4,8 @@
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 
 #include <algorithm>
-#include <cassert>
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
@@ -117,7 +117,7 @@ void ContactEvents::Update(btCollisionDispatcher& dispatcher) {
 
     // Callbacks below may end pairs (ColliderRemoved) but never start a step, so the
     // event list and the points stay as collected.
-    assert(!delivering_);
+    KELVARIN_ASSERT(!delivering_, "no physics step starts while contact events are being delivered");
     delivering_ = true;
     for (const Event& e : events_) {
         if (e.kind != Kind::Exit) {

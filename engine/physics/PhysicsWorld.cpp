@@ -4,11 +4,11 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <functional>
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BodyBuilder.h"
@@ -296,7 +296,7 @@ void PhysicsWorld::OnFixedStep(World& /*world*/, double seconds) {
     dynamics_->getSolverInfo().m_restitutionVelocityThreshold = bounceThreshold_;
     // Exactly one internal step of dt: Bullet's accumulator starts at 0 and returns to 0.
     [[maybe_unused]] const int steps = dynamics_->stepSimulation(dt, 1, dt);
-    assert(steps == 1);
+    KELVARIN_ASSERT(steps == 1, "stepSimulation(dt, 1, dt) runs exactly one internal step");
     ++steps_;
     PullPoses();
     events_->Update(*dispatcher_);

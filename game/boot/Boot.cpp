@@ -3,6 +3,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -108,11 +109,15 @@ bool Game::Start(std::ostream& messages) {
 }
 
 game::AppManager& Game::app() {
-    return *game::AppManager::Instance(world_);
+    game::AppManager* app = game::AppManager::Instance(world_);
+    KELVARIN_ASSERT(app != nullptr, "a started game has its application manager");
+    return *app;
 }
 
 game::Data& Game::data() {
-    return *app().Data;
+    game::Data* data = app().Data;
+    KELVARIN_ASSERT(data != nullptr, "the application manager's Data is made with it");
+    return *data;
 }
 
 bool Game::Frame(double virtualFrameSeconds) { return Frame(virtualFrameSeconds, {}); }

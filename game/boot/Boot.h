@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Assert.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/PlayerPrefs.h"
@@ -92,11 +93,20 @@ public:
     /// The options the game was made with.
     const BootOptions& options() const { return options_; }
     /// The presentation; valid only when ok().
-    Presentation& presentation() { return *presentation_; }
+    Presentation& presentation() {
+        KELVARIN_ASSERT(presentation_ != nullptr, "the presentation is used only after a successful Start");
+        return *presentation_;
+    }
     /// The player's store; valid only when ok().
-    engine::PlayerPrefs& prefs() { return *prefs_; }
+    engine::PlayerPrefs& prefs() {
+        KELVARIN_ASSERT(prefs_ != nullptr, "the store is used only after a successful Start");
+        return *prefs_;
+    }
     /// The play session system; valid only when ok().
-    game::PlaySession& session() { return *session_; }
+    game::PlaySession& session() {
+        KELVARIN_ASSERT(session_ != nullptr, "the play session is used only after a successful Start");
+        return *session_;
+    }
     /// The application manager; valid only when ok().
     game::AppManager& app();
     /// The player's record; valid only when ok().

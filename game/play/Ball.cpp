@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Props.h"
@@ -65,6 +66,7 @@ void Ball::Configure(engine::Props& props) {
 
 void Ball::Awake() {
     rb_ = gameObject().GetComponent<engine::Rigidbody>();
+    KELVARIN_ASSERT(rb_ != nullptr, "every ball template carries a Rigidbody beside its Ball");
     if (auto* col = gameObject().GetComponent<engine::Collider>()) {
         col->material().bounciness = bounciness;
         col->material().dynamicFriction = dynamicFriction;
@@ -188,7 +190,7 @@ void Ball::HitBall() {
         if (glm::length(f) > 1e-5f) dir = glm::normalize(f);
     }
     hitPosition = transform().position() + engine::Vec3(0, kRestartLift, 0);
-    if (rb_ != nullptr) rb_->AddForce(dir * hitPower, engine::ForceMode::Impulse);
+    rb_->AddForce(dir * hitPower, engine::ForceMode::Impulse);
     PlaySE(world(), SEID::BallHit);
     hitPower = 0;
     StartCoroutine(CountStroke());
@@ -203,7 +205,6 @@ engine::Coroutine Ball::CountStroke() {
 }
 
 void Ball::GetBallVelocity() {
-    if (rb_ == nullptr) return;
     const engine::Vec3 v = rb_->velocity();
     const double speed =
         std::sqrt(static_cast<double>(v.x) * v.x + static_cast<double>(v.y) * v.y + static_cast<double>(v.z) * v.z);
@@ -233,7 +234,6 @@ void Ball::ReturnToHitPosition() {
 // The spin goes with the speed: a ball put back 0.4 up is still falling when the stop
 // rule looks at it, and a rolling ball's spin would carry it off the spot on landing.
 void Ball::StopDead() {
-    if (rb_ == nullptr) return;
     rb_->SetVelocity(engine::Vec3(0));
     rb_->SetAngularVelocity(engine::Vec3(0));
 }

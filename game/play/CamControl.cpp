@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Props.h"
@@ -48,6 +49,7 @@ void CamControl::Awake() {
         }
     }
     if (auto* cam = gameObject().GetComponentInChildren<engine::Camera>(true)) myCameraTransform = &cam->transform();
+    KELVARIN_ASSERT(myCameraTransform != nullptr, "the camera rig template has a camera child");
 }
 
 void CamControl::Start() {
@@ -120,7 +122,7 @@ void CamControl::HideCourseObjects() {
     }
     engine::GameObject* ball = ballObject;
     auto* physics = world().GetSystem<engine::PhysicsWorld>();
-    if (ball == nullptr || physics == nullptr || myCameraTransform == nullptr) return;
+    if (ball == nullptr || physics == nullptr) return;
     const engine::Vec3 from = myCameraTransform->position();
     const engine::Vec3 toBall = ball->transform().position() - from;
     const float distance = glm::length(toBall);
@@ -143,8 +145,7 @@ void CamControl::SetCameraRotationEuler(engine::Vec3 euler) { transform().SetEul
 
 void CamControl::SetCameraEnabled(bool on) {
     engine::Camera* cam = gameObject().GetComponent<engine::Camera>();
-    if (cam == nullptr && myCameraTransform != nullptr)
-        cam = myCameraTransform->gameObject().GetComponent<engine::Camera>();
+    if (cam == nullptr) cam = myCameraTransform->gameObject().GetComponent<engine::Camera>();
     if (cam != nullptr) cam->SetEnabled(on);
 }
 

@@ -41,14 +41,12 @@ void DialogStoreController::Start() {
 void DialogStoreController::Prepare() {
     if (prepared_) return;
     prepared_ = true;
-    if (canvasGroup != nullptr) {
-        canvasGroup->alpha = 0;
-        canvasGroup->interactable = false;
-        canvasGroup->blocksRaycasts = false;
-    }
+    canvasGroup->alpha = 0;
+    canvasGroup->interactable = false;
+    canvasGroup->blocksRaycasts = false;
     const Data* d = PlayerData(world());
     isShotSuppotEnable = d != nullptr && CanBuy(*d);
-    if (btnShotSupport != nullptr) btnShotSupport->interactable = false;
+    btnShotSupport->interactable = false;
     DrawState();
 }
 
@@ -56,15 +54,11 @@ void DialogStoreController::ShowDialog() {
     Prepare();
     gameObject().SetActive(true);
     if (SoundManager* s = SoundManager::Instance(world())) s->PlaySE(SEID::ButtonOn);
-    if (animator != nullptr) {
-        animator->Play("Idol");
-        animator->SetTrigger("ShowDialog");
-    }
-    if (canvasGroup != nullptr) {
-        canvasGroup->interactable = true;
-        canvasGroup->blocksRaycasts = true;
-    }
-    if (btnShotSupport != nullptr) btnShotSupport->interactable = isShotSuppotEnable;
+    animator->Play("Idol");
+    animator->SetTrigger("ShowDialog");
+    canvasGroup->interactable = true;
+    canvasGroup->blocksRaycasts = true;
+    btnShotSupport->interactable = isShotSuppotEnable;
     DrawState();
 }
 
@@ -77,7 +71,7 @@ void DialogStoreController::PushedShotSupportButton() {
     if (SoundManager* s = SoundManager::Instance(world())) s->PlaySE(SEID::ButtonOn);
     d->SetShotSupportOn(true);
     d->BuyShotSupport(PriceShotSupport);
-    if (btnShotSupport != nullptr) btnShotSupport->interactable = false;
+    btnShotSupport->interactable = false;
     isShotSuppotEnable = false;
     DrawState();
 }
@@ -88,15 +82,12 @@ void DialogStoreController::HideDialog(bool noSound) {
     if (!noSound) {
         if (SoundManager* s = SoundManager::Instance(world())) s->PlaySE(SEID::ButtonBack);
     }
-    if (animator != nullptr) animator->SetTrigger("HideDialog");
-    if (canvasGroup != nullptr) {
-        canvasGroup->interactable = false;
-        canvasGroup->blocksRaycasts = false;
-    }
+    animator->SetTrigger("HideDialog");
+    canvasGroup->interactable = false;
+    canvasGroup->blocksRaycasts = false;
 }
 
 void DialogStoreController::DrawState() {
-    if (textShotSupportState == nullptr) return;
     const Data* d = PlayerData(world());
     const bool on = d != nullptr && d->shotSupportOn() == 1;
     if (on) {

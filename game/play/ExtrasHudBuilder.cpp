@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -40,8 +40,8 @@ constexpr float kOffRight = 900;  // hidden: beyond the right edge of any screen
 
 // Narrows a stretched label from the left and right, so it leaves room for an icon.
 void Inset(engine::Transform* label, float left, float right) {
-    auto* rt = label != nullptr ? label->gameObject().GetComponent<engine::RectTransform>() : nullptr;
-    if (rt == nullptr) return;
+    KELVARIN_ASSERT(label != nullptr, "a kit text button has its child \"Label\"");
+    auto* rt = label->gameObject().GetComponent<engine::RectTransform>();
     rt->sizeDelta.x = -(left + right);
     rt->anchoredPosition.x = (left - right) / 2;
 }
@@ -57,7 +57,6 @@ public:
 
 protected:
     void LateUpdate() override {
-        if (panel == nullptr || content == nullptr) return;
         const bool shown = panel->anchoredPosition.x > hiddenX + 0.5f;
         if (content->activeSelf() != shown) content->SetActive(shown);
         if (auto* frame = panel->gameObject().GetComponent<engine::Image>();
@@ -129,9 +128,7 @@ struct Builder {
                   engine::TextAnchor::MiddleCenter, true);
         auto& shop = kit.TextButton(panel, "ButtonShop", Vec2(0.5f, 0), Vec2(0, 22), Vec2(130, 34), HudKit::kBlue,
                                     T("Shop", "ショップ"), 17);
-        shop.onClick.AddListener([g = &gc] {
-            if (g->dialogStore != nullptr) g->dialogStore->ShowDialog();
-        });
+        shop.onClick.AddListener([g = &gc] { g->dialogStore->ShowDialog(); });
 
         RewardTicketButton::Style style;
         style.frame = kit.frame();
@@ -176,7 +173,7 @@ struct Builder {
         GameObject& cap = kit.Ui("Caption", go, Vec2(0.5f, 0), Vec2(0, 11), Vec2(62, 16));
         kit.Label(cap, "Text", T("SHOP", "ショップ"), jp ? 11 : 13, HudKit::kWhite);
         b.onClick.AddListener([g = &gc] {
-            if (g->dialogStore != nullptr && g->CheckGameEnd()) g->dialogStore->ShowDialog();
+            if (g->CheckGameEnd()) g->dialogStore->ShowDialog();
         });
     }
 
@@ -208,17 +205,16 @@ struct Builder {
 void ExtrasHudBuilder::Build(engine::World& w, GameController& gc) {
     GameObject* canvas = w.Find("HUD");
     GameObject* safe = w.Find("HUD/SafeArea");
-    if (canvas == nullptr || safe == nullptr) {
-        engine::Log::Line("ExtrasHudBuilder", "no HUD canvas with a safe area; the ticket panels are not built");
-        return;
-    }
+    KELVARIN_ASSERT(canvas != nullptr && safe != nullptr,
+                    "GameHudBuilder, run first, builds the HUD and its safe area");
     const AppManager* app = AppManager::Instance(w);
     Builder b{w, gc, app != nullptr ? app->IsJP() : DeviceInfo::Of(w).isJP, HudKit(w)};
     b.SupportPanel(*safe);
     b.ShopButton(*safe);
     b.TicketPanel(*safe);
     b.RedoPanel(*safe);
-    if (gc.panelGameClear != nullptr) b.ClearPanelOffer(gc.panelGameClear->gameObject());
+    KELVARIN_ASSERT(gc.panelGameClear != nullptr, "GameHudBuilder, run first, wires the clear panel");
+    b.ClearPanelOffer(gc.panelGameClear->gameObject());
     gc.dialogStore = &DialogStoreController::Create(w, *canvas, b.jp);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -58,11 +59,13 @@ bool IsJP(const engine::World& world) {
 }
 
 void SetText(engine::Text* t, const std::string& s) {
-    if (t != nullptr) t->text = s;
+    KELVARIN_ASSERT(t != nullptr, "the HUD builder wires every text the GameController writes");
+    t->text = s;
 }
 
 engine::Vec3 AnchoredPos(const engine::RectTransform* r) {
-    return r != nullptr ? engine::Vec3(r->anchoredPosition, 0) : engine::Vec3(0);
+    KELVARIN_ASSERT(r != nullptr, "the HUD builders wire every panel the GameController slides");
+    return engine::Vec3(r->anchoredPosition, 0);
 }
 
 // Pairs "a/b,c/d" of the unlock lists, parsed at each check as the lists are plain text.
@@ -98,11 +101,11 @@ void GameController::CupIn(int hits) {
 }
 
 void GameController::DrawSupportPowerValue(float val) {
-    if (ShotSupportOn(world()) && textPower != nullptr) textPower->text = OneDecimal(val);
+    if (ShotSupportOn(world())) textPower->text = OneDecimal(val);
 }
 
 void GameController::DrawSupportAngleValue(float val) {
-    if (ShotSupportOn(world()) && textAngle != nullptr) textAngle->text = OneDecimal(val);
+    if (ShotSupportOn(world())) textAngle->text = OneDecimal(val);
 }
 
 std::string GameController::GetTextHits() const {
@@ -125,27 +128,23 @@ void GameController::Start() {
     posStartPanelTicket = AnchoredPos(rectPanelTicket);
     isRedoButtonShown = false;
     isTicketPanelShown = false;
-    if (panelSupport != nullptr) panelSupport->SetActive(ShotSupportOn(world()));
+    panelSupport->SetActive(ShotSupportOn(world()));
     StartCoroutine(DrawInitialSupportValue());
 
     posEndGameOverText = AnchoredPos(rectGameOverText);
-    for (engine::RectTransform* star : rectStars) {
-        if (star != nullptr) star->transform().SetLocalScale(engine::Vec3(0));
-    }
-    if (rectClearText != nullptr) rectClearText->transform().SetLocalScale(engine::Vec3(20));
+    for (engine::RectTransform* star : rectStars) star->transform().SetLocalScale(engine::Vec3(0));
+    rectClearText->transform().SetLocalScale(engine::Vec3(20));
     posEndBestMark = AnchoredPos(rectBestMark);
-    if (rectBestMark != nullptr && rectStartPosBestMark != nullptr) {
-        rectBestMark->anchoredPosition = rectStartPosBestMark->anchoredPosition;
-    }
-    if (canvGpHitResult != nullptr) canvGpHitResult->alpha = 0;
-    if (canvGpClearButtons != nullptr) {
-        canvGpClearButtons->alpha = 0;
-        canvGpClearButtons->interactable = false;
-    }
-    if (canvGpLv100Cleared != nullptr) canvGpLv100Cleared->gameObject().SetActive(false);
+    KELVARIN_ASSERT(rectStartPosBestMark != nullptr, "GameHudBuilder wires the best mark's start marker");
+    rectBestMark->anchoredPosition = rectStartPosBestMark->anchoredPosition;
+    canvGpHitResult->alpha = 0;
+    canvGpClearButtons->alpha = 0;
+    canvGpClearButtons->interactable = false;
+    canvGpLv100Cleared->gameObject().SetActive(false);
 
     const Data* data = PlayerData(world());
-    if (levelNum == 0 && data != nullptr && data->GetCourseScore(0) <= 0 && dialogHelp != nullptr) {
+    if (levelNum == 0 && data != nullptr && data->GetCourseScore(0) <= 0) {
+        KELVARIN_ASSERT(dialogHelp != nullptr, "GameHudBuilder wires the help dialog");
         dialogHelp->OpenDialog();
         myBall->isNoControl = true;
     }
@@ -184,12 +183,11 @@ bool GameController::BuildPlay() {
     clearStar1 = cd->clearStar1;
     courseType = cd->courseType;
     gameOverHitNum = cd->gameOver - 1;
-    CameraController* courseCam =
-        cameraArray[1] != nullptr ? cameraArray[1]->GetComponent<CameraController>() : nullptr;
-    if (courseCam != nullptr) {
-        courseCam->cameraY = cd->cameraY;
-        courseCam->radius = cd->cameraRadius;
-    }
+    KELVARIN_ASSERT(cameraArray[1] != nullptr, "GameScene wires cameraArray[1], the course camera");
+    CameraController* courseCam = cameraArray[1]->GetComponent<CameraController>();
+    KELVARIN_ASSERT(courseCam != nullptr, "GameScene gives the course camera its CameraController");
+    courseCam->cameraY = cd->cameraY;
+    courseCam->radius = cd->cameraRadius;
     if (data != nullptr) data->CountUpPlayCount();
 
     engine::GameObject* tee = w.FindWithTag("start");
@@ -229,8 +227,8 @@ bool GameController::BuildPlay() {
         return false;
     }
     cameraArray[0] = rig;
-    if (cameraArray[1] != nullptr) cameraArray[1]->SetActive(false);
-    if (courseCam != nullptr && courseCam->targetTransform == nullptr) {
+    cameraArray[1]->SetActive(false);
+    if (courseCam->targetTransform == nullptr) {
         if (engine::GameObject* target = w.Find("CameraTarget(Clone)"))
             courseCam->targetTransform = &target->transform();
     }
@@ -300,9 +298,7 @@ void GameController::OnPointerUpRotateButtonL() {
     flagCameraRotate = false;
     rotateValue = 0;
     if (flagCameraSwitch) {
-        if (CameraController* cc = cameraArray[1] ? cameraArray[1]->GetComponent<CameraController>() : nullptr) {
-            cc->rotateAngle = 0;
-        }
+        cameraArray[1]->GetComponent<CameraController>()->rotateAngle = 0;
     } else if (camControl != nullptr) {
         camControl->angle = 0;
     }
@@ -316,9 +312,8 @@ void GameController::RotateCamera() {
     }
     if (flagCameraSwitch) {
         engine::GameObject* go = world().Find("CourseCamera");
-        if (CameraController* cc = go != nullptr ? go->GetComponent<CameraController>() : nullptr) {
-            cc->rotateAngle = rotateValue * 2;
-        }
+        KELVARIN_ASSERT(go != nullptr, "GameScene builds the CourseCamera, active in the course view");
+        go->GetComponent<CameraController>()->rotateAngle = rotateValue * 2;
     } else if (camControl != nullptr && (myBall == nullptr || !myBall->flagDragStart)) {
         camControl->angle = rotateValue;
         DrawSupportAngleValue(camControl->AngleY());
@@ -329,11 +324,11 @@ void GameController::OnClickCameraSwitch() {
     PlaySE(static_cast<int>(SEID::ButtonOn));
     flagCameraSwitch = !flagCameraSwitch;
     const bool course = flagCameraSwitch;
-    if (imageButtonCameraSwitch != nullptr) imageButtonCameraSwitch->sprite = course ? spriteShot : spriteBinoculars;
+    imageButtonCameraSwitch->sprite = course ? spriteShot : spriteBinoculars;
     if (cameraArray[0] != nullptr) cameraArray[0]->SetActive(!course);
-    if (cameraArray[1] != nullptr) cameraArray[1]->SetActive(course);
-    if (rectPanelRedo != nullptr) rectPanelRedo->gameObject().SetActive(!course);
-    if (rectPanelTicket != nullptr) rectPanelTicket->gameObject().SetActive(!course);
+    cameraArray[1]->SetActive(course);
+    rectPanelRedo->gameObject().SetActive(!course);
+    rectPanelTicket->gameObject().SetActive(!course);
 }
 
 void GameController::OnClickPause() {

@@ -2,6 +2,7 @@
 // the shot-support display refresh, the clear panel's rewarded-video offer and its
 // grant, and handing a treasure chest its item. The rest of the controller is in
 // GameController.cpp and GameControllerResults.cpp.
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -32,13 +33,14 @@ Data* PlayerData(const engine::World& world) {
 }
 
 engine::Vec3 AnchoredPos(const engine::RectTransform* r) {
-    return r != nullptr ? engine::Vec3(r->anchoredPosition, 0) : engine::Vec3(0);
+    KELVARIN_ASSERT(r != nullptr, "ExtrasHudBuilder wires every marker a ticket panel slides to");
+    return engine::Vec3(r->anchoredPosition, 0);
 }
 
 // A panel slide; a new one replaces whatever slide the panel was in.
 void Slide(engine::World& w, engine::RectTransform* r, engine::Vec3 to, float seconds, engine::Ease ease,
            float delay = 0) {
-    if (r == nullptr) return;
+    KELVARIN_ASSERT(r != nullptr, "ExtrasHudBuilder wires every ticket panel the GameController slides");
     w.tweens().KillTarget(r);
     w.tweens()
         .Vector3([r] { return engine::Vec3(r->anchoredPosition, 0); },
@@ -59,16 +61,14 @@ void GameController::ShowSwingRetryButton() {
         engine::Log::Line(kLog, "panelRedo.DOPlay()");
         isRedoButtonShown = true;
         Slide(w, rectPanelRedo, AnchoredPos(rectMoveToPanelRedo), kPanelSeconds, engine::Ease::OutQuad);
-        if (buttonTicketsNoPlusInGame != nullptr) {
-            buttonTicketsNoPlusInGame->gameObject().SetActive(true);
-            buttonTicketsNoPlusInGame->DrawTickets();
-        }
+        buttonTicketsNoPlusInGame->gameObject().SetActive(true);
+        buttonTicketsNoPlusInGame->DrawTickets();
         StartCoroutine(DrawInitialSupportValue());
     }
     if (isRedoButtonShown && !isTicketPanelShown && d->ticketCount() == 0) {
         isTicketPanelShown = true;
         Slide(w, rectPanelTicket, AnchoredPos(rectMoveToPanelTicket), kPanelSeconds, engine::Ease::OutQuad);
-        if (buttonTicketsNoPlusInGame != nullptr) buttonTicketsNoPlusInGame->gameObject().SetActive(false);
+        buttonTicketsNoPlusInGame->gameObject().SetActive(false);
     }
 }
 
@@ -94,7 +94,7 @@ void GameController::OnClickSwingRetryTicket() {
     Data* d = PlayerData(world());
     if (d == nullptr || !isRedoButtonShown || !CheckGameEnd()) return;
     if (d->ticketCount() <= 0) {
-        if (dialogStore != nullptr) dialogStore->ShowDialog();
+        dialogStore->ShowDialog();
         return;
     }
     PlaySE(static_cast<int>(SEID::ButtonBack));
@@ -105,13 +105,13 @@ void GameController::OnClickSwingRetryTicket() {
 }
 
 void GameController::SwingRetry() {
-    if (myBall != nullptr) myBall->SwingRetry();
+    myBall->SwingRetry();
     StartCoroutine(DrawInitialSupportValue());
 }
 
 engine::Coroutine GameController::DrawInitialSupportValue() {
     co_await engine::WaitForEndOfFrame();
-    if (camControl != nullptr) DrawSupportAngleValue(camControl->AngleY());
+    DrawSupportAngleValue(camControl->AngleY());
     DrawSupportPowerValue(0);
 }
 
@@ -133,7 +133,7 @@ void GameController::CheckAndShowVideoRewardButton() {
     engine::World& w = world();
     Slide(w, rectButtonVideoReward, AnchoredPos(rectEndPosButtonVideoReward), 1.6f, engine::Ease::OutBounce, 0.5f);
     Slide(w, rectTicketsPanelOnClear, AnchoredPos(rectEndPosTicketsPanel), 1.0f, engine::Ease::OutQuad, 2.0f);
-    if (buttonTicketsNoPlus != nullptr) buttonTicketsNoPlus->DrawTickets();
+    buttonTicketsNoPlus->DrawTickets();
 }
 
 void GameController::PushedRewardButton() {
@@ -156,14 +156,14 @@ void GameController::PushedRewardButton() {
             if (SoundManager* s = SoundManager::Instance(w)) s->ResumeBGM();
         });
     }
-    if (rectButtonVideoReward != nullptr) rectButtonVideoReward->gameObject().SetActive(false);
+    rectButtonVideoReward->gameObject().SetActive(false);
 }
 
 void GameController::RewardCallBack(bool isSucces) {
     engine::Log::Line(kLog, "RewardCallBack(in game):", isSucces);
     if (isSucces) {
         if (Data* d = PlayerData(world())) d->AddSwingRetryTicket(1);
-        if (buttonTicketsNoPlus != nullptr) buttonTicketsNoPlus->DrawTicketsWithAnime();
+        buttonTicketsNoPlus->DrawTicketsWithAnime();
     }
     DelayAction(0.3f, [this] {
         PlaySE(static_cast<int>(SEID::ButtonUp));

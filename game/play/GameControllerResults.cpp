@@ -1,6 +1,7 @@
 // The end of a play: the clear and game-over sequences with their timings, the score
 // for the leaderboard and the ball unlocks with the item-get dialog. The rest of the
 // controller is in GameController.cpp.
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -64,7 +65,6 @@ void GameController::SendScoreToRanking() {
 }
 
 engine::Coroutine GameController::FadeInPanel(engine::CanvasGroup* panel) {
-    if (panel == nullptr) co_return;
     while (panel->alpha < 1) {
         panel->alpha += 3 * static_cast<float>(world().time().deltaTime());
         co_await engine::NextFrame();
@@ -79,14 +79,13 @@ engine::Coroutine GameController::ShowGameClearPanel() {
     const int bestScore = d != nullptr ? d->GetCourseScore(levelNum) : 0;
     SaveGameData();
     SendScoreToRanking();
-    if (panelGameClear != nullptr) {
-        panelGameClear->alpha = 0;
-        panelGameClear->blocksRaycasts = false;
-    }
-    if (textHitsResult != nullptr) textHitsResult->text = std::to_string(hitsResult);
-    if (textLevelNumberResult != nullptr) textLevelNumberResult->text = "Lv " + std::to_string(levelNum + 1);
+    panelGameClear->alpha = 0;
+    panelGameClear->blocksRaycasts = false;
+    textHitsResult->text = std::to_string(hitsResult);
+    textLevelNumberResult->text = "Lv " + std::to_string(levelNum + 1);
     const int n = GetStarCount();
-    if (n >= 1 && cupInParticle[size_t(n - 1)] != nullptr) {
+    if (n >= 1) {
+        KELVARIN_ASSERT(cupInParticle[size_t(n - 1)] != nullptr, "GameScene wires the three cup celebrations");
         engine::ParticleBurst& burst = *cupInParticle[size_t(n - 1)];
         if (engine::GameObject* hole = w.Find("HoleTrigger"))
             burst.transform().SetPosition(hole->transform().position());
@@ -104,22 +103,16 @@ engine::Coroutine GameController::ShowGameClearPanel() {
     co_await engine::WaitForSeconds(0.8);
 
     StartCoroutine(ShowAdsGameEnd(0.15f));
-    if (panelCameraSwitch != nullptr) panelCameraSwitch->SetActive(false);
-    if (panelGameClear != nullptr) panelGameClear->gameObject().SetActive(true);
-    if (rectClearText != nullptr) {
-        w.tweens().Scale(rectClearText->transform(), engine::Vec3(1), 1.0f).SetEase(engine::Ease::OutBounce);
-    }
-    if (canvGpHitResult != nullptr) FadeGroup(w, *canvGpHitResult, 1, 0.5f).SetDelay(1.5f);
-    if (canvGpClearButtons != nullptr) {
-        engine::CanvasGroup* g = canvGpClearButtons;
-        FadeGroup(w, *g, 1, 1.0f).SetDelay(1.6f).OnComplete([g] { g->interactable = true; });
-    }
+    panelCameraSwitch->SetActive(false);
+    panelGameClear->gameObject().SetActive(true);
+    w.tweens().Scale(rectClearText->transform(), engine::Vec3(1), 1.0f).SetEase(engine::Ease::OutBounce);
+    FadeGroup(w, *canvGpHitResult, 1, 0.5f).SetDelay(1.5f);
+    engine::CanvasGroup* g = canvGpClearButtons;
+    FadeGroup(w, *g, 1, 1.0f).SetDelay(1.6f).OnComplete([g] { g->interactable = true; });
     if (bestScore == 0) {
         isBestOrFirst = true;
     } else if (hitsResult < bestScore) {
-        if (rectBestMark != nullptr) {
-            MoveAnchored(w, *rectBestMark, posEndBestMark, 1.0f).SetDelay(1.6f).SetEase(engine::Ease::OutBounce);
-        }
+        MoveAnchored(w, *rectBestMark, posEndBestMark, 1.0f).SetDelay(1.6f).SetEase(engine::Ease::OutBounce);
         isBestOrFirst = true;
     } else {
         isBestOrFirst = false;
@@ -130,7 +123,6 @@ engine::Coroutine GameController::ShowGameClearPanel() {
     engine::Log::Line("GameController", "Current Hole Number:", levelNum);
 
     for (size_t i = 0; i < rectStars.size() && static_cast<int>(i) < n; ++i) {
-        if (rectStars[i] == nullptr) continue;
         rectStars[i]->transform().SetLocalScale(engine::Vec3(0));
         w.tweens()
             .Scale(rectStars[i]->transform(), engine::Vec3(1), 0.5f)
@@ -147,15 +139,15 @@ engine::Coroutine GameController::ShowGameClearPanel() {
 
     PlayClearStarSE(n);
     if (levelNum == Data::CourseMaxNum - 1) {
-        if ((d == nullptr || d->reviewPushed() == 0) && canvGpLv100Cleared != nullptr) {
-            engine::CanvasGroup* g = canvGpLv100Cleared;
-            g->alpha = 0;
-            g->interactable = false;
-            g->gameObject().SetActive(true);
-            FadeGroup(w, *g, 1, 1.0f).SetDelay(0.5f).OnComplete([g] { g->interactable = true; });
+        if (d == nullptr || d->reviewPushed() == 0) {
+            engine::CanvasGroup* lv100 = canvGpLv100Cleared;
+            lv100->alpha = 0;
+            lv100->interactable = false;
+            lv100->gameObject().SetActive(true);
+            FadeGroup(w, *lv100, 1, 1.0f).SetDelay(0.5f).OnComplete([lv100] { lv100->interactable = true; });
         }
-        if (btnNext != nullptr) btnNext->gameObject().SetActive(false);
-        if (textNext != nullptr) textNext->gameObject().SetActive(false);
+        btnNext->gameObject().SetActive(false);
+        textNext->gameObject().SetActive(false);
     }
     flagResultShown = true;
 }
@@ -200,26 +192,18 @@ void GameController::ShowItemDialog(int holeInOneItem, int starItem, int targetS
 
 engine::Coroutine GameController::ShowGameOverPanel() {
     engine::World& w = world();
-    if (canvGpGameOverButtons != nullptr) {
-        canvGpGameOverButtons->alpha = 0;
-        canvGpGameOverButtons->interactable = false;
-    }
-    if (rectGameOverText != nullptr) {
-        if (rectStartPosGameOverText != nullptr)
-            rectGameOverText->anchoredPosition = rectStartPosGameOverText->anchoredPosition;
-        engine::CanvasGroup* buttons = canvGpGameOverButtons;
-        MoveAnchored(w, *rectGameOverText, posEndGameOverText, 1.0f)
-            .SetEase(engine::Ease::OutBounce)
-            .OnComplete([&w, buttons] {
-                if (buttons != nullptr)
-                    FadeGroup(w, *buttons, 1, 1.0f).OnComplete([buttons] { buttons->interactable = true; });
-            });
-    }
-    if (panelGameOver != nullptr) {
-        panelGameOver->alpha = 0;
-        panelGameOver->blocksRaycasts = false;
-        panelGameOver->gameObject().SetActive(true);
-    }
+    canvGpGameOverButtons->alpha = 0;
+    canvGpGameOverButtons->interactable = false;
+    KELVARIN_ASSERT(rectStartPosGameOverText != nullptr, "GameHudBuilder wires the game-over text's start marker");
+    rectGameOverText->anchoredPosition = rectStartPosGameOverText->anchoredPosition;
+    engine::CanvasGroup* buttons = canvGpGameOverButtons;
+    MoveAnchored(w, *rectGameOverText, posEndGameOverText, 1.0f)
+        .SetEase(engine::Ease::OutBounce)
+        .OnComplete(
+            [&w, buttons] { FadeGroup(w, *buttons, 1, 1.0f).OnComplete([buttons] { buttons->interactable = true; }); });
+    panelGameOver->alpha = 0;
+    panelGameOver->blocksRaycasts = false;
+    panelGameOver->gameObject().SetActive(true);
     PlaySE(static_cast<int>(SEID::GameOver));
     engine::GameObject* dlgObj = w.Find("DialogItemGet");
     DialogScript* dialog = dlgObj != nullptr ? dlgObj->GetComponent<DialogScript>() : nullptr;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -74,16 +75,13 @@ public:
 
 protected:
     void LateUpdate() override {
-        if (dialog == nullptr || group == nullptr) return;
         group->blocksRaycasts = dialog->isOpened;
         group->interactable = dialog->isOpened;
         const bool shown = dialog->isOpened || group->alpha > 0;
         if (content != nullptr && content->activeSelf() != shown) content->SetActive(shown);
-        if (dim != nullptr) {
-            dim->alpha = group->alpha;
-            dim->blocksRaycasts = dialog->isOpened;
-            if (dim->gameObject().activeSelf() != shown) dim->gameObject().SetActive(shown);
-        }
+        dim->alpha = group->alpha;
+        dim->blocksRaycasts = dialog->isOpened;
+        if (dim->gameObject().activeSelf() != shown) dim->gameObject().SetActive(shown);
     }
 };
 
@@ -99,9 +97,9 @@ public:
 protected:
     void Update() override {
         auto* input = world().GetSystem<engine::Input>();
-        if (input == nullptr || !input->GetKeyDown(engine::Key::Escape) || menu == nullptr) return;
+        if (input == nullptr || !input->GetKeyDown(engine::Key::Escape)) return;
         engine::Button* target = menu->activeSelf() ? resumeButton : pauseButton;
-        if (target != nullptr && KeyboardPress::Reachable(world(), *target)) target->Press();
+        if (KeyboardPress::Reachable(world(), *target)) target->Press();
     }
 };
 
@@ -288,11 +286,10 @@ struct Builder {
         back.pauseButton = pauseButton;
         back.resumeButton = &resume;
         back.menu = &menu;
-        if (keys != nullptr) {
-            keys->pause = pauseButton;
-            keys->resume = &resume;
-            keys->pauseMenu = &menu;
-        }
+        KELVARIN_ASSERT(keys != nullptr, "BottomBar, built before the pause menu, adds the play keys");
+        keys->pause = pauseButton;
+        keys->resume = &resume;
+        keys->pauseMenu = &menu;
     }
 
     void PowerBarAndMark(GameObject& canvas) {

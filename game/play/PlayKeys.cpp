@@ -18,10 +18,10 @@ void PlayKeys::Update() {
     // Both are asked every frame, so a key held through a phase change is not a new press later.
     const bool space = keys_.Pressed(*input, Key::Space);
     const bool p = keys_.Pressed(*input, Key::P);
-    if (space && cameraSwitch != nullptr && KeyboardPress::Reachable(world(), *cameraSwitch)) cameraSwitch->Press();
+    if (space && KeyboardPress::Reachable(world(), *cameraSwitch)) cameraSwitch->Press();
     if (p) {
-        engine::Button* target = pauseMenu != nullptr && pauseMenu->activeInHierarchy() ? resume : pause;
-        if (target != nullptr && KeyboardPress::Reachable(world(), *target)) target->Press();
+        engine::Button* target = pauseMenu->activeInHierarchy() ? resume : pause;
+        if (KeyboardPress::Reachable(world(), *target)) target->Press();
     }
 }
 

@@ -130,7 +130,7 @@ void TreasureBoxScript::OnCollisionEnter(const engine::Collision& collision) {
     engine::Log::Line(kLog, "Hit Ball !!");
     flagBallHit = true;
     if (objStar != nullptr) objStar->SetActive(true);
-    if (animator != nullptr) animator->SetTrigger("OpenTrigger");
+    animator->SetTrigger("OpenTrigger");
     if (SoundManager* s = SoundManager::Instance(world())) s->PlaySE(SEID::TreasureBoxOpen);
     if (objStar != nullptr && tfStarMoveToPos != nullptr) {
         world()

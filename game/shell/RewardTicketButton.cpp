@@ -60,8 +60,8 @@ void RewardTicketButton::OnEnable() {
 }
 
 void RewardTicketButton::Start() {
-    if (buttonRewardTicket != nullptr) buttonRewardTicket->interactable = false;
-    if (canvasGpOutOfStock != nullptr) canvasGpOutOfStock->alpha = 0;
+    buttonRewardTicket->interactable = false;
+    canvasGpOutOfStock->alpha = 0;
 }
 
 void RewardTicketButton::Update() {
@@ -78,6 +78,7 @@ void RewardTicketButton::Refresh() {
     const std::string left = data->TimeStringOfRewardChargeTime(progress);
     const bool ready = VideoReady(world());
     const bool charged = progress > kChargedProgress;
+    // The first refresh comes from OnEnable inside Create's AddComponent, before its parts are wired.
     if (buttonRewardTicket != nullptr) buttonRewardTicket->interactable = charged && ready;
     if (sliderChargeTime != nullptr) sliderChargeTime->SetValueWithoutNotify(progress);
     if (textRewardChargeTime != nullptr) textRewardChargeTime->text = left;

@@ -37,8 +37,8 @@ void AdsRewardSettingButton::OnClickButton() {
 }
 
 void AdsRewardSettingButton::ShowState(bool on) {
-    if (imageOn) imageOn->gameObject().SetActive(on);
-    if (imageOff) imageOff->gameObject().SetActive(!on);
+    imageOn->gameObject().SetActive(on);
+    imageOff->gameObject().SetActive(!on);
 }
 
 }  // namespace game

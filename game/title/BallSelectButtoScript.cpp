@@ -12,20 +12,18 @@ namespace game {
 void BallSelectButtoScript::SetBallSelectButtonData(int num, const engine::Sprite& sprite, const std::string& unlockMsg,
                                                     bool unlock, bool selected) {
     num_ = num;
-    if (imageBall) imageBall->sprite = sprite;
-    if (textUnlock) textUnlock->text = unlockMsg;
+    imageBall->sprite = sprite;
+    textUnlock->text = unlockMsg;
     SetUnlock(unlock);
     SetSelectImage(selected);
 }
 
 void BallSelectButtoScript::SetUnlock(bool unlock) {
-    if (imageLock) imageLock->gameObject().SetActive(!unlock);
-    if (buttonBallSelect) buttonBallSelect->interactable = unlock;
+    imageLock->gameObject().SetActive(!unlock);
+    buttonBallSelect->interactable = unlock;
 }
 
-void BallSelectButtoScript::SetSelectImage(bool selected) {
-    if (imageSelect) imageSelect->gameObject().SetActive(selected);
-}
+void BallSelectButtoScript::SetSelectImage(bool selected) { imageSelect->gameObject().SetActive(selected); }
 
 // The button is inert while locked, but a script may still call this; the saved
 // choice must never name a ball the player does not own.

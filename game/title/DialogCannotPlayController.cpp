@@ -24,11 +24,9 @@ ConsentGate* Consent(const engine::World& world) {
 
 void DialogCannotPlayController::Start() {
     if (IsShown()) return;
-    if (canvasGroup != nullptr) {
-        canvasGroup->alpha = 0;
-        canvasGroup->interactable = false;
-        canvasGroup->blocksRaycasts = false;
-    }
+    canvasGroup->alpha = 0;
+    canvasGroup->interactable = false;
+    canvasGroup->blocksRaycasts = false;
     gameObject().SetActive(false);
 }
 
@@ -38,39 +36,29 @@ void DialogCannotPlayController::OnDestroy() {
     if (AppManager* app = AppManager::Instance(world())) app->ReclaimConsentCallback();
 }
 
-bool DialogCannotPlayController::IsShown() const {
-    return gameObject().activeSelf() && canvasGroup != nullptr && canvasGroup->interactable;
-}
+bool DialogCannotPlayController::IsShown() const { return gameObject().activeSelf() && canvasGroup->interactable; }
 
 void DialogCannotPlayController::ShowDialog() {
     gameObject().SetActive(true);
     Play(world(), SEID::ButtonOn);
-    if (animator != nullptr) {
-        animator->Play(kIdleState);
-        animator->SetTrigger(kShowTrigger);
-    } else if (canvasGroup != nullptr) {
-        canvasGroup->alpha = 1;
-    }
-    if (canvasGroup != nullptr) {
-        canvasGroup->interactable = true;
-        canvasGroup->blocksRaycasts = true;
-    }
+    animator->Play(kIdleState);
+    animator->SetTrigger(kShowTrigger);
+    canvasGroup->interactable = true;
+    canvasGroup->blocksRaycasts = true;
 }
 
 void DialogCannotPlayController::HideDialog(bool noSound) {
     if (!noSound) Play(world(), SEID::ButtonBack);
-    if (canvasGroup != nullptr) {
-        canvasGroup->interactable = false;
-        canvasGroup->blocksRaycasts = false;
-    }
+    canvasGroup->interactable = false;
+    canvasGroup->blocksRaycasts = false;
     // An inactive animator would never reach the clip's end, so it hides at once then.
-    if (animator != nullptr && gameObject().activeInHierarchy() && animator->SetTrigger(kHideTrigger)) return;
+    if (gameObject().activeInHierarchy() && animator->SetTrigger(kHideTrigger)) return;
     OnHideAnimationEnd();
 }
 
 void DialogCannotPlayController::OnHideAnimationEnd() {
     if (IsShown()) return;  // shown again while the hide clip ran
-    if (canvasGroup != nullptr) canvasGroup->alpha = 0;
+    canvasGroup->alpha = 0;
     gameObject().SetActive(false);
 }
 

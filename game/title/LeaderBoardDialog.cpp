@@ -14,10 +14,8 @@ const char* LeaderBoardDialog::OfflineText(bool isJP) {
 
 void LeaderBoardDialog::ShowDialog(TitleController& title) {
     titleCtrl = &title;
-    if (textOffline != nullptr) {
-        const AppManager* app = AppManager::Instance(world());
-        textOffline->text = OfflineText(app != nullptr && app->IsJP());
-    }
+    const AppManager* app = AppManager::Instance(world());
+    textOffline->text = OfflineText(app != nullptr && app->IsJP());
     gameObject().SetActive(true);
 }
 

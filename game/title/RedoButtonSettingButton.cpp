@@ -29,8 +29,8 @@ void RedoButtonSettingButton::OnClickButton() {
 
 void RedoButtonSettingButton::Apply(bool on) {
     if (Data* d = PlayerData(world())) d->SetRedoButton(on);
-    if (imageOn) imageOn->gameObject().SetActive(on);
-    if (imageOff) imageOff->gameObject().SetActive(!on);
+    imageOn->gameObject().SetActive(on);
+    imageOff->gameObject().SetActive(!on);
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -21,8 +22,10 @@ void SelectController::Start() { BuildGrid(); }
 void SelectController::BuildGrid() {
     AppManager* app = AppManager::Instance(world());
     game::Data* data = app != nullptr ? app->Data : nullptr;
-    if (data == nullptr || !levelButtonTemplate || contentTransform == nullptr) {
-        engine::Log::Line("SelectController", "no player data, button template or grid; the level list stays empty");
+    KELVARIN_ASSERT(levelButtonTemplate && contentTransform != nullptr,
+                    "TitleScene wires the level buttons' template and their grid");
+    if (data == nullptr) {
+        engine::Log::Line("SelectController", "no player data; the level list stays empty");
         return;
     }
     int strokes = 0, stars = 0, cleared = 0;
@@ -34,17 +37,15 @@ void SelectController::BuildGrid() {
         LevelSelectButtonScript& button = levelButtonTemplate(contentTransform->gameObject());
         button.SetUnLock(data->CheckCourseUnlock(lv));
         button.SetParams(lv, hit, star);
-        engine::Button* b = button.buttonLevel != nullptr
-                                ? button.buttonLevel
-                                : button.gameObject().GetComponentInChildren<engine::Button>();
-        if (b != nullptr) b->onClick.AddListener([this, lv] { OnClickSelectLevel(lv); });
+        KELVARIN_ASSERT(button.buttonLevel != nullptr, "the level button template wires its button");
+        button.buttonLevel->onClick.AddListener([this, lv] { OnClickSelectLevel(lv); });
         buttons_.push_back(&button);
         if (hit > 0) ++cleared;
     }
     data->isAllCleared = cleared == Data::CourseMaxNum;
-    if (textStarCount) textStarCount->text = std::to_string(stars);
-    if (textTotalStrokes) textTotalStrokes->text = std::to_string(strokes);
-    if (objTotalStrokes) objTotalStrokes->SetActive(data->isAllCleared);
+    textStarCount->text = std::to_string(stars);
+    textTotalStrokes->text = std::to_string(strokes);
+    objTotalStrokes->SetActive(data->isAllCleared);
     if (SoundManager* sm = SoundManager::Instance(world())) sm->PlayBGM(5);
 }
 
@@ -53,7 +54,7 @@ void SelectController::OnClickSelectLevel(int lv) {
     if (app == nullptr || app->IsFading()) return;
     AppManager::currentSelectLevel(world()) = lv;
     if (SoundManager* sm = SoundManager::Instance(world())) sm->PlaySE(static_cast<int>(SEID::ButtonOn));
-    if (app->Data != nullptr && scrollbarLevelSelect != nullptr) {
+    if (app->Data != nullptr) {
         app->Data->scrollvalueOfLevelSelect = scrollbarLevelSelect->value();
     }
     AppManager::currentGamePhase(world()) = GamePhase::GameReady;

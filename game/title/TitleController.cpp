@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -53,24 +54,22 @@ void TitleController::Start() {
     MakeBackGround();
     MakeBallSelectButton();
     StartCoroutine(PlayTitleMusicLater());
-    if (textVersion != nullptr) textVersion->text = "ver. " + version;
+    textVersion->text = "ver. " + version;
     SetRankText();
     GetRank();
     SetAdsConfirmButton();
     ShowKelvarinPlusBanner();
-    if (buttonAdsRewardSetting != nullptr) {
-        // Switching rewarded videos on may be the first moment the ad networks are wanted.
-        if (!buttonAdsRewardSetting->initializeAdSDKs) {
-            buttonAdsRewardSetting->initializeAdSDKs = [&w = world()] {
-                AppManager* app = AppManager::Instance(w);
-                if (app != nullptr && app->initializeAdSDKs) app->initializeAdSDKs();
-            };
-        }
-        buttonAdsRewardSetting->callbackStateChanged = [this](bool on) {
-            if (objRewardTicketButton != nullptr) objRewardTicketButton->SetActive(on);
+    KELVARIN_ASSERT(buttonAdsRewardSetting != nullptr, "TitleScene wires the rewarded-video setting button");
+    // Switching rewarded videos on may be the first moment the ad networks are wanted.
+    if (!buttonAdsRewardSetting->initializeAdSDKs) {
+        buttonAdsRewardSetting->initializeAdSDKs = [&w = world()] {
+            AppManager* app = AppManager::Instance(w);
+            if (app != nullptr && app->initializeAdSDKs) app->initializeAdSDKs();
         };
     }
-    if (objRewardTicketButton != nullptr) objRewardTicketButton->SetActive(data() != nullptr && data()->RewardAdsOn());
+    KELVARIN_ASSERT(objRewardTicketButton != nullptr, "TitleScene wires the reward ticket button");
+    buttonAdsRewardSetting->callbackStateChanged = [this](bool on) { objRewardTicketButton->SetActive(on); };
+    objRewardTicketButton->SetActive(data() != nullptr && data()->RewardAdsOn());
     if (auto* ads = Oskerby::AdsManager::Instance(world())) {
         ads->LoadBanner();
         ads->LoadOpenAd();
@@ -91,7 +90,7 @@ void TitleController::OnDestroy() {
 }
 
 void TitleController::SetRankText() {
-    if (textRank == nullptr) return;
+    KELVARIN_ASSERT(textRank != nullptr, "TitleScene wires the rank text");
     const AppManager* app = AppManager::Instance(world());
     const bool jp = app != nullptr && app->IsJP();
     const int rank = data() != nullptr ? data()->currentRank : 0;
@@ -107,10 +106,8 @@ void TitleController::SetRankText() {
 void TitleController::GetRank() {
     Data* d = data();
     if (d == nullptr || d->userID().empty()) {
-        if (canvGpLBButton != nullptr) {
-            canvGpLBButton->alpha = 0.5f;
-            canvGpLBButton->interactable = false;
-        }
+        canvGpLBButton->alpha = 0.5f;
+        canvGpLBButton->interactable = false;
         return;
     }
     if (d->currentRank != 0 && d->currentRankScore >= d->scoreForRanking()) {
@@ -133,13 +130,12 @@ void TitleController::GetRank() {
 }
 
 void TitleController::SetAdsConfirmButton() {
-    if (objAdsConfirmButton == nullptr) return;
+    KELVARIN_ASSERT(objAdsConfirmButton != nullptr, "TitleScene wires the ads consent button");
     const ConsentGate* consent = Consent(world());
     objAdsConfirmButton->SetActive(consent != nullptr && consent->IsDisplayConsentButton());
 }
 
 void TitleController::ShowKelvarinPlusBanner() {
-    if (canvGpKelvarinPlus == nullptr) return;
     canvGpKelvarinPlus->gameObject().SetActive(false);
     if (data() == nullptr || data()->GetStarCountAll() < kKelvarinPlusStars) return;
     canvGpKelvarinPlus->alpha = 0;
@@ -169,14 +165,14 @@ void TitleController::PlaySE(int n) {
 
 void TitleController::OnClickHelpButton() {
     if (SoundManager* sm = SoundManager::Instance(world())) sm->PlaySE(SEID::ButtonOn);
-    if (dialogHelp != nullptr) dialogHelp->OpenDialog();
+    dialogHelp->OpenDialog();
     HideDecoration();
 }
 
 void TitleController::OnClickLeaderBoard() {
-    if (canvGpLBButton != nullptr && !canvGpLBButton->interactable) return;
+    if (!canvGpLBButton->interactable) return;
     if (SoundManager* sm = SoundManager::Instance(world())) sm->PlaySE(SEID::ButtonOn);
-    if (lbDialog != nullptr) lbDialog->ShowDialog(*this);
+    lbDialog->ShowDialog(*this);
     HideDecoration();
 }
 
@@ -218,7 +214,8 @@ bool TitleController::CanPlayGame() const {
 }
 
 void TitleController::HideDecoration() {
-    if (objHideObjectAtDialogShown != nullptr) objHideObjectAtDialogShown->SetActive(false);
+    KELVARIN_ASSERT(objHideObjectAtDialogShown != nullptr, "TitleScene wires the title decoration");
+    objHideObjectAtDialogShown->SetActive(false);
 }
 
 void TitleController::MakeBackGround() {
@@ -233,21 +230,20 @@ void TitleController::MakeBackGround() {
     // set 0 unless this device's name was recorded during this run.
     const std::string& model = DeviceInfo::Of(world()).deviceModel;
     SetGround(d != nullptr && !model.empty() && d->sDeviceName() == model ? course / 10 : 0);
-    if (courseMakeController == nullptr) return;
+    KELVARIN_ASSERT(courseMakeController != nullptr, "TitleScene wires the backdrop's course builder");
     const std::optional<CourseData> cd = courseMakeController->MakeCourse(course);
     if (!cd) {
         engine::Log::Line(kLog, "background course ", course, " cannot be built: ", courseMakeController->lastError());
         return;
     }
     backgroundCourse_ = course;
-    if (cameraController != nullptr) {
-        cameraController->cameraY = kBackdropCameraY;
-        cameraController->radius = cd->cameraRadius * kBackdropRadiusShare;
-        cameraController->rotateAngle = kBackdropRotateSpeed;
-        if (engine::GameObject* target = world().Find("CameraTarget(Clone)")) {
-            target->transform().SetPosition(target->transform().position() - engine::Vec3(0, kBackdropTargetDrop, 0));
-            cameraController->targetTransform = &target->transform();
-        }
+    KELVARIN_ASSERT(cameraController != nullptr, "TitleScene wires the backdrop's orbit camera");
+    cameraController->cameraY = kBackdropCameraY;
+    cameraController->radius = cd->cameraRadius * kBackdropRadiusShare;
+    cameraController->rotateAngle = kBackdropRotateSpeed;
+    if (engine::GameObject* target = world().Find("CameraTarget(Clone)")) {
+        target->transform().SetPosition(target->transform().position() - engine::Vec3(0, kBackdropTargetDrop, 0));
+        cameraController->targetTransform = &target->transform();
     }
     StartCoroutine(WriteHoleNumberAfterFrame(course + 1));
 }
@@ -298,7 +294,7 @@ void TitleController::OnClickPlayButton() {
     if (!CanPlayGame()) {
         if (SoundManager* sm = SoundManager::Instance(world())) sm->PlaySE(SEID::GameOver);
         AppManager::currentGamePhase(world()) = GamePhase::CannotPlay;
-        if (dialogCannotPlay != nullptr) dialogCannotPlay->ShowDialog();
+        dialogCannotPlay->ShowDialog();
         return;
     }
     ShowLevelSelectDialog();
@@ -315,7 +311,7 @@ float TitleController::FirstLevelSelectScroll(int unlockCourseMax, bool allClear
 
 void TitleController::ShowLevelSelectDialog() {
     AppManager::currentGamePhase(world()) = GamePhase::LevelSelect;
-    if (dialogLevelSelect != nullptr) dialogLevelSelect->OpenDialog();
+    dialogLevelSelect->OpenDialog();
     if (Data* d = data()) {
         const float value = d->scrollvalueOfLevelSelect >= 0
                                 ? d->scrollvalueOfLevelSelect
@@ -335,9 +331,9 @@ void TitleController::ShowLevelSelectDialog() {
 engine::Coroutine TitleController::ScrollLevelSelectTo(float value) {
     co_await engine::NextFrame();
     co_await engine::NextFrame();
-    if (selectController != nullptr && selectController->scrollbarLevelSelect != nullptr) {
-        selectController->scrollbarLevelSelect->SetValue(value);
-    }
+    KELVARIN_ASSERT(selectController != nullptr && selectController->scrollbarLevelSelect != nullptr,
+                    "TitleScene wires the level select and its scroll bar");
+    selectController->scrollbarLevelSelect->SetValue(value);
 }
 
 // Hints are split from the game's caption list; a list shorter than the ball count
@@ -354,18 +350,18 @@ void TitleController::MakeBallSelectButton() {
         from = slash + 1;
     }
     bsbsList_.clear();
-    if (ballButtonTemplate && transformBallSelectScrollView != nullptr) {
-        for (int i = 0; i < Data::BallMaxNum; ++i) {
-            BallSelectButtoScript& b = ballButtonTemplate(transformBallSelectScrollView->gameObject());
-            const std::string hint = static_cast<size_t>(i) < hints.size() ? hints[i] : std::string();
-            b.SetBallSelectButtonData(i, ballSprites ? ballSprites(i) : engine::Sprite{}, hint,
-                                      d != nullptr && d->CheckBallUnlock(i), d != nullptr && i == d->ballSelectNum());
-            if (b.buttonBallSelect != nullptr)
-                b.buttonBallSelect->onClick.AddListener([this, i] { OnClickBallSelect(i); });
-            bsbsList_.push_back(&b);
-        }
+    KELVARIN_ASSERT(ballButtonTemplate && ballSprites && transformBallSelectScrollView != nullptr,
+                    "TitleScene wires the ball buttons' template, their pictures and their scroll view");
+    for (int i = 0; i < Data::BallMaxNum; ++i) {
+        BallSelectButtoScript& b = ballButtonTemplate(transformBallSelectScrollView->gameObject());
+        const std::string hint = static_cast<size_t>(i) < hints.size() ? hints[i] : std::string();
+        b.SetBallSelectButtonData(i, ballSprites(i), hint, d != nullptr && d->CheckBallUnlock(i),
+                                  d != nullptr && i == d->ballSelectNum());
+        KELVARIN_ASSERT(b.buttonBallSelect != nullptr, "the ball button template wires its button");
+        b.buttonBallSelect->onClick.AddListener([this, i] { OnClickBallSelect(i); });
+        bsbsList_.push_back(&b);
     }
-    if (textBallCompRate != nullptr && d != nullptr) textBallCompRate->text = d->BallCompRate() + "%";
+    if (d != nullptr) textBallCompRate->text = d->BallCompRate() + "%";
 }
 
 // Rows of four balls: the view starts at the top for the first row and moves down one
@@ -377,7 +373,7 @@ float TitleController::BallSelectScroll(int ballSelectNum) {
 
 void TitleController::OnClickBallCollection() {
     if (SoundManager* sm = SoundManager::Instance(world())) sm->PlaySE(SEID::ButtonOn);
-    if (dialogBallSelect != nullptr) dialogBallSelect->OpenDialog();
+    dialogBallSelect->OpenDialog();
     StartCoroutine(ScrollBallSelectTo(BallSelectScroll(data() != nullptr ? data()->ballSelectNum() : 0)));
     HideDecoration();
     if (auto* ads = Oskerby::AdsManager::Instance(world())) ads->ShowBanner();
@@ -395,7 +391,7 @@ void TitleController::OnClickBallSelect(int n) {
 
 void TitleController::OnClickSettings() {
     if (SoundManager* sm = SoundManager::Instance(world())) sm->PlaySE(SEID::ButtonOn);
-    if (dialogSettings != nullptr) dialogSettings->OpenDialog();
+    dialogSettings->OpenDialog();
     HideDecoration();
 }
 
@@ -411,10 +407,8 @@ void TitleController::OnClickVersion() {
 }
 
 void TitleController::CloseDialog(DialogScript* dialog) {
-    if (dialog != nullptr) {
-        dialog->CloseDialog();
-        dialog->gameObject().SetActive(false);
-    }
+    dialog->CloseDialog();
+    dialog->gameObject().SetActive(false);
     BackFromDialog();
 }
 
@@ -422,13 +416,14 @@ void TitleController::CloseDialog(DialogScript* dialog) {
 engine::Coroutine TitleController::ScrollBallSelectTo(float value) {
     co_await engine::NextFrame();
     co_await engine::NextFrame();
-    if (scrollbarBallSelect != nullptr) scrollbarBallSelect->SetValue(value);
+    KELVARIN_ASSERT(scrollbarBallSelect != nullptr, "TitleScene wires the ball select's scroll bar");
+    scrollbarBallSelect->SetValue(value);
 }
 
 void TitleController::BackFromDialog() {
     engine::Log::Line(kLog, "BackFromDialog");
     AppManager::currentGamePhase(world()) = GamePhase::Title;
-    if (objHideObjectAtDialogShown != nullptr && !objHideObjectAtDialogShown->activeSelf()) {
+    if (!objHideObjectAtDialogShown->activeSelf()) {
         objHideObjectAtDialogShown->SetActive(true);
     }
     if (auto* ads = Oskerby::AdsManager::Instance(world())) ads->HideBanner();

@@ -22,13 +22,13 @@ void VolumeSettingButton::Start() {
     if (d == nullptr) return;
     const float v = Stored(*d);
     ShowState(v);
-    if (slider) slider->SetValueWithoutNotify(v);
+    slider->SetValueWithoutNotify(v);
     if (SoundManager* sm = SoundManager::Instance(world())) Apply(*sm, v, false);
 }
 
 void VolumeSettingButton::OnValueChanged() {
     Data* d = PlayerData(world());
-    if (slider == nullptr || d == nullptr) return;
+    if (d == nullptr) return;
     const float v = slider->value();
     SoundManager* sm = SoundManager::Instance(world());
     if (sm) Apply(*sm, v, true);
@@ -37,8 +37,8 @@ void VolumeSettingButton::OnValueChanged() {
 }
 
 void VolumeSettingButton::ShowState(float v) {
-    if (imageOn) imageOn->gameObject().SetActive(v > 0);
-    if (imageOff) imageOff->gameObject().SetActive(!(v > 0));
+    imageOn->gameObject().SetActive(v > 0);
+    imageOff->gameObject().SetActive(!(v > 0));
 }
 
 }  // namespace game

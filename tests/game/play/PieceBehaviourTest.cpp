@@ -2,8 +2,10 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/Assert.h"
 #include "engine/input/Input.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/ui/Text.h"
 #include "game/play/AutoDoor.h"
 #include "game/play/Booster.h"
 #include "game/play/Crate.h"
@@ -197,6 +199,9 @@ struct CupTest : PieceFixture {
         go.SetTag("GameController");
         auto& c = go.AddComponent<game::GameController>();
         c.hitsResult = -1;
+        // The texts the HUD builder wires and the controller writes even on a course it cannot build.
+        c.textLevelNumber = &world.CreateGameObject("TextLevelNumber").AddComponent<engine::Text>();
+        c.textShots = &world.CreateGameObject("TextShots").AddComponent<engine::Text>();
         return c;
     }
     engine::Rigidbody& Drop(const char* tag = "ball") { return Ball(Vec3(0, 0.3f, 0), 0.05f, tag); }
@@ -239,6 +244,20 @@ TEST_F(CupTest, WorksWithoutAController) {
     EXPECT_TRUE(tee->inHole);
     EXPECT_FALSE(input->cursorLocked());
     EXPECT_TRUE(input->cursorVisible());
+}
+
+using GameControllerDeathTest = CupTest;
+
+// A controller the HUD builder did not finish wiring stops at its first frame, naming the
+// promise, instead of playing on with a counter nobody sees.
+TEST_F(GameControllerDeathTest, AMissingHudTextFailsLoudlyAtStart) {
+    if (!KELVARIN_ASSERTS) GTEST_SKIP() << "built with KELVARIN_ASSERTS=OFF";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    game::GameController& gc = Controller();
+    gc.textLevelNumber = nullptr;
+    EXPECT_DEATH(RunFor(0.1),
+                 "GameController\\.cpp:[0-9]+: KELVARIN_ASSERT\\(t != nullptr\\) failed: "
+                 "the HUD builder wires every text the GameController writes");
 }
 
 using SpinnerTest = PieceFixture;
