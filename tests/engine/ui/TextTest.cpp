@@ -1,6 +1,11 @@
 // Text with a real font found through fontconfig: Japanese and English measure
-// and wrap, best fit shrinks to the box, characters no font has become boxes.
+// and wrap, best fit shrinks to the box, characters no font has become boxes; several
+// libraries (one per World) live side by side, also on several threads.
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+#include <vector>
 
 #include "UiFixture.h"
 #include "engine/ui/FontLibrary.h"
@@ -24,6 +29,43 @@ TEST(FontLibrary, MeasuresJapaneseWithARealFont) {
     EXPECT_GT(en.width, 32);
     EXPECT_LT(en.width, ja.width);
     EXPECT_GT(ja.lineHeight, 32 * 0.9f);
+}
+
+// Every World has its own library; the font engine beneath is the process's. A library that
+// goes first must not stop the engine under the fonts another still has open.
+TEST(FontLibrary, OneLibraryGoingFirstLeavesTheOthersWorking) {
+    auto first = std::make_unique<engine::FontLibrary>();
+    engine::FontLibrary second;
+    ASSERT_TRUE(first->available());
+    ASSERT_TRUE(second.available());
+    engine::TextStyle st;
+    st.sizePx = 24;
+    const engine::TextLayout before = second.Layout("Kelvarin ゴルフ", st);
+    first.reset();
+    const engine::TextLayout after = second.Layout("Kelvarin ゴルフ", st);
+    EXPECT_EQ(after.width, before.width);
+    EXPECT_EQ(after.missingGlyphs, 0);
+    const engine::Bitmap b = second.Render(after, st);
+    EXPECT_GT(b.width, 0);
+    EXPECT_GT(b.height, 0);
+}
+
+TEST(FontLibrary, LibrariesOnSeveralThreadsMeasureAlike) {
+    engine::TextStyle st;
+    st.sizePx = 20;
+    const float expected = engine::FontLibrary().Layout("こんにちは Hello", st).width;
+    std::vector<float> widths(6, -1);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < widths.size(); ++i) {
+        threads.emplace_back([&, i] {
+            for (int round = 0; round < 3; ++round) {
+                engine::FontLibrary fonts;
+                widths[i] = fonts.Layout("こんにちは Hello", st).width;
+            }
+        });
+    }
+    for (auto& t : threads) t.join();
+    for (float w : widths) EXPECT_EQ(w, expected);
 }
 
 TEST(FontLibrary, WrapsAtSpacesAndBetweenJapaneseCharacters) {
