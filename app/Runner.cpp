@@ -114,7 +114,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunnerOptions& o) {
     cli.add_option("--safe-area", safeArea, "Safe-area insets L,T,R,B in pixels");
     cli.add_option("--network", o.platform.network, "Force network reachability 0, 1 or 2")->check(CLI::Range(0, 2));
     cli.add_flag("--log", o.log, "Write diagnostic log lines to stderr");
-    cli.add_option("--level", o.level, "Course number 1..100 for the Game scene")->check(CLI::Range(1, game::Data::CourseMaxNum));
+    cli.add_option("--level", o.level, "Course number 1..100 for the Game scene")
+        ->check(CLI::Range(1, game::Data::CourseMaxNum));
     cli.add_option("--ball", o.ball, "Ball number 0..35 to play with (kept as the player's choice)")
         ->check(CLI::Range(0, 35));
     cli.add_option("--shots", o.shots, "Play the Game scene with these shots: \"YAW:POWER;...\"");

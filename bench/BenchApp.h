@@ -40,7 +40,7 @@ struct BenchApp {
     boot::Game instance;
     engine::World& world = instance.world();
     boot::Presentation* presentation = nullptr;  ///< null when the start failed (no display)
-    std::string error;                            ///< why the start failed
+    std::string error;                           ///< why the start failed
     int64_t frame = 0;
 
     static boot::BootOptions Options(const std::filesystem::path& d, bool headless) {

@@ -27,8 +27,7 @@ double MsSince(std::chrono::steady_clock::time_point t) {
 
 }  // namespace
 
-Game::Game(BootOptions options)
-    : options_(std::move(options)), platform_(options_.platform), world_(options_.seed) {}
+Game::Game(BootOptions options) : options_(std::move(options)), platform_(options_.platform), world_(options_.seed) {}
 
 Game::~Game() {
     // The presentation's systems belong to the World but its window and devices to the

@@ -41,10 +41,10 @@ namespace boot {
 extern const char* const kVersion;
 
 struct BootOptions {
-    std::filesystem::path contentRoot;   ///< the game's data files (templates, course table)
-    engine::PlatformOptions platform;    ///< data folder, language, screen and safe area
-    PresentationOptions presentation;    ///< window or headless; its size follows `platform`'s screen
-    uint64_t seed = 0;                   ///< seed of the World's random source
+    std::filesystem::path contentRoot;  ///< the game's data files (templates, course table)
+    engine::PlatformOptions platform;   ///< data folder, language, screen and safe area
+    PresentationOptions presentation;   ///< window or headless; its size follows `platform`'s screen
+    uint64_t seed = 0;                  ///< seed of the World's random source
     /// Where the player's store lives: in the platform's data folder (as a player's game keeps
     /// it), or in memory only (the solver's plays, which must leave nothing behind).
     bool storeInMemory = false;
@@ -54,8 +54,8 @@ struct BootOptions {
     bool recordDesktopCalls = false;
     /// A damaged course ends the run (nothing to go back to when the run started in "Game").
     bool exitOnCourseError = false;
-    std::optional<int> level;            ///< course number 1..100 the game scene plays
-    std::optional<int> ball;             ///< ball number 0..35, kept as the player's choice
+    std::optional<int> level;  ///< course number 1..100 the game scene plays
+    std::optional<int> ball;   ///< ball number 0..35, kept as the player's choice
     /// The scene loaded at the end of the start; empty: none (the caller loads one).
     std::string firstScene;
     /// Registers further scenes after the game's own (the binary's showcases); may be empty.

@@ -34,7 +34,7 @@ std::optional<MySerializedData> CourseMakeController::LoadSerializedData() {
     std::string error;
     std::optional<MySerializedData> table =
         editorMode(world()) ? Support::LoadSerializedData(dataPath_, dataFileName, &error)
-                   : Support::GetSerializedDatafromResources(world().resources(), dataFileName, &error);
+                            : Support::GetSerializedDatafromResources(world().resources(), dataFileName, &error);
     if (!table) {
         Fail(error.empty() ? std::string(dataFileName) + ".bin: no table file" : error);
     }

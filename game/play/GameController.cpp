@@ -276,7 +276,8 @@ void GameController::Update() {
         HideSwingRetryButton();
         return;
     }
-    if (atRest && startPiece->hits >= 1 && AppManager::currentGamePhase(world()) == GamePhase::GamePlay) ShowSwingRetryButton();
+    if (atRest && startPiece->hits >= 1 && AppManager::currentGamePhase(world()) == GamePhase::GamePlay)
+        ShowSwingRetryButton();
     if (flagCameraRotate) RotateCamera();
 }
 

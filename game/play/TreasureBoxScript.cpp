@@ -73,7 +73,8 @@ void TreasureBoxScript::AddOpenClip() {
 }
 
 bool TreasureBoxScript::OnTitleBackdrop() const {
-    return AppManager::currentGamePhase(world()) == GamePhase::Title || AppManager::currentGamePhase(world()) == GamePhase::LevelSelect;
+    return AppManager::currentGamePhase(world()) == GamePhase::Title ||
+           AppManager::currentGamePhase(world()) == GamePhase::LevelSelect;
 }
 
 bool TreasureBoxScript::HasValidItem() const { return itemNum >= 0 && itemNum < Data::ItemMaxNum; }

@@ -36,9 +36,7 @@ constexpr const char* kHashtagsEN = "#puttgolf #golf #minigolf #kelvarin ";
 
 AppManager* AppManager::Instance(const engine::World& world) { return world.GetService<AppManager>(); }
 
-GamePhase& AppManager::currentGamePhase(const engine::World& world) {
-    return world.State<AppState>().currentGamePhase;
-}
+GamePhase& AppManager::currentGamePhase(const engine::World& world) { return world.State<AppState>().currentGamePhase; }
 
 int& AppManager::currentSelectLevel(const engine::World& world) { return world.State<AppState>().currentSelectLevel; }
 

@@ -13,10 +13,10 @@
 #include "app/DemoReport.h"
 #include "app/ShowcaseScenes.h"
 #include "engine/core/World.h"
-#include "game/boot/GameScenes.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/boot/GameScenes.h"
 
 namespace app {
 namespace {

@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "game/boot/Boot.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -26,6 +25,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/boot/Boot.h"
 #include "game/play/GameController.h"
 #include "game/play/ShotBot.h"
 #include "game/player/Data.h"

@@ -84,11 +84,10 @@ PlayOutcome CoursePlay::PlayBinary(const fs::path& gameBinary, const fs::path& c
     out.phase = "Error";
     ScratchDir dir;
     const fs::path result = dir.path() / "result.json";
-    const std::string cmd = Quote(gameBinary.string()) + " --headless --scene Game --level " + std::to_string(level) +
-                            " --content-dir " + Quote(contentDir.string()) + " --data-dir " +
-                            Quote((dir.path() / "data").string()) + " --shots " +
-                            Quote(SolutionFile::ShotsText(shots)) + " --print-result >" + Quote(result.string()) +
-                            " 2>/dev/null";
+    const std::string cmd =
+        Quote(gameBinary.string()) + " --headless --scene Game --level " + std::to_string(level) + " --content-dir " +
+        Quote(contentDir.string()) + " --data-dir " + Quote((dir.path() / "data").string()) + " --shots " +
+        Quote(SolutionFile::ShotsText(shots)) + " --print-result >" + Quote(result.string()) + " 2>/dev/null";
     const int status = std::system(cmd.c_str());
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return out;
     std::ifstream in(result);

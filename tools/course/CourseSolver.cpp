@@ -112,8 +112,7 @@ int CourseSolver::SolveAll(const std::vector<int>& levels, const Options& option
         out);
 }
 
-int CourseSolver::ReportEach(const std::vector<int>& levels, int jobs, const CourseReport& report,
-                             std::ostream& out) {
+int CourseSolver::ReportEach(const std::vector<int>& levels, int jobs, const CourseReport& report, std::ostream& out) {
     std::mutex outLock;
     const int failures = ForEachCourse(levels, jobs, [&](int level) {
         const auto [text, ok] = report(level);

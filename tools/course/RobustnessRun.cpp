@@ -9,8 +9,8 @@
 #include "engine/core/World.h"
 #include "game/play/Ball.h"
 #include "game/play/GameController.h"
-#include "tools/course/CourseTool.h"
 #include "tools/course/CoursePlay.h"
+#include "tools/course/CourseTool.h"
 #include "tools/course/ScratchDir.h"
 
 namespace fs = std::filesystem;

@@ -8,8 +8,8 @@
 #include "engine/core/MathTypes.h"
 #include "game/courses/CourseMakeController.h"
 #include "game/play/Ball.h"
-#include "tools/course/CourseTool.h"
 #include "tools/course/CoursePlay.h"
+#include "tools/course/CourseTool.h"
 #include "tools/course/ScratchDir.h"
 
 namespace fs = std::filesystem;
@@ -378,8 +378,6 @@ ShotSearch::ShotSearch(int level, const SolveOptions& options, const Facts& fact
 ShotSearch::~ShotSearch() = default;
 PlayOutcome ShotSearch::Play(const Shots& shots) { return impl_->Play(shots); }
 std::optional<ShotSearch::Found> ShotSearch::Run() { return impl_->Run(); }
-ShotSearch::Margins ShotSearch::Measure(const Shots& shots, int strokes) {
-    return impl_->Measure(shots, strokes);
-}
+ShotSearch::Margins ShotSearch::Measure(const Shots& shots, int strokes) { return impl_->Measure(shots, strokes); }
 double ShotSearch::seconds() const { return impl_->seconds(); }
 int ShotSearch::plays() const { return impl_->plays(); }

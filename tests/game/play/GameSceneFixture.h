@@ -80,7 +80,8 @@ struct GameRun {
     game::PlaySession* session = nullptr;
     std::vector<std::string> openedLinks;
 
-    explicit GameRun(const fs::path& content = KELVARIN_CONTENT_BUILD_DIR) : app(HeadlessIn(dir.path() / "data", content)) {
+    explicit GameRun(const fs::path& content = KELVARIN_CONTENT_BUILD_DIR)
+        : app(HeadlessIn(dir.path() / "data", content)) {
         EXPECT_TRUE(app.Start()) << app.error();
         input = world.GetSystem<engine::Input>();
         session = &app.session();

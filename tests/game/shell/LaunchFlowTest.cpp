@@ -128,7 +128,8 @@ struct LaunchFlow : ::testing::Test {
         const double end = world.time().time() + seconds;
         while (world.time().time() < end - 1e-9) {
             world.Tick(dt);
-            if (AppManager::currentGamePhase(world) != phases.back()) phases.push_back(AppManager::currentGamePhase(world));
+            if (AppManager::currentGamePhase(world) != phases.back())
+                phases.push_back(AppManager::currentGamePhase(world));
             if (beforeTitleAt < 0 && AppManager::currentGamePhase(world) == GamePhase::BeforeTitle)
                 beforeTitleAt = world.time().time();
         }

@@ -105,7 +105,8 @@ struct LaunchOn {
         world.LoadSceneImmediate("Base");
         for (int i = 0; i < 120; ++i) {
             app.Frame();
-            if (phases.back() != AppManager::currentGamePhase(world)) phases.push_back(AppManager::currentGamePhase(world));
+            if (phases.back() != AppManager::currentGamePhase(world))
+                phases.push_back(AppManager::currentGamePhase(world));
         }
     }
     game::Data& data() { return *AppManager::Instance(world)->Data; }
@@ -211,9 +212,11 @@ TEST(TitleFlow, TheGroundFollowsTheBackdropCourseOnlyWhenThisDevicesNameWasRecor
             for (int c = 0; c < 30; ++c) run.data().SetCourseUnlock(c);
             // A launch forgets the recorded name, so it is recorded on the way to the title.
             ASSERT_TRUE(run.world.LoadSceneImmediate("Base"));
-            ASSERT_TRUE(run.RunUntil([&] { return AppManager::currentGamePhase(run.world) == GamePhase::BeforeTitle; }));
+            ASSERT_TRUE(
+                run.RunUntil([&] { return AppManager::currentGamePhase(run.world) == GamePhase::BeforeTitle; }));
             run.data().SetAndSaveDeviceNameAndBGLiteFlag(recorded, 0, false);
-            ASSERT_TRUE(run.RunUntil([&] { return run.title() != nullptr && !AppManager::Instance(run.world)->IsFading(); }));
+            ASSERT_TRUE(
+                run.RunUntil([&] { return run.title() != nullptr && !AppManager::Instance(run.world)->IsFading(); }));
             const int c = run.title()->backgroundCourse();
             if (c < 20) continue;
             seen = true;
@@ -324,7 +327,8 @@ TEST(TitleFlow, TitleToCourseOneToClearAndBackKeepsTheCourseAndThePhases) {
     run.select().buttons()[1]->buttonLevel->Press();
     EXPECT_EQ(AppManager::currentSelectLevel(run.world), 0);
     ASSERT_TRUE(run.RunUntil([&] {
-        return run.world.FindObjectOfType<game::GameController>() != nullptr && !AppManager::Instance(run.world)->IsFading();
+        return run.world.FindObjectOfType<game::GameController>() != nullptr &&
+               !AppManager::Instance(run.world)->IsFading();
     }));
     EXPECT_EQ(run.gc().levelNum, 0);
     ASSERT_TRUE(run.Shoot({{0, *power}}));
@@ -357,7 +361,8 @@ TEST(TitleFlow, NextAfterTheLastCourseAndExitFromThePauseMenuGoBackToTheTitle) {
         } else {
             run.gc().OnClickExit(false);
         }
-        ASSERT_TRUE(run.RunUntil([&] { return run.title() != nullptr && !AppManager::Instance(run.world)->IsFading(); }));
+        ASSERT_TRUE(
+            run.RunUntil([&] { return run.title() != nullptr && !AppManager::Instance(run.world)->IsFading(); }));
         EXPECT_FALSE(run.world.quitRequested());
         EXPECT_EQ(AppManager::currentGamePhase(run.world), GamePhase::Title);
         EXPECT_EQ(AppManager::currentSelectLevel(run.world), fromLastCourse ? 99 : 4);

@@ -158,7 +158,8 @@ TEST(CourseSolverTest, TwoWorldsInOneProcessPlayTwoCoursesAsSeparateRunsDo) {
     std::map<int, PlayOutcome> alone;
     for (const auto& c : kSideBySide) {
         alone[c.level] = CoursePlay::Play(KELVARIN_CONTENT_BUILD_DIR, scratch, c.level, c.shots);
-        const PlayOutcome binary = CoursePlay::PlayBinary(KELVARIN_BINARY, KELVARIN_CONTENT_BUILD_DIR, c.level, c.shots);
+        const PlayOutcome binary =
+            CoursePlay::PlayBinary(KELVARIN_BINARY, KELVARIN_CONTENT_BUILD_DIR, c.level, c.shots);
         ASSERT_TRUE(alone[c.level].cleared()) << "course " << c.level;
         EXPECT_EQ(alone[c.level].hits, binary.hits) << "course " << c.level;
         EXPECT_EQ(alone[c.level].stars, binary.stars) << "course " << c.level;
@@ -180,9 +181,7 @@ TEST(CourseSolverTest, TwoWorldsInOneProcessPlayTwoCoursesAsSeparateRunsDo) {
         ASSERT_TRUE(games.back()->Start()) << games.back()->error();
         games.back()->StartShotBot(c.shots);
     }
-    auto running = [](boot::Game& g) {
-        return !g.world().quitRequested() && g.frames() < game::ShotBot::kFrameLimit;
-    };
+    auto running = [](boot::Game& g) { return !g.world().quitRequested() && g.frames() < game::ShotBot::kFrameLimit; };
     while (running(*games[0]) || running(*games[1])) {
         for (auto& g : games) {
             if (running(*g)) g->Frame();
@@ -193,7 +192,8 @@ TEST(CourseSolverTest, TwoWorldsInOneProcessPlayTwoCoursesAsSeparateRunsDo) {
         const auto* gc = w.FindObjectOfType<game::GameController>();
         ASSERT_NE(gc, nullptr);
         const PlayOutcome& a = alone[kSideBySide[i].level];
-        EXPECT_EQ(game::AppManager::currentGamePhase(w), game::GamePhase::GameClear) << "course " << kSideBySide[i].level;
+        EXPECT_EQ(game::AppManager::currentGamePhase(w), game::GamePhase::GameClear)
+            << "course " << kSideBySide[i].level;
         EXPECT_EQ(gc->levelNum, kSideBySide[i].level - 1);
         EXPECT_EQ(gc->startPiece->hits, a.hits);
         EXPECT_EQ(w.time().frameCount(), a.frames);
