@@ -81,9 +81,15 @@ std::mutex& FontEngineLock() {
 
 // The family's best match first (for Latin text), then the best Japanese-capable
 // fonts, so a mixed string draws each script with a font made for it.
+//
+// What a family resolves to is the same for every library of the process, and asking
+// fontconfig loads its whole configuration (milliseconds, and under the lock): each family
+// is asked once per process, and every later library takes the answer from here.
 std::vector<std::string> FontconfigChain(const std::string& family) {
-    std::vector<std::string> files;
     const std::lock_guard lock(FontEngineLock());
+    static std::map<std::string, std::vector<std::string>> known;
+    if (auto it = known.find(family); it != known.end()) return it->second;
+    std::vector<std::string>& files = known[family];
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (!config) return files;
     const std::string base = family.empty() ? std::string("sans-serif") : family;

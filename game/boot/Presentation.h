@@ -1,6 +1,6 @@
 // What the player sees and hears and how they touch it: the window (or none with
 // --headless), the renderer, input, UI and audio systems of the World, the frame
-// pacing of a windowed run and its screenshots. The runner makes one before the
+// pacing of a windowed run and its screenshots. boot::Game makes one before the
 // first scene loads and asks it for each frame's length.
 #pragma once
 
@@ -24,7 +24,7 @@ namespace boot {
 
 struct PresentationOptions {
     bool headless = false;
-    int width = 540;  ///< window size in points (--screen)
+    int width = 540;  ///< window size in points (boot::Game takes it from the platform's --screen)
     int height = 960;
     std::optional<int64_t> screenshotAt;  ///< --screenshot-at N FILE
     std::filesystem::path screenshotFile;
