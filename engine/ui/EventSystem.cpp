@@ -98,6 +98,7 @@ void EventSystem::Down(Vec2 p) {
     data_.dragging = false;
     data_.eligibleForClick = true;
     GameObject* hit = data_.pointerEnter;
+    pressOverUi_ = hit != nullptr;
     IPointerDownHandler* down = nullptr;
     GameObject* press = FindHandler<IPointerDownHandler>(hit, &down);
     if (down) down->OnPointerDown(data_);

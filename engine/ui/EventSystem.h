@@ -27,6 +27,9 @@ public:
     GameObject* hovered() const { return data_.pointerEnter; }
     /// True while the pointer is over an element that takes it (game input ignores such touches).
     bool IsPointerOverGameObject() const { return data_.pointerEnter != nullptr; }
+    /// True when the latest press began over an element that takes the pointer (until the
+    /// next press): that press is the UI's, and game input must not start anything on it.
+    bool IsPressOverGameObject() const { return pressOverUi_; }
     GameObject* currentSelectedGameObject() const { return selected_; }
     /// Moves keyboard focus, telling the old and the new object.
     void SetSelectedGameObject(GameObject* go);
@@ -42,6 +45,7 @@ private:
     UISystem& ui_;
     PointerEventData data_;
     bool pressed_ = false;
+    bool pressOverUi_ = false;
     GameObject* selected_ = nullptr;
 };
 

@@ -19,6 +19,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
 #include "game/play/CamControl.h"
 #include "game/play/GameController.h"
 #include "game/play/StartPiece.h"
@@ -52,6 +53,14 @@ void PlaceAtScreenPoint(engine::RectTransform& rect, engine::Vec2 screen) {
 
 void PlaySE(const engine::World& world, SEID id) {
     if (SoundManager* sm = SoundManager::Instance(world)) sm->PlaySE(id);
+}
+
+// The ball is picked by a ray through the 3-D scene, which cannot see the UI drawn over
+// it: a press on a menu card, a dialog or a button where the ball shows through is the
+// UI's, and a shot that started there would count on the menu's release.
+bool PressTakenByUi(const engine::World& world) {
+    engine::UISystem* ui = world.GetSystem<engine::UISystem>();
+    return ui != nullptr && ui->eventSystem().IsPressOverGameObject();
 }
 
 }  // namespace
@@ -146,7 +155,7 @@ void Ball::ShotInput() {
     auto* input = world().GetSystem<engine::Input>();
     if (input == nullptr) return;
 
-    if (input->GetPointerDown() && CheckClickObjTag("ball")) {
+    if (input->GetPointerDown() && !PressTakenByUi(world()) && CheckClickObjTag("ball")) {
         flagDragStart = true;
         ShowActiveMark();
     }

@@ -1,7 +1,7 @@
-// The golf ball: turns a drag that starts on the ball into a shot along the ball
-// camera's flattened view, counts the stroke on the tee 0.1 s later, puts the ball
-// back when it leaves the course, and zeroes any speed below 0.1 so that "at rest"
-// is an exact test. Tagged "ball"; has a Rigidbody and a SphereCollider.
+// The golf ball: turns a drag that starts on the ball (not on UI drawn over it) into a
+// shot along the ball camera's flattened view, counts the stroke on the tee 0.1 s later,
+// puts the ball back when it leaves the course, and zeroes any speed below 0.1 so that
+// "at rest" is an exact test. Tagged "ball"; has a Rigidbody and a SphereCollider.
 #pragma once
 
 #include <cstdint>

@@ -109,6 +109,32 @@ TEST_F(Routing, ClickNeedsReleaseOnThePressedControlAndHoldEventsPair) {
     EXPECT_EQ(downs, 1);
 }
 
+// Game input asks where a press began, not where the pointer is now: a press on a
+// control that slides off it within the frame is still the control's, and a press on
+// empty space that slides onto one is not.
+TEST_F(Routing, APressBelongsToWhereItBegan) {
+    int clicks = 0;
+    MakeButton(*canvas, "Button", Vec2(0, 0), clicks);
+    const Vec2 on(270, 480), off(20, 20);
+    Frame();
+    EXPECT_FALSE(ui.eventSystem().IsPressOverGameObject());
+    struct Case {
+        Vec2 from, to;
+        bool overUi;
+    };
+    for (const Case c : {Case{on, off, true}, Case{off, on, false}, Case{on, on, true}, Case{off, off, false}}) {
+        input.InjectPointerMove(c.from);
+        input.InjectPointerDown(c.from);
+        input.InjectPointerMove(c.to);
+        Frame();
+        EXPECT_EQ(ui.eventSystem().IsPressOverGameObject(), c.overUi);
+        EXPECT_EQ(ui.eventSystem().IsPointerOverGameObject(), c.to == on);
+        input.InjectPointerUp(c.to);
+        Frame();
+        EXPECT_EQ(ui.eventSystem().IsPressOverGameObject(), c.overUi) << "until the next press";
+    }
+}
+
 TEST_F(Routing, InjectionByPathReachesNestedControls) {
     int clicks = 0;
     auto& panel = engine::CreateUiObject(world, "Panel", *canvas, Vec2(0, 1), Vec2(150, -150), Vec2(300, 300));

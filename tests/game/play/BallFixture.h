@@ -86,11 +86,13 @@ struct BallScene : ::testing::Test {
         engine::GameObject& canvas = engine::CreateCanvas(world, "Canvas", {540, 960}, 0.5f);
         powerBar = &engine::CreateUiObject(world, "PowerBar", canvas, {0.5f, 0.5f}, {0, 0}, {20, 4});
         powerBar->SetTag("powerbar");
-        powerBar->AddComponent<engine::Image>();
+        // As on the play's HUD, bar and mark sit on the ball without taking the pointer:
+        // a press on UI that does never starts a shot.
+        powerBar->AddComponent<engine::Image>().raycastTarget = false;
         activeMark = &engine::CreateUiObject(world, "ActiveMark", canvas, {0.5f, 0.5f}, {0, 0}, {40, 40});
         activeMark->SetTag("ActiveMark");
-        activeMark->AddComponent<engine::Image>();
-        activeMark->AddComponent<engine::CanvasGroup>();
+        activeMark->AddComponent<engine::Image>().raycastTarget = false;
+        activeMark->AddComponent<engine::CanvasGroup>().blocksRaycasts = false;
 
         ballObject = world.Instantiate(ballTemplate, point.transform().position(), engine::Quat(1, 0, 0, 0));
         ASSERT_NE(ballObject, nullptr) << world.resources().lastError();

@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "engine/physics/SphereCollider.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/game/play/BallFixture.h"
 
@@ -50,6 +51,47 @@ TEST_F(BallScene, PressOffTheBallStartsNoDrag) {
     EXPECT_EQ(tee->hits, 0);
     EXPECT_TRUE(ball->CheckBallStop());
 }
+
+// A press on UI that takes the pointer belongs to the UI, even where the ball shows
+// through it (a menu card, a dialog, a button); UI the pointer passes through does not
+// stand in the way of a shot.
+struct UiOverTheBall {
+    const char* name;
+    bool raycastTarget, groupBlocks, button, shoots;
+};
+
+struct BallUnderUi : BallScene, ::testing::WithParamInterface<UiOverTheBall> {};
+
+TEST_P(BallUnderUi, OnlyUiThatTakesThePointerKeepsAPressFromStartingAShot) {
+    const UiOverTheBall c = GetParam();
+    Build();
+    engine::GameObject& over = engine::CreateStretchedUiObject(world, "Over", *world.Find("Canvas"));
+    over.AddComponent<engine::Image>().raycastTarget = c.raycastTarget;
+    over.AddComponent<engine::CanvasGroup>().blocksRaycasts = c.groupBlocks;
+    if (c.button) over.AddComponent<engine::Button>();
+    const Vec3 start = ballObject->transform().position();
+    Press(BallScreen());
+    EXPECT_EQ(ball->flagDragStart, c.shoots);
+    MoveTo(OffBall({0, -0.2f}));
+    Release(OffBall({0, -0.2f}));
+    Frames(30);
+    EXPECT_EQ(tee->hits, c.shoots ? 1 : 0);
+    EXPECT_EQ(glm::length(ballObject->transform().position() - start) > 0.1f, c.shoots);
+
+    // With the UI gone, a press on the bare ball shoots as ever.
+    world.Destroy(over);
+    ASSERT_TRUE(UntilRest());
+    Drag(OffBall({0, -0.2f}));
+    Frames(10);
+    EXPECT_EQ(tee->hits, c.shoots ? 2 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Overlays, BallUnderUi,
+                         ::testing::Values(UiOverTheBall{"Panel", true, true, false, false},
+                                           UiOverTheBall{"Button", true, true, true, false},
+                                           UiOverTheBall{"PictureThePointerPasses", false, true, false, true},
+                                           UiOverTheBall{"GroupThePointerPasses", true, false, false, true}),
+                         [](const ::testing::TestParamInfo<UiOverTheBall>& i) { return std::string(i.param.name); });
 
 // Power grows with the viewport distance beyond a 0.05 dead zone and saturates at 0.25;
 // the bar sits on the ball and is scaled (10a, 30a, 30a).

@@ -4,16 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UISystem.h"
 #include "game/ads/AdNetworks.h"
 #include "game/ads/AdsManager.h"
 #include "game/play/CamControl.h"
 #include "game/play/CameraController.h"
+#include "game/play/DialogStoreController.h"
 #include "game/shell/DialogScript.h"
 #include "tests/game/play/GameSceneFixture.h"
 
@@ -298,6 +301,47 @@ TEST(Pause, StopsTimeAndResumes) {
         run.Frames(1);
         EXPECT_EQ(run.world.time().timeScale(), scale);
         EXPECT_EQ(run.world.Find("HUD/PanelPause") != nullptr, scale == 0);
+    }
+}
+
+// A drag that starts on a menu where the ball shows through belongs to the menu: no
+// stroke waits for the play to go on.
+TEST(MenusOverTheBall, ADragThatStartsOnThemPuttsNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(GameRun&)> open, close;
+    };
+    const Case cases[] = {
+        {"pause card", [](GameRun& r) { ASSERT_TRUE(r.input->InjectClickOn("HUD/SafeArea/ButtonPause")); },
+         [](GameRun& r) { ASSERT_TRUE(r.input->InjectClickOn("HUD/PanelPause/Card/ButtonResume")); }},
+        {"shop dialog", [](GameRun& r) { r.gc().dialogStore->ShowDialog(); },
+         [](GameRun& r) { r.gc().dialogStore->PushedCloseButton(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameRun run;
+        run.data().SetCourseScore(0, 2);
+        run.Play(1);
+        run.Frames(60);  // the ball settles on the tee
+        game::GameController& gc = run.gc();
+        const engine::Vec3 start = gc.myBall->transform().position();
+        auto* cam = run.world.FindWithTag("cam")->GetComponent<engine::Camera>();
+        const engine::Vec2 at(cam->WorldToScreenPoint(start));
+        c.open(run);
+        run.Frames(30);
+        ASSERT_NE(run.world.GetSystem<engine::UISystem>()->Raycast(at), nullptr) << "the ball shows through UI";
+        run.input->InjectPointerDown(at);
+        run.Frames(1);
+        run.input->InjectPointerMove(at + engine::Vec2(0, 200));
+        run.Frames(1);
+        run.input->InjectPointerUp(at + engine::Vec2(0, 200));
+        run.Frames(1);
+        EXPECT_FALSE(gc.myBall->flagDragStart);
+        c.close(run);
+        run.Frames(60);
+        EXPECT_EQ(run.world.time().timeScale(), 1);
+        EXPECT_EQ(gc.startPiece->hits, 0);
+        EXPECT_LT(glm::length(gc.myBall->transform().position() - start), 1e-3f);
     }
 }
 
