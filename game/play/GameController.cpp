@@ -287,27 +287,31 @@ void GameController::LateUpdate() { SetText(textShots, GetTextHits()); }
 
 void GameController::OnPointerDownRotateButtonL() {
     flagCameraRotate = true;
-    if (flagCameraSwitch || myBall == nullptr || !myBall->flagDragStart) rotateSpeed = -rotateAddSpeed;
+    rotateDirection = -1;
 }
 
 void GameController::OnPointerDownRotateButtonR() {
     flagCameraRotate = true;
-    if (flagCameraSwitch || myBall == nullptr || !myBall->flagDragStart) rotateSpeed = rotateAddSpeed;
+    rotateDirection = 1;
 }
 
+// Both views stop: the one not shown keeps the turn it had when the view was switched
+// under a held button, and would take it up again when it comes back.
 void GameController::OnPointerUpRotateButtonL() {
     flagCameraRotate = false;
     rotateValue = 0;
-    if (flagCameraSwitch) {
-        cameraArray[1]->GetComponent<CameraController>()->rotateAngle = 0;
-    } else if (camControl != nullptr) {
-        camControl->angle = 0;
-    }
+    rotateDirection = 0;
+    cameraArray[1]->GetComponent<CameraController>()->rotateAngle = 0;
+    if (camControl != nullptr) camControl->angle = 0;
 }
 
 void GameController::OnPointerUpRotateButtonR() { OnPointerUpRotateButtonL(); }
 
+// The ramp follows the button held now and stands still while a drag aims the ball
+// camera, so a button pressed during a drag turns its own way once the drag is over.
 void GameController::RotateCamera() {
+    const bool aiming = !flagCameraSwitch && myBall != nullptr && myBall->flagDragStart;
+    rotateSpeed = aiming ? 0 : rotateDirection * rotateAddSpeed;
     if (std::abs(rotateValue) < rotateMaxValue) {
         rotateValue += rotateSpeed * 3 * static_cast<float>(world().time().deltaTime());
     }

@@ -99,6 +99,7 @@ public:
     float rotateValue = 0;
     float rotateAddSpeed = 10;
     float rotateSpeed = 0;
+    float rotateDirection = 0;  ///< the rotate button held now: -1 left, 1 right, 0 none
     float rotateMaxValue = 25;
     bool flagCameraRotate = false;
     int levelNum = 0;  ///< course index 0..99

@@ -5,7 +5,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Bitmap.h"
+#include "engine/render/Camera.h"
 #include "game/play/CamControl.h"
+#include "game/play/CameraController.h"
 #include "game/shell/DialogScript.h"
 #include "game/shell/ShareSheet.h"
 #include "tests/game/play/GameSceneFixture.h"
@@ -53,6 +55,88 @@ TEST(PlayKeys, ArrowsAndADHoldTheRotateButtonsWithTheSameRamp) {
         run.Frames(1);
         EXPECT_FALSE(gc.flagCameraRotate);
         EXPECT_EQ(gc.rotateValue, 0);
+        EXPECT_EQ(gc.camControl->angle, 0);
+    }
+}
+
+// The ball camera, whose view is the shot's.
+engine::Camera& BallCam(GameRun& run) { return *run.world.FindWithTag("cam")->GetComponent<engine::Camera>(); }
+
+// A screen point this far (viewport units) above the ball on the ball camera.
+engine::Vec2 AboveBall(GameRun& run, float d) {
+    engine::Camera& cam = BallCam(run);
+    const engine::Vec3 vp = cam.WorldToViewportPoint(run.gc().myBall->transform().position());
+    return engine::Vec2(cam.ViewportToScreenPoint(engine::Vec3(vp.x, vp.y + d, vp.z)));
+}
+
+// Course 2 with its help seen, the ball settled on the tee.
+void PlaySettled(GameRun& run) {
+    run.data().SetCourseScore(0, 2);
+    run.Play(1);
+    run.Frames(60);
+}
+
+void PressOnBallAndPull(GameRun& run, float d) {
+    run.input->InjectPointerDown(AboveBall(run, 0));
+    run.Frames(1);
+    run.input->InjectPointerMove(AboveBall(run, d));
+    run.Frames(1);
+}
+
+// A rotate key released in the other view stops both views: the camera left behind
+// while it turned does not turn on by itself once the view comes back to it.
+TEST(PlayKeys, ARotateKeyReleasedInTheOtherViewStopsBothCameras) {
+    for (const bool startInCourseView : {false, true}) {
+        SCOPED_TRACE(startInCourseView ? "course view first" : "ball view first");
+        GameRun run;
+        run.data().SetCourseScore(0, 2);
+        run.Play(1);
+        game::GameController& gc = run.gc();
+        auto* orbit = gc.cameraArray[1]->GetComponent<game::CameraController>();
+        if (startInCourseView) Tap(run, Key::Space);
+        run.input->QueueKey(Key::Left, true);
+        run.Frames(30);
+        Tap(run, Key::Space);
+        run.input->QueueKey(Key::Left, false);
+        run.Frames(1);
+        Tap(run, Key::Space);
+        ASSERT_EQ(gc.flagCameraSwitch, startInCourseView);
+        EXPECT_EQ(gc.camControl->angle, 0);
+        EXPECT_EQ(orbit->rotateAngle, 0);
+        const float yaw = gc.camControl->AngleY();
+        const float azimuth = orbit->azimuth;
+        run.Frames(60);
+        EXPECT_FLOAT_EQ(gc.camControl->AngleY(), yaw) << "the ball camera turns on";
+        EXPECT_FLOAT_EQ(orbit->azimuth, azimuth) << "the course view orbits on";
+    }
+}
+
+// A rotate key pressed during a drag waits for the drag to end, then turns its own way,
+// whichever key turned the view before.
+TEST(PlayKeys, ARotateKeyHeldThroughADragTurnsItsOwnWayAfterIt) {
+    struct Case {
+        Key before, held;
+        float sign;
+    };
+    for (const Case c : {Case{Key::Left, Key::Right, 1}, Case{Key::Right, Key::Left, -1}}) {
+        SCOPED_TRACE(static_cast<int>(c.held));
+        GameRun run;
+        PlaySettled(run);
+        game::GameController& gc = run.gc();
+        Tap(run, c.before);
+        PressOnBallAndPull(run, 0.08f);
+        ASSERT_TRUE(gc.myBall->flagDragStart);
+        const float yaw = gc.camControl->AngleY();
+        run.input->QueueKey(c.held, true);
+        run.Frames(20);
+        EXPECT_EQ(gc.rotateValue, 0) << "no turn is built up during the drag";
+        EXPECT_FLOAT_EQ(gc.camControl->AngleY(), yaw) << "the aim stays during the drag";
+        run.input->InjectPointerUp(AboveBall(run, 0.08f));
+        run.Frames(30);
+        EXPECT_GT(c.sign * gc.rotateValue, 5.0f);
+        EXPECT_FLOAT_EQ(gc.camControl->angle, gc.rotateValue);
+        run.input->QueueKey(c.held, false);
+        run.Frames(1);
         EXPECT_EQ(gc.camControl->angle, 0);
     }
 }
