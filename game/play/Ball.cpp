@@ -145,11 +145,7 @@ void Ball::ShotInput() {
     if ((sscript != nullptr && sscript->inHole) || !CheckBallStop()) {
         // A drag the ball was knocked out of (a moving piece bumped it) ends here;
         // left standing, a later tap anywhere would release a shot nobody aimed.
-        if (flagDragStart) {
-            flagDragStart = false;
-            hitPower = 0;
-            SetPowerBarVisible(false);
-        }
+        CancelDrag();
         return;
     }
     auto* input = world().GetSystem<engine::Input>();
@@ -189,6 +185,13 @@ void Ball::ShotInput() {
             if (CamControl* rig = FindRig()) camEulerAngle = rig->GetCameraRotationEuler();
         }
     }
+}
+
+void Ball::CancelDrag() {
+    if (!flagDragStart) return;
+    flagDragStart = false;
+    hitPower = 0;
+    SetPowerBarVisible(false);
 }
 
 void Ball::HitBall() {

@@ -67,6 +67,8 @@ public:
     /// True when a 0.2-radius sphere swept along the "cam" camera's ray through the
     /// pointer touches an object tagged `checkTag`.
     bool CheckClickObjTag(const std::string& checkTag) const;
+    /// Drops a drag in progress without a shot: no stroke, no strength, the bar hidden.
+    void CancelDrag();
     /// Shoots along the flattened "cam" forward with hitPower; the stroke counts 0.1 s of scaled time later.
     void HitBall();
     /// Zeroes a speed below 0.1 (and the spin with it), then records the velocity in ballVelocity.

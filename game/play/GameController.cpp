@@ -327,6 +327,9 @@ void GameController::RotateCamera() {
 
 void GameController::OnClickCameraSwitch() {
     PlaySE(static_cast<int>(SEID::ButtonOn));
+    // The drag aimed with the ball camera, which goes away: its release would shoot
+    // with no view to aim by, counting a stroke that moves nothing.
+    if (myBall != nullptr) myBall->CancelDrag();
     flagCameraSwitch = !flagCameraSwitch;
     const bool course = flagCameraSwitch;
     imageButtonCameraSwitch->sprite = course ? spriteShot : spriteBinoculars;

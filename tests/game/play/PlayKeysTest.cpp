@@ -141,6 +141,35 @@ TEST(PlayKeys, ARotateKeyHeldThroughADragTurnsItsOwnWayAfterIt) {
     }
 }
 
+// Space during a drag switches the view and drops the drag: the release in the course
+// view shoots nothing, and back in the ball view the next drag is a shot as ever.
+TEST(PlayKeys, SpaceDuringADragCancelsItWithoutAStroke) {
+    GameRun run;
+    PlaySettled(run);
+    game::GameController& gc = run.gc();
+    const engine::Vec3 start = gc.myBall->transform().position();
+    const engine::Vec2 pulled = AboveBall(run, 0.15f);
+    PressOnBallAndPull(run, 0.15f);
+    ASSERT_TRUE(gc.myBall->flagDragStart);
+    ASSERT_GT(gc.myBall->hitPower, 0);
+    Tap(run, Key::Space);
+    EXPECT_TRUE(gc.flagCameraSwitch);
+    EXPECT_FALSE(gc.myBall->flagDragStart);
+    EXPECT_EQ(gc.myBall->hitPower, 0);
+    run.input->InjectPointerUp(pulled);
+    run.Frames(60);
+    EXPECT_EQ(gc.startPiece->hits, 0);
+    EXPECT_LT(glm::length(gc.myBall->transform().position() - start), 1e-3f);
+
+    Tap(run, Key::Space);
+    ASSERT_FALSE(gc.flagCameraSwitch);
+    PressOnBallAndPull(run, 0.08f);
+    run.input->InjectPointerUp(AboveBall(run, 0.08f));
+    run.Frames(30);
+    EXPECT_EQ(gc.startPiece->hits, 1);
+    EXPECT_GT(glm::length(gc.myBall->transform().position() - start), 0.05f);
+}
+
 TEST(PlayKeys, SpaceTogglesTheViewAndPPausesWhileThePauseMenuCoversTheRest) {
     GameRun run;
     run.data().SetCourseScore(0, 2);
