@@ -341,6 +341,9 @@ void GameController::OnClickCameraSwitch() {
 
 void GameController::OnClickPause() {
     PlaySE(static_cast<int>(SEID::ButtonOn));
+    // A key can pause mid-drag; the release then lands on the pause card, and the shot
+    // it would make waits for the play to go on.
+    if (myBall != nullptr) myBall->CancelDrag();
     world().time().SetTimeScale(0);
     if (auto* ads = Oskerby::AdsManager::Instance(world())) {
         ads->ShowRect();

@@ -170,6 +170,31 @@ TEST(PlayKeys, SpaceDuringADragCancelsItWithoutAStroke) {
     EXPECT_GT(glm::length(gc.myBall->transform().position() - start), 0.05f);
 }
 
+// P (or the back key) during a drag pauses and drops the drag: its release lands on
+// the pause card, and no stroke waits for the play to go on.
+TEST(PlayKeys, PausingDuringADragDropsItWithoutAStroke) {
+    for (const Key k : {Key::P, Key::Escape}) {
+        SCOPED_TRACE(static_cast<int>(k));
+        GameRun run;
+        PlaySettled(run);
+        game::GameController& gc = run.gc();
+        const engine::Vec3 start = gc.myBall->transform().position();
+        const engine::Vec2 pulled = AboveBall(run, 0.15f);
+        PressOnBallAndPull(run, 0.15f);
+        ASSERT_TRUE(gc.myBall->flagDragStart);
+        Tap(run, k);
+        ASSERT_EQ(run.world.time().timeScale(), 0);
+        EXPECT_FALSE(gc.myBall->flagDragStart);
+        run.input->InjectPointerUp(pulled);
+        run.Frames(2);
+        Tap(run, k);
+        ASSERT_EQ(run.world.time().timeScale(), 1);
+        run.Frames(60);
+        EXPECT_EQ(gc.startPiece->hits, 0);
+        EXPECT_LT(glm::length(gc.myBall->transform().position() - start), 1e-3f);
+    }
+}
+
 TEST(PlayKeys, SpaceTogglesTheViewAndPPausesWhileThePauseMenuCoversTheRest) {
     GameRun run;
     run.data().SetCourseScore(0, 2);
