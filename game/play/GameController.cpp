@@ -585,8 +585,11 @@ void GameController::OnClickWriteReview() {
     session.Open(session.reviewURL);
     Data* d = PlayerData(world());
     if (d == nullptr) return;
-    if (d->reviewPushed() == 0) d->AddSwingRetryTicket(30);
+    // The mark goes first: the ticket grant's flush then carries both, so a kill right after
+    // can never leave the tickets on disk without the mark that stops a second grant.
+    const bool firstTime = d->reviewPushed() == 0;
     d->SetReviewPushed(true);
+    if (firstTime) d->AddSwingRetryTicket(30);
 }
 
 void GameController::OnClickKelvarinPlus() {
