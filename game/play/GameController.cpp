@@ -246,6 +246,16 @@ void GameController::CourseDamaged(const std::string& why) {
         world().Quit();
         return;
     }
+    StartCoroutine(GoBackTitleAfterFade());
+}
+
+// A course is built while the fade that brought the player here is still lifting, and a
+// scene change asked for during a fade is dropped: the way back waits for the fade to end.
+engine::Coroutine GameController::GoBackTitleAfterFade() {
+    co_await engine::WaitUntil([this] {
+        const AppManager* app = AppManager::Instance(world());
+        return app == nullptr || !app->IsFading();
+    });
     GoBackTitle();
 }
 
