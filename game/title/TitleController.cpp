@@ -362,6 +362,14 @@ void TitleController::MakeBallSelectButton() {
         bsbsList_.push_back(&b);
     }
     if (d != nullptr) textBallCompRate->text = d->BallCompRate() + "%";
+    DrawBallCollectionImage();
+}
+
+// The collection's button wears the ball the player plays with, not the first one.
+void TitleController::DrawBallCollectionImage() {
+    const Data* d = data();
+    if (imageBallCollection == nullptr || d == nullptr) return;
+    imageBallCollection->sprite = ballSprites(d->ballSelectNum());
 }
 
 // Rows of four balls: the view starts at the top for the first row and moves down one
@@ -386,6 +394,7 @@ void TitleController::OnClickBallSelect(int n) {
     if (SoundManager* sm = SoundManager::Instance(world())) sm->PlaySE(SEID::ButtonOn);
     d->SetBallSelectNum(n);
     for (BallSelectButtoScript* b : bsbsList_) b->SetSelectImage(b->ballNum() == n);
+    DrawBallCollectionImage();
     CloseDialog(dialogBallSelect);
 }
 
