@@ -24,6 +24,7 @@
 #include "game/shell/ConsentGate.h"
 #include "game/shell/DeviceInfo.h"
 #include "game/shell/DialogScript.h"
+#include "game/shell/ProgressNotice.h"
 #include "game/sound/SEID.h"
 #include "game/sound/SoundManager.h"
 #include "game/title/AdsRewardSettingButton.h"
@@ -75,6 +76,9 @@ void TitleController::Start() {
         ads->LoadOpenAd();
         ads->LoadReward();
     }
+    AppManager* app = AppManager::Instance(world());
+    ProgressNotice* notice = world().GetSystem<ProgressNotice>();
+    if (app != nullptr && notice != nullptr) notice->ShowAtTitle(*app);
 }
 
 engine::Coroutine TitleController::PlayTitleMusicLater() {
