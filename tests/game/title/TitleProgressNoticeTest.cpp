@@ -128,8 +128,8 @@ TEST(TitleProgressNotice, TheMessageIsInJapaneseOnAJapaneseDevice) {
     TitleStart start(data, "ja");
     ASSERT_TRUE(start.MessageOpen());
     EXPECT_EQ(start.Message(),
-              "セーブデータが壊れていたため、ひとつ前のコピーから復元しました。"
-              "最近の進み具合が戻っていることがあります。");
+              "セーブデータが壊れていたため、\n前のコピーから復元しました。\n"
+              "最近の進み具合は\n失われていることがあります。");
 }
 
 }  // namespace
