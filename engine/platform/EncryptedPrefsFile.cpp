@@ -274,6 +274,7 @@ void EncryptedPrefsFile::Load() {
     }
     std::string line;
     if (main == ReadResult::Damaged) {
+        damagedAtOpen_ = true;
         line = storeName + " cannot be read (cut short, changed, or sealed with another key)";
         problems_.push_back(line);
         if (mayRepair) {
@@ -293,6 +294,7 @@ void EncryptedPrefsFile::Load() {
     }
     loaded_.clear();
     if (bak == ReadResult::Damaged) {
+        damagedAtOpen_ = true;
         problems_.push_back(backupName + " cannot be read either");
         line += "; " + backupName + " cannot be read either";
         if (mayRepair) {
@@ -375,6 +377,20 @@ bool EncryptedPrefsFile::Write(const PrefsEntries& entries) {
         writeFailureReported_ = false;
     }
     return true;
+}
+
+// A returning player's store is read, not written, at open, so a folder that has turned
+// read-only or a full disk would show only at the first save; this finds out up front.
+// The probe is about the size of a store, so a disk with a few bytes left fails it too.
+bool EncryptedPrefsFile::CanWrite() {
+    if (inspectOnly_ || readOnly_ || !TakeLock()) return false;
+    if (!key_ || !PersistKey()) return false;
+    const fs::path probe = store_.string() + ".tmp";
+    std::string why;
+    const bool ok = WriteFileDurably(probe, std::string(4096, '\0'), options_.syncToDisk, why);
+    ::unlink(probe.c_str());
+    if (!ok) Log::Line("prefs", "the store cannot be written: ", why);
+    return ok;
 }
 
 std::optional<std::vector<fs::path>> EncryptedPrefsFile::SetAsideAll() {

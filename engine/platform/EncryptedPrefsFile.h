@@ -66,6 +66,12 @@ public:
     PrefsOrigin loadedFrom() const { return origin_; }
     /// What was wrong at open, one sentence each; empty when all was well.
     const std::vector<std::string>& problems() const { return problems_; }
+    /// True when the store or its backup was found damaged at open (whatever was loaded then).
+    bool damagedAtOpen() const { return damagedAtOpen_; }
+    /// True when a write would reach the disk now: the lock and the key are in place and the
+    /// temporary file a write goes through can be made, written and removed. The store
+    /// itself is not touched. False when read-only, for inspection, or the folder or disk refuses.
+    bool CanWrite();
     /// Renames the store and its backup aside (".reset-<UTC time>"), so the next open starts
     /// empty; the key stays, so they remain readable. The new paths; nullopt when read-only
     /// or when a rename failed (then what was renamed is listed in the log line).
@@ -99,6 +105,7 @@ private:
     bool lockedByOther_ = false;
     bool storeGood_ = false;  // the file at store_ is a complete store we read or wrote
     bool writeFailureReported_ = false;
+    bool damagedAtOpen_ = false;
     int lockFd_ = -1;
     PrefsOrigin origin_ = PrefsOrigin::Nothing;
     PrefsEntries loaded_;

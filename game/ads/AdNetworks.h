@@ -32,6 +32,9 @@ public:
     virtual void LoadReward() = 0;
     /// True when a rewarded video is loaded and may be shown.
     virtual bool IsRewardReady() const = 0;
+    /// True when a network that serves rewarded videos is connected at all, so "none ready"
+    /// means "none yet" rather than "never in this build".
+    virtual bool ServesRewards() const { return true; }
     /// True when a rewarded video is now shown; `onEnd` then runs once when it ends, with
     /// whether the reward was earned. False: nothing is shown and `onEnd` is never called.
     /// A network that serves no rewarded videos keeps this default.

@@ -113,6 +113,8 @@ bool AdsManager::ShowInste(std::function<void()> onClosed) {
 
 bool AdsManager::IsRewardAdsReady() const { return networks_->IsRewardReady(); }
 
+bool AdsManager::HasRewardNetwork() const { return networks_->ServesRewards(); }
+
 bool AdsManager::ShowReward(std::function<void(bool)> onEnd) {
     const auto fail = [&onEnd](const char* why) {
         engine::Log::Line("ads", "ShowReward: ", why);

@@ -75,6 +75,8 @@ public:
     bool ShowInste(std::function<void()> onClosed);
     /// True when a rewarded video is loaded and may be shown (whatever the gates say).
     bool IsRewardAdsReady() const;
+    /// True when a connected network serves rewarded videos; false with no network connected.
+    bool HasRewardNetwork() const;
     /// Shows a rewarded video. Ends in exactly one call of `onEnd`, on the main thread: at once
     /// with false when the rewarded setting is off, without consent or when no network can show
     /// one (then the result is false too); otherwise when the video ends, with whether it earned

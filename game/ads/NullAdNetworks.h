@@ -26,6 +26,8 @@ public:
     void LoadReward() override;
     /// Always false.
     bool IsRewardReady() const override { return false; }
+    /// Always false: nothing is connected that could ever have a video.
+    bool ServesRewards() const override { return false; }
     /// Always false; `onEnd` is dropped unrun (the manager answers the caller).
     bool ShowReward(std::function<void(bool)> onEnd) override;
     /// Logs and loads nothing.

@@ -77,17 +77,25 @@ bool Game::Start(std::ostream& messages) {
     engine::Log::Line("startup", "window, renderer, input, UI and sound systems ready at ", MsSince(o.startedAt),
                       " ms");
 
+    game::ProgressNotice::Status storeStatus;
     if (o.storeInMemory) {
         prefs_ = std::make_unique<engine::PlayerPrefs>();
     } else {
         std::ostringstream prefsMessages;
-        prefs_ = OpenPlayerPrefs(platform_, prefsMessages);
+        prefs_ = OpenPlayerPrefs(platform_, prefsMessages, &storeStatus);
         if (!prefsMessages.str().empty()) {
             presentation_->SettleAudio();  // its probe may be silencing stderr right now
             messages << prefsMessages.str();
         }
     }
     game::CreateAppServices(world_, *prefs_, platform_);
+    // The player hears of lost or unsavable progress at the title, not only on stderr; a
+    // store in memory is the solver's and has no player.
+    if (!o.storeInMemory) {
+        auto& notice = world_.AddSystem<game::ProgressNotice>();
+        notice.status = storeStatus;
+        notice.prefs = prefs_.get();
+    }
 
     // What the game scene needs of this run: the store links, how links open (through the
     // platform, which records them when there is no player), whether a damaged course ends
@@ -142,12 +150,19 @@ bool Game::Shutdown() {
     return prefs_->Save() || prefs_->readOnly();
 }
 
-std::unique_ptr<engine::PlayerPrefs> OpenPlayerPrefs(const engine::Platform& platform, std::ostream& err) {
+std::unique_ptr<engine::PlayerPrefs> OpenPlayerPrefs(const engine::Platform& platform, std::ostream& err,
+                                                     game::ProgressNotice::Status* status) {
     platform.EnsureFolders();
     auto file = engine::EncryptedPrefsFile::Open(platform.persistentDataPath());
     if (file->lockedByOther()) {
         err << "kelvarin: another kelvarin is using " << platform.persistentDataPath().string()
             << "; this one will not save progress\n";
+    }
+    if (status != nullptr) {
+        status->lockedByOther = file->lockedByOther();
+        status->cannotSave = !file->lockedByOther() && !file->CanWrite();
+        status->restoredFromBackup = file->loadedFrom() == engine::PrefsOrigin::Backup;
+        status->startedOver = file->loadedFrom() == engine::PrefsOrigin::Nothing && file->damagedAtOpen();
     }
     return std::make_unique<engine::PlayerPrefs>(std::move(file));
 }

@@ -28,6 +28,7 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "game/boot/Presentation.h"
 #include "game/play/ShotBot.h"
+#include "game/shell/ProgressNotice.h"
 
 namespace game {
 class AppManager;
@@ -150,6 +151,8 @@ private:
 
 /// Opens the store in the platform's data folder for this run (creating the folder).
 /// When another process holds it, says so once on `err`; the store then never writes.
-std::unique_ptr<engine::PlayerPrefs> OpenPlayerPrefs(const engine::Platform& platform, std::ostream& err);
+/// `status`, when given, gets what the player must be told about the store.
+std::unique_ptr<engine::PlayerPrefs> OpenPlayerPrefs(const engine::Platform& platform, std::ostream& err,
+                                                     game::ProgressNotice::Status* status = nullptr);
 
 }  // namespace boot

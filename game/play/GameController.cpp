@@ -246,6 +246,16 @@ void GameController::CourseDamaged(const std::string& why) {
         world().Quit();
         return;
     }
+    StartCoroutine(GoBackTitleAfterFade());
+}
+
+// A course is built while the fade that brought the player here is still lifting, and a
+// scene change asked for during a fade is dropped: the way back waits for the fade to end.
+engine::Coroutine GameController::GoBackTitleAfterFade() {
+    co_await engine::WaitUntil([this] {
+        const AppManager* app = AppManager::Instance(world());
+        return app == nullptr || !app->IsFading();
+    });
     GoBackTitle();
 }
 
@@ -595,8 +605,11 @@ void GameController::OnClickWriteReview() {
     session.Open(session.reviewURL);
     Data* d = PlayerData(world());
     if (d == nullptr) return;
-    if (d->reviewPushed() == 0) d->AddSwingRetryTicket(30);
+    // The mark goes first: the ticket grant's flush then carries both, so a kill right after
+    // can never leave the tickets on disk without the mark that stops a second grant.
+    const bool firstTime = d->reviewPushed() == 0;
     d->SetReviewPushed(true);
+    if (firstTime) d->AddSwingRetryTicket(30);
 }
 
 void GameController::OnClickKelvarinPlus() {

@@ -212,6 +212,7 @@ protected:
 private:
     bool BuildPlay();
     void CourseDamaged(const std::string& why);
+    engine::Coroutine GoBackTitleAfterFade();
     void LeaveTo(const std::string& scene);
     void ShowItemDialog(int holeInOneItem, int starItem, int targetStars);
     engine::Coroutine FadeInPanel(engine::CanvasGroup* panel);

@@ -32,6 +32,11 @@ bool VideoReady(const engine::World& world) {
     return ads != nullptr && ads->IsRewardAdsReady();
 }
 
+bool VideosServed(const engine::World& world) {
+    const Oskerby::AdsManager* ads = Oskerby::AdsManager::Instance(world);
+    return ads != nullptr && ads->HasRewardNetwork();
+}
+
 // The reward itself: it belongs to the player, not to the button that asked for it.
 void GrantReward(const engine::World& world, bool isSuccess) {
     engine::Log::Line("RewardTicketButton", "RewardCallBack:", isSuccess ? "True" : "False");
@@ -74,6 +79,17 @@ void RewardTicketButton::Update() {
 void RewardTicketButton::Refresh() {
     const Data* data = PlayerData(world());
     if (data == nullptr) return;
+    // Without a network that could ever have a video, a full charge beside a daily "no videos"
+    // notice would only look broken: the button says what is so instead.
+    const bool served = VideosServed(world());
+    if (sliderChargeTime != nullptr && sliderChargeTime->gameObject().activeSelf() != served)
+        sliderChargeTime->gameObject().SetActive(served);
+    if (!served) {
+        if (buttonRewardTicket != nullptr) buttonRewardTicket->interactable = false;
+        if (textRewardChargeTime != nullptr) textRewardChargeTime->text = textNoVideos;
+        if (canvasGpOutOfStock != nullptr) canvasGpOutOfStock->alpha = 0;
+        return;
+    }
     float progress = 0;
     const std::string left = data->TimeStringOfRewardChargeTime(progress);
     const bool ready = VideoReady(world());
@@ -180,6 +196,7 @@ RewardTicketButton& RewardTicketButton::Create(engine::World& w, engine::GameObj
     using engine::Vec2;
     engine::GameObject& root = Rect(w, "RewardTicketButton", parent, anchor, position, size);
     auto& reward = root.AddComponent<RewardTicketButton>();
+    reward.textNoVideos = isJP ? "動画は利用できません" : "Videos unavailable";
 
     engine::GameObject& buttonGo = engine::CreateStretchedUiObject(w, "Button", root);
     Frame(buttonGo, style, style.face);
@@ -218,6 +235,7 @@ RewardTicketButton& RewardTicketButton::Create(engine::World& w, engine::GameObj
     group.blocksRaycasts = false;
     group.interactable = false;
     reward.canvasGpOutOfStock = &group;
+    reward.Refresh();  // the first frame already shows the state, not the placeholders
     return reward;
 }
 

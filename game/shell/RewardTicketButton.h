@@ -4,13 +4,16 @@
 // restarts), the charge slider, whether the button can be pressed (charged and a
 // video ready) and the out-of-stock notice (charged, no video, and the application
 // has run for 10 s, so a network still loading at launch is not reported as empty).
-// A tap guard keeps a second video from being requested while one is open.
+// A tap guard keeps a second video from being requested while one is open. With no
+// network connected that serves videos, the button stays disabled and says so in place
+// of the countdown, its slider and the notice hidden.
 //
 // The grant does not depend on this button surviving: a video that ends after its
 // scene has gone still adds its tickets to the player data.
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Coroutine.h"
@@ -40,6 +43,7 @@ public:
     engine::Text* textRewardChargeTime = nullptr;       ///< "HH:MM:SS" left until the next reward
     engine::Slider* sliderChargeTime = nullptr;         ///< charge progress 0..1
     engine::CanvasGroup* canvasGpOutOfStock = nullptr;  ///< the notice, shown by alpha
+    std::string textNoVideos = "Videos unavailable";    ///< the countdown line while no network serves videos
     float fIntervalTime = 0.25f;                        ///< seconds between refreshes
     float fCountTime = 0;                               ///< seconds since the last refresh
     bool isPushedRewardButton = false;                  ///< a video was asked for and has not answered yet

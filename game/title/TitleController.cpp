@@ -24,6 +24,7 @@
 #include "game/shell/ConsentGate.h"
 #include "game/shell/DeviceInfo.h"
 #include "game/shell/DialogScript.h"
+#include "game/shell/ProgressNotice.h"
 #include "game/sound/SEID.h"
 #include "game/sound/SoundManager.h"
 #include "game/title/AdsRewardSettingButton.h"
@@ -75,6 +76,9 @@ void TitleController::Start() {
         ads->LoadOpenAd();
         ads->LoadReward();
     }
+    AppManager* app = AppManager::Instance(world());
+    ProgressNotice* notice = world().GetSystem<ProgressNotice>();
+    if (app != nullptr && notice != nullptr) notice->ShowAtTitle(*app);
 }
 
 engine::Coroutine TitleController::PlayTitleMusicLater() {
@@ -362,6 +366,14 @@ void TitleController::MakeBallSelectButton() {
         bsbsList_.push_back(&b);
     }
     if (d != nullptr) textBallCompRate->text = d->BallCompRate() + "%";
+    DrawBallCollectionImage();
+}
+
+// The collection's button wears the ball the player plays with, not the first one.
+void TitleController::DrawBallCollectionImage() {
+    const Data* d = data();
+    if (imageBallCollection == nullptr || d == nullptr) return;
+    imageBallCollection->sprite = ballSprites(d->ballSelectNum());
 }
 
 // Rows of four balls: the view starts at the top for the first row and moves down one
@@ -386,6 +398,7 @@ void TitleController::OnClickBallSelect(int n) {
     if (SoundManager* sm = SoundManager::Instance(world())) sm->PlaySE(SEID::ButtonOn);
     d->SetBallSelectNum(n);
     for (BallSelectButtoScript* b : bsbsList_) b->SetSelectImage(b->ballNum() == n);
+    DrawBallCollectionImage();
     CloseDialog(dialogBallSelect);
 }
 

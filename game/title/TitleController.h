@@ -74,6 +74,7 @@ public:
     engine::SkySettings normalSkyBox;                            ///< sky of ground sets 0 to 3
     engine::SkySettings earthSkyBox;                             ///< sky of the last ground theme
     engine::Text* textBallCompRate = nullptr;                    ///< "2.8%": share of unlocked balls
+    engine::Image* imageBallCollection = nullptr;                ///< the ball collection button's picture
     engine::Text* textRank = nullptr;                            ///< the leaderboard rank line
     engine::Text* textVersion = nullptr;                         ///< "ver. " and the version
     engine::CanvasGroup* canvGpLBButton = nullptr;               ///< the leaderboard button
@@ -155,6 +156,7 @@ protected:
 private:
     void MakeBackGround();
     void MakeBallSelectButton();
+    void DrawBallCollectionImage();
     void CloseDialog(DialogScript* dialog);
     void HideDecoration();
     engine::Coroutine FadeInBanner();

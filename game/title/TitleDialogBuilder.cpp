@@ -11,6 +11,8 @@
 #include "game/play/HudKit.h"
 #include "game/play/PlaySession.h"
 #include "game/shell/DialogScript.h"
+#include "game/sound/SEID.h"
+#include "game/sound/SoundManager.h"
 #include "game/title/DialogCannotPlayController.h"
 #include "game/title/LeaderBoardDialog.h"
 #include "game/title/TitleController.h"
@@ -56,7 +58,10 @@ GameObject& TitleDialogBuilder::DialogCard(GameObject& parent, const char* name,
 engine::Button& TitleDialogBuilder::BackButton(GameObject& card, std::function<void()> onClick) {
     auto& back = kit_.TextButton(card, "ButtonClose", Vec2(0.5f, 0), Vec2(0, 54), Vec2(220, 70), HudKit::kCoral,
                                  T("BACK", "もどる"), 30);
-    back.onClick.AddListener(std::move(onClick));
+    back.onClick.AddListener([w = &w_, onClick = std::move(onClick)] {
+        if (SoundManager* sm = SoundManager::Instance(*w)) sm->PlaySE(SEID::ButtonBack);
+        onClick();
+    });
     return back;
 }
 

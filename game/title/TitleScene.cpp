@@ -329,7 +329,7 @@ struct Builder {
         kit.Panel(balls, HudKit::kGlass);
         balls.AddComponent<engine::Button>().onClick.AddListener([t = &tc] { t->OnClickBallCollection(); });
         GameObject& ball = kit.Ui("ImageBall", balls, Vec2(0, 0.5f), Vec2(12, 0), Vec2(56), Vec2(0, 0.5f));
-        Picture(ball, HudArt::BallPicture(w.resources().root(), 0), HudKit::kWhite);
+        tc.imageBallCollection = &Picture(ball, HudArt::BallPicture(w.resources().root(), 0), HudKit::kWhite);
         GameObject& capBox = kit.Ui("Caption", balls, Vec2(1, 1), Vec2(-10, -6), Vec2(120, 24), Vec2(1, 1));
         kit.Label(capBox, "Text", T("BALLS", "ボール"), 16, HudKit::kSoftInk, Anchor::MiddleRight);
         GameObject& rate = kit.Ui("Rate", balls, Vec2(1, 0), Vec2(-10, 6), Vec2(120, 44), Vec2(1, 0));

@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "engine/platform/EncryptedPrefsFile.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -204,6 +205,22 @@ TEST(Results, ReviewOpensTheStorePageAndGivesThirtyTicketsOnce) {
     run.gc().OnClickKelvarinPlus();
     ASSERT_EQ(run.openedLinks.size(), 3u);
     EXPECT_EQ(run.openedLinks[2], run.session->siblingGameURL);
+}
+
+// A kill right after the reward must not let the button pay again: the tickets and the
+// mark reach the disk in the same write, with nothing of the click left unsaved.
+TEST(Results, TheReviewRewardAndItsMarkReachTheDiskTogether) {
+    GameRun run;
+    run.data().SetCourseScore(0, 2);
+    run.Play(1);
+    ASSERT_TRUE(run.app.prefs().Save());
+    const int tickets = run.data().ticketCount();
+    run.gc().OnClickWriteReview();
+    EXPECT_FALSE(run.app.prefs().dirty()) << "part of the reward waits for a later save";
+    auto file = engine::EncryptedPrefsFile::OpenForInspection(run.platform.persistentDataPath());
+    engine::PlayerPrefs onDisk(std::move(file));
+    EXPECT_EQ(onDisk.GetInt(game::Data::KeyTicketCount), tickets + 30);
+    EXPECT_EQ(onDisk.GetInt(game::Data::KeyReviewPushed), 1);
 }
 
 TEST(Results, ScoreForTheLeaderboardNeedsAServerIdAndKeepsTheHigherUnsentScore) {

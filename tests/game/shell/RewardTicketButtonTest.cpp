@@ -114,6 +114,37 @@ TEST_F(RewardTicketButtonTest, WithNoVideoATapAsksForNothingAndLeavesTheGuardOpe
     EXPECT_EQ(net->shown, 0);
 }
 
+// No network connected that serves videos: a full charge and a "no videos" notice would
+// promise what cannot come, so the button is disabled and says so, in both languages,
+// until a network with a video is there.
+TEST_F(RewardTicketButtonTest, WithNoNetworkTheButtonIsDisabledAndSaysVideosAreUnavailable) {
+    RewardTicketButton& jp = RewardTicketButton::Create(world, canvas, engine::Vec2(0.5f), engine::Vec2(0, 200),
+                                                        engine::Vec2(300, 110), true, RewardTicketButton::Style{});
+    ads.SetNetworks(nullptr);
+    for (int64_t m : {0, 30, 45}) {
+        SCOPED_TRACE(m);
+        At(m);
+        RunFor(RewardTicketButton::kStockNoticeAfterSeconds);
+        for (RewardTicketButton* b : {&reward, &jp}) {
+            EXPECT_FALSE(b->buttonRewardTicket->interactable);
+            EXPECT_FALSE(b->sliderChargeTime->gameObject().activeInHierarchy());
+            EXPECT_EQ(b->canvasGpOutOfStock->alpha, 0.0f);
+        }
+        EXPECT_EQ(reward.textRewardChargeTime->text, "Videos unavailable");
+        EXPECT_EQ(jp.textRewardChargeTime->text, "動画は利用できません");
+    }
+    reward.PushedRewardButton();
+    EXPECT_FALSE(reward.isPushedRewardButton);
+
+    auto owned = std::make_unique<adstest::FakeRewardNetworks>();
+    owned->ready = true;
+    ads.SetNetworks(std::move(owned));
+    At(45);
+    EXPECT_TRUE(Enabled());
+    EXPECT_TRUE(reward.sliderChargeTime->gameObject().activeInHierarchy());
+    EXPECT_EQ(reward.textRewardChargeTime->text, "00:00:00");
+}
+
 TEST_F(RewardTicketButtonTest, AVideoThatEndsAfterItsSceneWasLeftStillGrantsItsTickets) {
     net->ready = true;
     At(30);

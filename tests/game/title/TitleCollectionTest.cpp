@@ -152,6 +152,32 @@ TEST(TitleBallCollection, ChoosingAnOwnedBallStoresItAndALockedOneDoesNothing) {
     EXPECT_TRUE(Shown(again.title().bsbsList()[3]->imageSelect));
 }
 
+// The collection's button on the title wears the ball in play: after a choice, and at the
+// next launch from the save.
+TEST(TitleBallCollection, TheCollectionButtonShowsTheChosenBall) {
+    playtest::TempDir dir;
+    auto shownBall = [](game::TitleController& tc) {
+        if (tc.imageBallCollection == nullptr) return -2;
+        for (const game::BallSelectButtoScript* b : tc.bsbsList())
+            if (b->imageBall->sprite.texture == tc.imageBallCollection->sprite.texture) return b->ballNum();
+        return -1;
+    };
+    {
+        Launch run(dir.path() / "data", [](game::Data& d) { d.SetItemUnlock(12); });
+        game::TitleController& tc = run.title();
+        EXPECT_EQ(shownBall(tc), 0);
+        tc.OnClickBallCollection();
+        run.Frames(3);
+        tc.bsbsList()[12]->buttonBallSelect->Press();
+        run.Frames(2);
+        ASSERT_EQ(run.data().ballSelectNum(), 12);
+        EXPECT_EQ(shownBall(tc), 12);
+        ASSERT_TRUE(run.app.prefs().Save());
+    }
+    Launch again(dir.path() / "data");
+    EXPECT_EQ(shownBall(again.title()), 12);
+}
+
 TEST(TitleBallCollection, TheCollectionOpensAtTheRowOfTheChosenBall) {
     EXPECT_FLOAT_EQ(game::TitleController::BallSelectScroll(0), 1.0558925f);
     EXPECT_FLOAT_EQ(game::TitleController::BallSelectScroll(7), 1.0558925f);

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -30,6 +31,8 @@
 #include "game/shell/ConsentGate.h"
 #include "game/shell/DialogScript.h"
 #include "game/shell/RewardTicketButton.h"
+#include "game/sound/SEID.h"
+#include "game/sound/SoundManager.h"
 #include "game/title/AdsRewardSettingButton.h"
 #include "game/title/DialogCannotPlayController.h"
 #include "game/title/LeaderBoardDialog.h"
@@ -214,6 +217,43 @@ TEST(TitleLeaderBoard, WithAUserIdTheDialogShowsTheOfflineNoticeAndTheRankLineKe
         run.Press("DialogLeaderBoard/Card/ButtonClose");
         EXPECT_FALSE(Shown(run.Find("DialogLeaderBoard")));
         EXPECT_EQ(run.TextAt("TitleDecoration/Rank/TextRank"), jp ? "---- 位" : "Rank: ----");
+        EXPECT_EQ(AppManager::currentGamePhase(run.world), GamePhase::Title);
+    }
+}
+
+// Closing any of the title's dialogs sounds like going back, as closing a dialog does
+// everywhere else in the game.
+TEST(TitleDialogs, EveryBackButtonPlaysTheBackSound) {
+    TitleLaunch run;
+    run.data().SetUserIDPW("4242", "0007");  // the leaderboard opens only with a server id
+    run.ToTitle();
+    run.Settle();
+    game::SoundManager& sm = *game::SoundManager::Instance(run.world);
+    const auto back = sm.SE.at(static_cast<size_t>(game::SEID::ButtonBack));
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(back, sm.SE.at(static_cast<size_t>(game::SEID::ButtonOn)));
+    auto backSounds = [&] {
+        for (const auto* source : sm.SEsources)
+            if (source->isPlaying() && source->clip == back) return true;
+        return false;
+    };
+    struct Case {
+        const char* opener;
+        const char* dialog;
+    };
+    for (const Case& c : {Case{"TitleDecoration/ButtonHelp", "DialogHelp"},
+                          Case{"TitleDecoration/ButtonLeaderBoard", "DialogLeaderBoard"},
+                          Case{"TitleDecoration/ButtonSettings", "DialogSettings"},
+                          Case{"TitleDecoration/BallCollection", "DialogBallSelect"},
+                          Case{"TitleDecoration/ButtonPlay", "DialogLevelSelect"}}) {
+        SCOPED_TRACE(c.dialog);
+        run.Press(c.opener);
+        ASSERT_TRUE(Shown(run.Find(c.dialog)));
+        sm.StopSE();
+        run.Find(std::string(c.dialog) + "/Card/ButtonClose")->GetComponent<engine::Button>()->Press();
+        EXPECT_TRUE(backSounds());
+        run.Frames(30);
+        EXPECT_FALSE(Shown(run.Find(c.dialog)));
         EXPECT_EQ(AppManager::currentGamePhase(run.world), GamePhase::Title);
     }
 }

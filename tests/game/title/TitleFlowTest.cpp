@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "game/shell/AppManager.h"
 #include "game/shell/AppServices.h"
 #include "game/shell/DeviceInfo.h"
+#include "game/shell/DialogScript.h"
 #include "game/title/LevelSelectButtonScript.h"
 #include "game/title/SelectController.h"
 #include "game/title/TitleController.h"
@@ -40,6 +42,7 @@ using game::AppManager;
 using game::GamePhase;
 
 struct TitleRun : playtest::GameRun {
+    using playtest::GameRun::GameRun;
     std::vector<GamePhase> phases;
 
     // Frames until `done` holds (or `limit` frames), recording each new phase.
@@ -367,6 +370,32 @@ TEST(TitleFlow, NextAfterTheLastCourseAndExitFromThePauseMenuGoBackToTheTitle) {
         EXPECT_EQ(AppManager::currentGamePhase(run.world), GamePhase::Title);
         EXPECT_EQ(AppManager::currentSelectLevel(run.world), fromLastCourse ? 99 : 4);
     }
+}
+
+// A course table that cannot be read: the course started from the level select says so
+// and the player is taken back to the title, though the way back is asked for while the
+// fade that brought them to the course is still lifting.
+TEST(TitleFlow, ACourseFromADamagedTableShowsTheMessageAndEndsBackAtTheTitle) {
+    playtest::TempDir content;
+    const playtest::fs::path built = KELVARIN_CONTENT_BUILD_DIR;
+    for (const char* sub : {"prefabs", "meshes", "textures", "sound", "settings"}) {
+        if (playtest::fs::exists(built / sub))
+            playtest::fs::create_directory_symlink(built / sub, content.path() / sub);
+    }
+    { std::ofstream(content.path() / "course110.bin") << "not a course table"; }
+    TitleRun run(content.path());
+    run.Launch();
+    run.title()->OnClickPlayButton();
+    run.Frames(2);
+    run.select().buttons()[0]->buttonLevel->Press();
+    ASSERT_TRUE(run.RunUntil([&] { return run.world.activeSceneName() == "Game"; }));
+    ASSERT_TRUE(run.RunUntil([&] { return run.title() != nullptr && !AppManager::Instance(run.world)->IsFading(); }))
+        << "left on the course";
+    EXPECT_EQ(AppManager::currentGamePhase(run.world), GamePhase::Title);
+    const AppManager* app = AppManager::Instance(run.world);
+    ASSERT_NE(app->dialogCommonMessage, nullptr);
+    EXPECT_TRUE(app->dialogCommonMessage->gameObject().activeInHierarchy());
+    EXPECT_EQ(app->textDialogMessage->text, "The course data is damaged.");
 }
 
 }  // namespace
