@@ -72,6 +72,17 @@ private:
 
 std::string CourseSnapshot::CutName(std::string_view name) { return std::string(name.substr(0, name.find('('))); }
 
+SnapshotPiece CourseSnapshot::MakePiece(std::string_view name, engine::Vec3 position, engine::Vec3 rotation,
+                                        engine::Vec3 scale) {
+    SnapshotPiece p;
+    p.name = CutName(name);
+    p.position = position;
+    p.rotation = rotation;
+    p.scale = scale;
+    p.hasCamera = p.name == kCameraPivot;
+    return p;
+}
+
 std::vector<uint8_t> CourseSnapshot::ToBytes(const std::vector<SnapshotPiece>& pieces) {
     std::vector<uint8_t> out;
     for (const SnapshotPiece& p : pieces) {

@@ -33,6 +33,11 @@ public:
 
     /// The name as stored: everything before the first "(" (a blank before it stays).
     static std::string CutName(std::string_view name);
+    /// A piece as a snapshot keeps it: `name` cut as CutName does, and marked as the camera
+    /// pivot when the cut name is that (its camera at rest until the caller sets it). Every
+    /// path from named pieces to a snapshot goes through here, so they all agree.
+    static SnapshotPiece MakePiece(std::string_view name, engine::Vec3 position, engine::Vec3 rotation,
+                                   engine::Vec3 scale);
     /// The record bytes of `pieces` (names are stored as given).
     static std::vector<uint8_t> ToBytes(const std::vector<SnapshotPiece>& pieces);
     /// The pieces in `bytes`; nullopt with `error` when a record is cut short or malformed.

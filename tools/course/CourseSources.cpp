@@ -53,8 +53,13 @@ std::vector<std::string_view> ListKeys(bool pieceKeys) {
 // ---- writing -------------------------------------------------------------------------
 
 std::string Vec(const Vector3Serializer& v, bool withW) {
-    std::string s = "[" + CourseSources::FormatFloat(v.x) + ", " + CourseSources::FormatFloat(v.y) + ", " +
-                    CourseSources::FormatFloat(v.z);
+    // Appended piece by piece: GCC 12 warns (-Wrestrict, falsely) on "[" + a temporary here.
+    std::string s = "[";
+    s += CourseSources::FormatFloat(v.x);
+    s += ", ";
+    s += CourseSources::FormatFloat(v.y);
+    s += ", ";
+    s += CourseSources::FormatFloat(v.z);
     if (withW) s += ", " + CourseSources::FormatFloat(v.w);
     return s + "]";
 }
@@ -377,21 +382,40 @@ std::optional<std::map<std::string, std::string>> CourseSources::ToFiles(const M
 
 std::optional<MySerializedData> CourseSources::FromFiles(const std::map<std::string, std::string>& files,
                                                          std::string& error) {
+    std::vector<SourceProblem> problems;
+    auto table = ReadAll(files, problems);
+    if (!problems.empty()) {
+        error = problems.front().message;
+        return std::nullopt;
+    }
+    return table;
+}
+
+std::optional<MySerializedData> CourseSources::ReadAll(const std::map<std::string, std::string>& files,
+                                                       std::vector<SourceProblem>& problems) {
+    MySerializedData table;
+    CourseDataList& list = table.courseDataList;
+    int32_t slots = 0;
     try {
         auto tableIt = files.find(kTableFile);
         if (tableIt == files.end()) throw SourceError(std::string(kTableFile) + ": missing");
         const json tj = ParseJson(tableIt->second, kTableFile);
         Parser p(kTableFile);
         p.Keys(tj, {"slots", "capacity", "version"});
-        const int32_t slots = p.Int(tj, "slots");
+        slots = p.Int(tj, "slots");
         if (slots < 0 || slots > 100000) p.Fail("\"slots\" out of range");
-        MySerializedData table;
-        CourseDataList& list = table.courseDataList;
         list.capacity = p.Int(tj, "capacity");
         list.version = p.Int(tj, "version");
         if (list.capacity < slots) p.Fail("capacity is below the number of slots");
-        for (int32_t i = 0; i < slots; ++i) {
-            const std::string name = FileName(i);
+    } catch (const std::exception& e) {
+        problems.push_back({-1, e.what()});
+        return std::nullopt;
+    }
+    // Each slot file on its own: one that does not read leaves its slot empty, and the
+    // files after it are still read, so every problem is found in one pass.
+    for (int32_t i = 0; i < slots; ++i) {
+        const std::string name = FileName(i);
+        try {
             auto it = files.find(name);
             if (it == files.end())
                 throw SourceError(name + ": missing (table.json has " + std::to_string(slots) + " slots)");
@@ -401,19 +425,22 @@ std::optional<MySerializedData> CourseSources::FromFiles(const std::map<std::str
                 rp.Keys(j, {"sameAs"});
                 const int32_t same = rp.Int(j, "sameAs");
                 if (same < 0 || same >= i) rp.Fail("\"sameAs\" must name an earlier slot");
+                if (!list.items[size_t(same)]) {
+                    rp.Fail("\"sameAs\" names slot " + std::to_string(same) + ", which did not read");
+                }
                 list.items.push_back(list.items[size_t(same)]);
                 continue;
             }
             list.items.push_back(RecordFrom(j, rp));
+        } catch (const SourceError& e) {
+            problems.push_back({i, e.what()});
+            list.items.push_back(nullptr);
+        } catch (const json::exception& e) {
+            problems.push_back({i, name + ": " + e.what()});
+            list.items.push_back(nullptr);
         }
-        return table;
-    } catch (const SourceError& e) {
-        error = e.what();
-        return std::nullopt;
-    } catch (const json::exception& e) {
-        error = std::string("course sources: ") + e.what();
-        return std::nullopt;
     }
+    return table;
 }
 
 bool CourseSources::WriteFolder(const MySerializedData& table, const std::filesystem::path& dir, std::string& error) {
@@ -440,10 +467,29 @@ bool CourseSources::WriteFolder(const MySerializedData& table, const std::filesy
 
 std::optional<MySerializedData> CourseSources::ReadFolder(const std::filesystem::path& dir, std::string& error) {
     std::map<std::string, std::string> files;
+    if (!FolderFiles(dir, files, error)) return std::nullopt;
+    auto table = FromFiles(files, error);
+    if (!table) error = (dir / "").string() + error;
+    return table;
+}
+
+std::optional<MySerializedData> CourseSources::ReadFolderAll(const std::filesystem::path& dir,
+                                                             std::vector<SourceProblem>& problems) {
+    std::map<std::string, std::string> files;
+    std::string error;
+    if (!FolderFiles(dir, files, error)) {
+        problems.push_back({-1, error});
+        return std::nullopt;
+    }
+    return ReadAll(files, problems);
+}
+
+bool CourseSources::FolderFiles(const std::filesystem::path& dir, std::map<std::string, std::string>& files,
+                                std::string& error) {
     std::error_code ec;
     if (!std::filesystem::is_directory(dir, ec)) {
         error = dir.string() + ": not a folder";
-        return std::nullopt;
+        return false;
     }
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
         const std::string n = entry.path().filename().string();
@@ -453,7 +499,5 @@ std::optional<MySerializedData> CourseSources::ReadFolder(const std::filesystem:
         ss << in.rdbuf();
         files[n] = ss.str();
     }
-    auto table = FromFiles(files, error);
-    if (!table) error = (dir / "").string() + error;
-    return table;
+    return true;
 }

@@ -11,8 +11,15 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/courses/MySerializedData.h"
+
+/// One problem found while reading the sources.
+struct SourceProblem {
+    int slot = -1;        ///< -1: table.json or the folder itself
+    std::string message;  ///< names the file, and the piece where there is one
+};
 
 class CourseSources {
 public:
@@ -31,8 +38,22 @@ public:
     static std::optional<MySerializedData> FromFiles(const std::map<std::string, std::string>& files,
                                                      std::string& error);
 
+    /// The table described by the files, read as far as it goes: a slot file with a problem
+    /// leaves its slot empty (no record) and adds one problem, and the other files are still
+    /// read. nullopt only when table.json cannot be read.
+    static std::optional<MySerializedData> ReadAll(const std::map<std::string, std::string>& files,
+                                                   std::vector<SourceProblem>& problems);
+
     /// Writes the sources into `dir` (created if needed), removing slot files beyond the table.
     static bool WriteFolder(const MySerializedData& table, const std::filesystem::path& dir, std::string& error);
     /// Reads "table.json" and the slot files it calls for from `dir`.
     static std::optional<MySerializedData> ReadFolder(const std::filesystem::path& dir, std::string& error);
+    /// ReadAll over the files of `dir`; nullopt also when `dir` is not a folder.
+    static std::optional<MySerializedData> ReadFolderAll(const std::filesystem::path& dir,
+                                                         std::vector<SourceProblem>& problems);
+
+private:
+    // The ".json" files of `dir` by name.
+    static bool FolderFiles(const std::filesystem::path& dir, std::map<std::string, std::string>& files,
+                            std::string& error);
 };

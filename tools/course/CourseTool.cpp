@@ -1,8 +1,10 @@
 #include "tools/course/CourseTool.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "game/courses/CourseMakeController.h"
 #include "game/courses/CoursePieces.h"
@@ -60,13 +62,8 @@ engine::Vec3 VecFrom(const json& j) {
 std::vector<SnapshotPiece> PiecesOfRecord(const CourseData& cd) {
     std::vector<SnapshotPiece> pieces;
     for (size_t i = 0; i < cd.PieceCount() && cd.ListsAgree(); ++i) {
-        SnapshotPiece p;
-        p.name = CourseSnapshot::CutName(cd.prefabNameList[i]);
-        p.position = cd.prefabPositionList[i].Vec3();
-        p.rotation = cd.prefabRotationList[i].Vec3();
-        p.scale = cd.prefabScaleList[i].Vec3();
-        p.hasCamera = p.name == CourseSnapshot::kCameraPivot;
-        pieces.push_back(std::move(p));
+        pieces.push_back(CourseSnapshot::MakePiece(cd.prefabNameList[i], cd.prefabPositionList[i].Vec3(),
+                                                   cd.prefabRotationList[i].Vec3(), cd.prefabScaleList[i].Vec3()));
     }
     return pieces;
 }
@@ -96,12 +93,32 @@ int CourseTool::Dump(const Path& file, std::ostream& out, std::ostream& err) {
 
 int CourseTool::Validate(const Path& input, const std::optional<Path>& prefabs, std::ostream& out, std::ostream& err) {
     std::string error;
-    auto table = Load(input, error);
+    std::error_code ec;
+    std::optional<MySerializedData> table;
+    std::vector<CourseProblem> problems;
+    // A sources folder is read file by file, so one run names every broken file as well
+    // as the rule problems of the courses that did read.
+    std::set<int> unread;
+    if (std::filesystem::is_directory(input, ec)) {
+        std::vector<SourceProblem> read;
+        table = CourseSources::ReadFolderAll(input, read);
+        for (auto& r : read) {
+            unread.insert(r.slot);
+            problems.push_back({true, r.slot, -1, std::move(r.message)});
+        }
+        if (!table) error = problems.front().message;
+    } else {
+        table = Load(input, error);
+    }
     if (!table) {
         err << "kelvarin-course: " << error << '\n';
         return 1;
     }
-    const auto problems = CourseValidator::Check(*table, prefabs);
+    for (auto& p : CourseValidator::Check(*table, prefabs)) {
+        if (p.slot < 0 || !unread.count(p.slot)) problems.push_back(std::move(p));
+    }
+    std::stable_sort(problems.begin(), problems.end(),
+                     [](const CourseProblem& a, const CourseProblem& b) { return a.slot < b.slot; });
     for (const auto& p : problems) out << input.string() << ": " << p.Text() << '\n';
     const bool bad = CourseValidator::HasErrors(problems);
     out << input.string() << ": " << table->courseDataList.size() << " slots, " << problems.size()
@@ -175,13 +192,11 @@ int CourseTool::SnapshotEncode(const Path& input, int slot, std::ostream& out, s
                 pieces = PiecesOfRecord(*table->courseDataList[0]);
             } else {
                 for (const json& r : j) {
-                    SnapshotPiece p;
-                    p.name = r.at("name").get<std::string>();
-                    p.position = VecFrom(r.at("position"));
-                    p.rotation = VecFrom(r.at("rotation"));
-                    p.scale = VecFrom(r.at("scale"));
-                    p.hasCamera = p.name == CourseSnapshot::kCameraPivot;
-                    if (p.hasCamera) {
+                    SnapshotPiece p =
+                        CourseSnapshot::MakePiece(r.at("name").get<std::string>(), VecFrom(r.at("position")),
+                                                  VecFrom(r.at("rotation")), VecFrom(r.at("scale")));
+                    // Without a camera the pivot's camera stays at rest, as a course source gives it.
+                    if (p.hasCamera && r.contains("camera")) {
                         const json& c = r.at("camera");
                         p.cameraPosition = VecFrom(c.at("position"));
                         p.cameraRotation = VecFrom(c.at("rotation"));

@@ -16,7 +16,8 @@ public:
 
     /// Prints the table as JSON.
     static int Dump(const Path& table, std::ostream& out, std::ostream& err);
-    /// Checks a table file or a sources folder; prints each problem; 1 if any is an error.
+    /// Checks a table file or a sources folder (every slot file, one that does not read
+    /// named with its slot and the rest still checked); prints each problem; 1 if any is an error.
     static int Validate(const Path& tableOrDir, const std::optional<Path>& prefabs, std::ostream& out,
                         std::ostream& err);
     /// Sources folder -> table file; refuses sources with errors.

@@ -106,7 +106,12 @@ private:
                 }
             });
         }
-        if (!cd.prefabNameList.empty() && tees != 1) {
+        if (cd.prefabNameList.empty()) {
+            // The game builds such a course and then stops on the missing tee.
+            if (!cd.prefabNameList.isNull) {
+                Error(slot, -1, "no pieces; a course needs its tee \"" + std::string(CoursePieces::kStartPiece) + "\"");
+            }
+        } else if (tees != 1) {
             Error(slot, -1, std::to_string(tees) + " tees; a course has exactly one");
         }
         if (chests > 1) Error(slot, -1, std::to_string(chests) + " chests; a course has at most one");

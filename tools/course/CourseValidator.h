@@ -1,8 +1,8 @@
 // Checks a course table against the rules the game relies on when it builds a course:
-// the four piece lists of equal length, the tee first and only once, each record's
-// courseLevel equal to its slot, rotations in [0, 360), finite numbers, known template
-// names (and, given a template folder, a template file for each), chest items in range
-// and at most one chest a course. Each problem names its slot and piece.
+// the four piece lists of equal length, the tee first and only once (so no course is
+// empty), each record's courseLevel equal to its slot, rotations in [0, 360), finite
+// numbers, known template names (and, given a template folder, a template file for each),
+// chest items in range and at most one chest a course. Each problem names its slot and piece.
 #pragma once
 
 #include <filesystem>

@@ -75,6 +75,36 @@ TEST_F(SnapshotTest, NamesAreCutBeforeTheFirstBracket) {
     }
 }
 
+// Whatever the suffix, a piece is kept under its cut name, and the camera pivot is known
+// by that cut name (so its camera's transform follows its record).
+TEST(CourseSnapshotPiece, CutsTheNameAndFindsTheCameraPivot) {
+    struct Case {
+        const char* name;
+        const char* stored;
+        bool camera;
+    };
+    for (const Case& c : std::vector<Case>{{"Pole(Clone)", "Pole", false},
+                                           {"CourseCameraPivot(Clone)", "CourseCameraPivot", true},
+                                           {"CourseCameraPivot", "CourseCameraPivot", true},
+                                           {"CourseCameraPivot (2)", "CourseCameraPivot ", false},
+                                           {"Wall", "Wall", false}}) {
+        const SnapshotPiece p = CourseSnapshot::MakePiece(c.name, {1, 2, 3}, {0, 90, 0}, {1, 1, 2});
+        EXPECT_EQ(p.name, c.stored) << c.name;
+        EXPECT_EQ(p.hasCamera, c.camera) << c.name;
+        EXPECT_EQ(p.position, engine::Vec3(1, 2, 3));
+        EXPECT_EQ(p.rotation, engine::Vec3(0, 90, 0));
+        EXPECT_EQ(p.scale, engine::Vec3(1, 1, 2));
+        EXPECT_EQ(p.cameraScale, engine::Vec3(1, 1, 1));
+        // The record reads back as the same piece.
+        std::string error;
+        auto back = CourseSnapshot::Decode(CourseSnapshot::Encode({p}), error);
+        ASSERT_TRUE(back) << error;
+        ASSERT_EQ(back->size(), 1u);
+        EXPECT_EQ((*back)[0].name, c.stored);
+        EXPECT_EQ((*back)[0].hasCamera, c.camera);
+    }
+}
+
 // Writing a layout and loading the text on an empty builder gives back the pieces; the
 // camera pivot's record carries its camera's local transform as 9 more floats.
 TEST_F(SnapshotTest, LayoutRoundTripsWithTheCameraPivot) {

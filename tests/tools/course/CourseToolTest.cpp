@@ -193,6 +193,13 @@ TEST(CourseValidator, ReportsEachBrokenRuleWithSlotAndPiece) {
          "error: slot 4 piece 0: entry 0 must be the tee \"StartPiece\", not \"Floor\""},
         {[&](auto& t) { at(t, 4).prefabNameList[2] = "StartPiece"; },
          "error: slot 4: 2 tees; a course has exactly one"},
+        {[&](auto& t) {
+             CourseData& cd = at(t, 5);
+             cd.prefabNameList.items.clear(), cd.prefabPositionList.items.clear();
+             cd.prefabRotationList.items.clear(), cd.prefabScaleList.items.clear();
+             cd.itemType = cd.itemNum = -1;
+         },
+         "error: slot 5: no pieces; a course needs its tee \"StartPiece\""},
         {[&](auto& t) { at(t, 6).courseLevel = 7; }, "error: slot 6: courseLevel 7 differs from the slot"},
         {[&](auto& t) { at(t, 6).courseLevel = 120; }, "error: slot 6: courseLevel 120 is outside 0..109"},
         {[&](auto& t) { at(t, 8).prefabRotationList[2].y = 360; },
@@ -307,6 +314,72 @@ TEST(CourseTool, CommandsReportThroughExitCodes) {
     ASSERT_EQ(CourseTool::SnapshotEncode(dir.path() / "pieces.json", 0, out, err), 0) << err.str();
     EXPECT_EQ(out.str(), pole + "\n");
     EXPECT_EQ(CourseTool::SnapshotDecode(pole.substr(0, 52), out, err), 1);
+}
+
+// A check of a sources folder names every broken file in one run, and still checks the
+// courses that did read, so fixing them one by one is not a loop of runs.
+TEST(CourseTool, ValidateReportsEveryBrokenSourceFileAndTheRest) {
+    coursetest::TempDir dir;
+    std::ostringstream out, err;
+    const auto src = dir.path() / "src";
+    ASSERT_EQ(CourseTool::Placeholders(src, err), 0) << err.str();
+    auto edit = [&](const char* file, const std::function<void(std::string&)>& change) {
+        const auto bytes = coursetest::ReadFile(src / file);
+        std::string text(bytes.begin(), bytes.end());
+        change(text);
+        coursetest::WriteText(src / file, text);
+    };
+    edit("course-003.json", [](std::string& s) { s.resize(s.size() / 2); });
+    edit("course-007.json", [](std::string& s) { s.insert(s.find("\"courseType\""), "\"colour\": 1, "); });
+    edit("course-009.json", [](std::string& s) { s.replace(s.find("\"Floor\""), 7, "\"Windmill\""); });
+    edit("course-020.json", [](std::string& s) { s = "{\"sameAs\": 3}"; });
+    std::filesystem::remove(src / "course-012.json");
+
+    EXPECT_EQ(CourseTool::Validate(src, std::nullopt, out, err), 1);
+    const std::string text = out.str();
+    for (const char* want : {"error: slot 3: course-003.json: parse error at line",
+                             "error: slot 7: course-007.json: unknown key \"colour\"",
+                             "error: slot 9 piece 1: unknown template \"Windmill\"",
+                             "error: slot 12: course-012.json: missing (table.json has 110 slots)",
+                             "error: slot 20: course-020.json: \"sameAs\" names slot 3, which did not read",
+                             "110 slots, 5 problems, invalid"}) {
+        EXPECT_NE(text.find(want), std::string::npos) << want << "\n" << text;
+    }
+    // The unread slots are not reported a second time as empty.
+    EXPECT_EQ(text.find("holds no record"), std::string::npos) << text;
+
+    // Compiling stops on the first, as before: nothing half-read is ever written.
+    err.str("");
+    EXPECT_EQ(CourseTool::Compile(src, dir.path() / "t.bin", std::nullopt, err), 1);
+    EXPECT_NE(err.str().find("course-003.json: parse error"), std::string::npos) << err.str();
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "t.bin"));
+}
+
+// The snapshot of a course is the same whether it comes from the course's source file or
+// from the records JSON that "snapshot decode" prints (or an editor writes, with its
+// "(Clone)" and " (3)" suffixes): the names are cut alike and the camera pivot is known
+// by its cut name on both paths.
+TEST(CourseTool, SnapshotOfRecordsAgreesWithTheCoursePath) {
+    std::ostringstream fromRecords, fromCourse, err;
+    ASSERT_EQ(
+        CourseTool::SnapshotEncode(coursetest::FixtureDir() / "snapshot-clones-records.json", 0, fromRecords, err), 0)
+        << err.str();
+    ASSERT_EQ(CourseTool::SnapshotEncode(coursetest::FixtureDir() / "snapshot-clones-course.json", 0, fromCourse, err),
+              0)
+        << err.str();
+    EXPECT_EQ(fromRecords.str(), fromCourse.str());
+
+    std::string text = fromRecords.str();
+    text.pop_back();
+    std::ostringstream decoded;
+    ASSERT_EQ(CourseTool::SnapshotDecode(text, decoded, err), 0) << err.str();
+    const json records = json::parse(decoded.str());
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[0]["name"], "StartPiece");
+    EXPECT_EQ(records[1]["name"], "Pole");
+    EXPECT_EQ(records[2]["name"], "Wall ");
+    EXPECT_EQ(records[3]["name"], "CourseCameraPivot");
+    EXPECT_EQ(records[3]["camera"]["scale"], json::parse("[1.0, 1.0, 1.0]"));
 }
 
 }  // namespace
