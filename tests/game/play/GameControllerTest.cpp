@@ -192,6 +192,24 @@ TEST(EndCheck, LastStrokeEndsThePlayOnlyOnceCountedAndAtRest) {
     EXPECT_TRUE(gc.myBall->CheckBallStop());
 }
 
+// With the view turned back over the tee the camera sits near the middle of a long
+// course; the press on the ball must still find it there, and anywhere the ball is drawn.
+TEST(PressOnBall, ADrawnBallTakesAStrokeWhicheverWayTheViewFaces) {
+    struct Case {
+        int level;  // 1..100
+        float yaw;
+    };
+    for (const Case c :
+         {Case{17, 180}, Case{8, 180}, Case{18, 190}, Case{25, 170}, Case{30, 188}, Case{72, 170}, Case{17, 0}}) {
+        SCOPED_TRACE(testing::Message() << "course " << c.level << " at " << c.yaw);
+        GameRun run;
+        run.data().SetCourseScore(0, 1);  // no first-play help
+        run.Play(c.level - 1);
+        ASSERT_TRUE(run.Shoot({{c.yaw, 3}}));
+        EXPECT_EQ(run.gc().startPiece->hits, 1);
+    }
+}
+
 TEST(RotateButtons, RampAtThirtyPerSecondUpToTheCapAndStopOnRelease) {
     struct Case {
         const char* button;
