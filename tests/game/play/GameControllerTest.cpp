@@ -210,6 +210,17 @@ TEST(PressOnBall, ADrawnBallTakesAStrokeWhicheverWayTheViewFaces) {
     }
 }
 
+// Course 48: the fourth stroke rests just inside a floor edge by the rough, the fifth
+// goes out, and the return's drop from above that spot rolls off onto the rough again.
+TEST(OutOfBounds, AReturnThatRollsOffAgainStillEndsAtRest) {
+    GameRun run;
+    run.data().SetCourseScore(0, 1);  // no first-play help
+    run.Play(47);
+    EXPECT_TRUE(run.Shoot({{202.49f, 3.19f}, {13.99f, 10.3f}, {201.87f, 4.29f}, {301.45f, 8.27f}, {305.55f, 14.21f}}));
+    EXPECT_EQ(run.gc().startPiece->hits, 5);
+    EXPECT_TRUE(run.gc().myBall->CheckBallStop());
+}
+
 TEST(RotateButtons, RampAtThirtyPerSecondUpToTheCapAndStopOnRelease) {
     struct Case {
         const char* button;
