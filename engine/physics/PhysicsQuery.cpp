@@ -37,11 +37,13 @@ bool PartWanted(const PhysicsPart* part, uint32_t mask, bool triggers) {
 
 // "As far as the world reaches": the ray is cut where it leaves the bounds of
 // everything in the broadphase, which keeps single-precision fractions meaningful.
+// The half-diagonal is glm::length of the extent: a glm vector's own length() is its
+// component count, which cut rays from mid-world at 2.5 m past the centre.
 float ReachableLength(btCollisionWorld& world, Vec3 origin, float maxDistance, float pad) {
     btVector3 lo, hi;
     world.getBroadphase()->getBroadphaseAabb(lo, hi);
     const Vec3 center = FromBt((lo + hi) * 0.5f);
-    const float reach = glm::length(origin - center) + FromBt(hi - lo).length() * 0.5f + pad + 1.0f;
+    const float reach = glm::length(origin - center) + glm::length(FromBt(hi - lo)) * 0.5f + pad + 1.0f;
     return std::min(maxDistance, reach);
 }
 

@@ -201,7 +201,9 @@ void Ball::HitBall() {
         f.y = 0;
         if (glm::length(f) > 1e-5f) dir = glm::normalize(f);
     }
-    hitPosition = transform().position() + engine::Vec3(0, kRestartLift, 0);
+    restSpot_ = transform().position();
+    returnsSinceHit_ = 0;
+    hitPosition = restSpot_ + engine::Vec3(0, kRestartLift, 0);
     rb_->AddForce(dir * hitPower, engine::ForceMode::Impulse);
     PlaySE(world(), SEID::BallHit);
     hitPower = 0;
@@ -237,8 +239,12 @@ void Ball::OnCollisionEnter(const engine::Collision& collision) {
     if (other.name() == "Terrain" || other.CompareTag("terrain")) ReturnToHitPosition();
 }
 
+// The first return drops the ball from hitPosition. A drop need not hold: on a spot near
+// a floor edge beside rough ground the landing can bounce the ball off, and every return
+// after it would do the same, for ever. So a ball out again before the next hit goes onto
+// the very spot it rested on when hit, with no drop: it is known to stay there.
 void Ball::ReturnToHitPosition() {
-    transform().SetPosition(hitPosition);
+    transform().SetPosition(++returnsSinceHit_ > 1 ? restSpot_ : hitPosition);
     StopDead();
     PlaySE(world(), SEID::OB);
 }

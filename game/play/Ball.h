@@ -84,7 +84,8 @@ protected:
 private:
     void ShotInput();
     void CheckOutOfBounds();
-    /// Back to hitPosition with no velocity, and the out-of-bounds sound.
+    /// Back to hitPosition (the first time after a hit; later on the rest spot itself)
+    /// with no velocity, and the out-of-bounds sound.
     void ReturnToHitPosition();
     /// Zero velocity and spin.
     void StopDead();
@@ -98,6 +99,8 @@ private:
 
     engine::Rigidbody* rb_ = nullptr;
     uint64_t pBarObjectId_ = 0;  // the bar's object, to tell a live bar from a freed one
+    engine::Vec3 restSpot_{0};   // where the ball lay at rest when last hit
+    int returnsSinceHit_ = 0;    // out-of-bounds returns since the last hit
 };
 
 }  // namespace game

@@ -91,6 +91,32 @@ TEST(QueryTest, RaycastFindsTheNearestSurfaceAndItsTriangle) {
     EXPECT_EQ(&all[1].collider->gameObject(), &ground);
 }
 
+// An unbounded query from near the middle of a long world must still reach its far
+// end: the world's extent, not the distance to its centre, decides how far a ray goes.
+TEST(QueryTest, UnboundedQueriesFromMidWorldReachItsFarEnd) {
+    PhysicsScene s;
+    s.Box("Strip", Vec3(0, -0.5f, 0), Vec3(2, 1, 30));
+    s.Box("Near end", Vec3(0, 0.5f, -14), Vec3(1, 1, 1));
+    s.Box("Far end", Vec3(0, 0.5f, 14), Vec3(1, 1, 1));
+    const Vec3 origin(0, 0.5f, 1);
+    for (const Vec3 dir : {Vec3(0, 0, 1), Vec3(0, 0, -1)}) {
+        const char* expected = dir.z > 0 ? "Far end" : "Near end";
+        SCOPED_TRACE(expected);
+        const auto ray = s.physics.Raycast(origin, dir);
+        ASSERT_TRUE(ray);
+        EXPECT_EQ(ray->collider->gameObject().name(), expected);
+        const auto sphere = s.physics.SphereCast(origin, 0.2f, dir);
+        ASSERT_TRUE(sphere);
+        EXPECT_EQ(sphere->collider->gameObject().name(), expected);
+        const auto named = [&](const std::vector<RaycastHit>& hits) {
+            return std::any_of(hits.begin(), hits.end(),
+                               [&](const RaycastHit& h) { return h.collider->gameObject().name() == expected; });
+        };
+        EXPECT_TRUE(named(s.physics.RaycastAll(origin, dir)));
+        EXPECT_TRUE(named(s.physics.SphereCastAll(origin, 0.2f, dir)));
+    }
+}
+
 TEST(QueryTest, OverlapSphereListsWhatItTouches) {
     PhysicsScene s;
     BoxCollider& a = s.Box("A", Vec3(0, 0, 0), Vec3(1, 1, 1));

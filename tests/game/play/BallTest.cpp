@@ -302,6 +302,39 @@ TEST_F(BallScene, TerrainContactReturnsAtOnce) {
     }
 }
 
+// A return's drop that does not hold must not loop: here a sloping plank over the spot
+// the ball was hit from (a rest spot by a floor edge does the same) catches the dropped
+// ball and rolls it onto the rough. The first return still drops from hitPosition; the
+// ball out again before another hit is put on the rest spot itself and stays there.
+TEST_F(BallScene, AReturnThatDoesNotHoldEndsOnTheRestSpot) {
+    Build();
+    ASSERT_TRUE(UntilRest());
+    Drag(OffBall({0, -0.15f}));
+    const Vec3 spot = ballObject->transform().position();
+    Frames(20);
+    engine::GameObject& plank = world.CreateGameObject("Plank");
+    plank.transform().SetPositionAndRotation({0, 0.35f, 0}, engine::EulerToQuat({0, 0, 20}));
+    plank.AddComponent<engine::BoxCollider>().SetSize({2, 0.04f, 1});
+    Box("Terrain", {-2, 0.2f, 0}, {0.5f, 0.4f, 3});
+
+    ballObject->transform().SetPosition({8, -2.01f, 8});
+    Frames(1);
+    EXPECT_EQ(ballObject->transform().position(), ball->hitPosition);
+    bool rolledOff = false;
+    for (int i = 0; i < 600 && !rolledOff; ++i) {
+        Frames(1);
+        rolledOff = ballObject->transform().position().x < -0.5f;
+    }
+    ASSERT_TRUE(rolledOff) << "the plank should carry the dropped ball towards the rough";
+    Frames(120);
+    for (int i = 0; i < 120; ++i) {
+        Frames(1);
+        ASSERT_TRUE(ball->CheckBallStop()) << "frame " << i;
+        ASSERT_LT(glm::length(ballObject->transform().position() - spot), 1e-3f) << "frame " << i;
+    }
+    EXPECT_EQ(tee->hits, 1);
+}
+
 TEST_F(BallScene, SwingRetryPutsBackAndTakesOneStroke) {
     Build();
     rig->SetCameraRotationEuler({0, 30, 0});

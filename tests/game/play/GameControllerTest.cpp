@@ -195,6 +195,35 @@ TEST(EndCheck, LastStrokeEndsThePlayOnlyOnceCountedAndAtRest) {
     EXPECT_TRUE(gc.myBall->CheckBallStop());
 }
 
+// With the view turned back over the tee the camera sits near the middle of a long
+// course; the press on the ball must still find it there, and anywhere the ball is drawn.
+TEST(PressOnBall, ADrawnBallTakesAStrokeWhicheverWayTheViewFaces) {
+    struct Case {
+        int level;  // 1..100
+        float yaw;
+    };
+    for (const Case c :
+         {Case{17, 180}, Case{8, 180}, Case{18, 190}, Case{25, 170}, Case{30, 188}, Case{72, 170}, Case{17, 0}}) {
+        SCOPED_TRACE(testing::Message() << "course " << c.level << " at " << c.yaw);
+        GameRun run;
+        run.data().SetCourseScore(0, 1);  // no first-play help
+        run.Play(c.level - 1);
+        ASSERT_TRUE(run.Shoot({{c.yaw, 3}}));
+        EXPECT_EQ(run.gc().startPiece->hits, 1);
+    }
+}
+
+// Course 48: the fourth stroke rests just inside a floor edge by the rough, the fifth
+// goes out, and the return's drop from above that spot rolls off onto the rough again.
+TEST(OutOfBounds, AReturnThatRollsOffAgainStillEndsAtRest) {
+    GameRun run;
+    run.data().SetCourseScore(0, 1);  // no first-play help
+    run.Play(47);
+    EXPECT_TRUE(run.Shoot({{202.49f, 3.19f}, {13.99f, 10.3f}, {201.87f, 4.29f}, {301.45f, 8.27f}, {305.55f, 14.21f}}));
+    EXPECT_EQ(run.gc().startPiece->hits, 5);
+    EXPECT_TRUE(run.gc().myBall->CheckBallStop());
+}
+
 TEST(RotateButtons, RampAtThirtyPerSecondUpToTheCapAndStopOnRelease) {
     struct Case {
         const char* button;
