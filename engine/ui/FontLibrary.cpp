@@ -269,7 +269,9 @@ TextLayout FontLibrary::Layout(std::string_view utf8, const TextStyle& st) {
 int FontLibrary::BestFitSize(std::string_view utf8, TextStyle st, Vec2 box, int minSize, int maxSize) {
     minSize = std::max(1, minSize);
     maxSize = std::max(minSize, maxSize);
-    st.wrapWidthPx = box.x;
+    // A text that does not wrap must fit on its lines as they are: wrapping it here would
+    // pass a size whose single line then runs out of the box.
+    if (st.wrapWidthPx > 0) st.wrapWidthPx = box.x;
     // Sizes fit monotonically, so a binary search finds the largest that fits.
     int lo = minSize, hi = maxSize, best = minSize;
     while (lo <= hi) {
