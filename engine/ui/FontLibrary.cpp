@@ -269,7 +269,9 @@ TextLayout FontLibrary::Layout(std::string_view utf8, const TextStyle& st) {
 int FontLibrary::BestFitSize(std::string_view utf8, TextStyle st, Vec2 box, int minSize, int maxSize) {
     minSize = std::max(1, minSize);
     maxSize = std::max(minSize, maxSize);
-    st.wrapWidthPx = box.x;
+    // A text that does not wrap must fit on its lines as they are: wrapping it here would
+    // pass a size whose single line then runs out of the box.
+    if (st.wrapWidthPx > 0) st.wrapWidthPx = box.x;
     // Sizes fit monotonically, so a binary search finds the largest that fits.
     int lo = minSize, hi = maxSize, best = minSize;
     while (lo <= hi) {
@@ -368,10 +370,12 @@ Bitmap FontLibrary::Render(const TextLayout& layout, const TextStyle& st) {
                     }
                 } else {
                     TTF_Font* f = FontAt(c, static_cast<size_t>(fi), size);
+                    // Read before the outline is set: SDL_ttf grows a font's ascent by twice the
+                    // outline, which would lift the outline above the glyphs it surrounds.
+                    const int baseline = ascent - TTF_FontAscent(f);
                     TTF_SetFontOutline(f, outlinePx);
                     const std::string run = EncodeUtf8(std::u32string_view(line.text).substr(i, j - i));
                     if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, run.c_str(), SDL_Color{255, 255, 255, 255})) {
-                        const int baseline = ascent - TTF_FontAscent(f);
                         Blit(bmp, s, static_cast<int>(std::lround(x)) - outlinePx,
                              static_cast<int>(std::lround(top)) + baseline - outlinePx, color);
                         SDL_FreeSurface(s);

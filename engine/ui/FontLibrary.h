@@ -74,7 +74,8 @@ public:
     TextLayout Layout(std::string_view utf8, const TextStyle& style);
     /// Draws laid-out text into an RGBA bitmap just large enough for it (plus the effect).
     Bitmap Render(const TextLayout& layout, const TextStyle& style);
-    /// The largest size from maxSize down to minSize whose layout fits the box (pixels).
+    /// The largest size from maxSize down to minSize whose layout fits the box (pixels); wrapped
+    /// at the box's width unless the style does not wrap (wrapWidthPx 0).
     int BestFitSize(std::string_view utf8, TextStyle style, Vec2 boxPx, int minSize, int maxSize);
 
 private:

@@ -4,6 +4,7 @@
 #include "game/play/CamControl.h"
 #include "game/play/CameraController.h"
 #include "game/play/PlayComponents.h"
+#include "game/shell/CameraScreenAutoFix.h"
 
 namespace game {
 
@@ -12,6 +13,7 @@ void RegisterBallComponents(engine::ComponentRegistry& registry) {
     registry.Register<Arrow>("Arrow");
     registry.Register<CamControl>("CamControl");
     registry.Register<CameraController>("CameraController");
+    registry.Register<CameraScreenAutoFix>("CameraScreenAutoFix");
 }
 
 }  // namespace game

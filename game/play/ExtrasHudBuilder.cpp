@@ -1,5 +1,6 @@
 #include "game/play/ExtrasHudBuilder.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Assert.h"
@@ -13,11 +14,13 @@
 #include "engine/ui/UiBuild.h"
 #include "game/play/DialogStoreController.h"
 #include "game/play/GameController.h"
+#include "game/play/GameHudBuilder.h"
 #include "game/play/HudArt.h"
 #include "game/play/HudKit.h"
 #include "game/shell/AppManager.h"
 #include "game/shell/DeviceInfo.h"
 #include "game/shell/RewardTicketButton.h"
+#include "game/shell/ScreenFit.h"
 #include "game/shell/TicketButton.h"
 
 namespace game {
@@ -32,7 +35,7 @@ using engine::Vec4;
 // the left column above the left rotate button, clear of the camera switch on the right
 // and of the middle of the screen, where the ball rests under the rig.
 constexpr Vec2 kRedoShown{14, 150};
-constexpr Vec2 kRedoSize{250, 84};
+constexpr Vec2 kRedoSize{280, 84};
 constexpr Vec2 kTicketShown{14, 246};
 constexpr Vec2 kTicketSize{232, 212};
 constexpr float kOffLeft = -340;  // hidden: wholly beyond the left edge
@@ -113,7 +116,7 @@ struct Builder {
         redo.onClick.AddListener([g = &gc] { g->OnClickSwingRetryTicket(); });
 
         gc.buttonTicketsNoPlusInGame =
-            &kit.TicketCounter(panel, "TicketsInGame", Vec2(1, 0.5f), Vec2(-8 - 42, 0), Vec2(84, 52),
+            &kit.TicketCounter(panel, "TicketsInGame", Vec2(1, 0.5f), Vec2(-8 - 57, 0), Vec2(114, 52),
                                Vec4(0.02f, 0.04f, 0.10f, 0.35f), HudKit::kWhite);
     }
 
@@ -192,7 +195,13 @@ struct Builder {
         gc.rectEndPosButtonVideoReward =
             &Marker("ButtonVideoRewardShown", clear, Vec2(0.5f), Vec2(0, -405), Vec2(0.5f));
 
-        GameObject& tickets = kit.Ui("TicketsPanelOnClear", clear, Vec2(0.5f), Vec2(kOffRight, 330), Vec2(140, 56));
+        // Parked beyond the right edge however wide the canvas is; 70 units is half its width.
+        const DeviceInfo& device = DeviceInfo::Of(w);
+        const float parkX = std::max(
+            kOffRight, ScreenFit::CanvasHalfWidth(float(device.screenWidth), float(device.screenHeight),
+                                                  Vec2(GameHudBuilder::kRefWidth, GameHudBuilder::kRefHeight)) +
+                           80.0f);
+        GameObject& tickets = kit.Ui("TicketsPanelOnClear", clear, Vec2(0.5f), Vec2(parkX, 330), Vec2(140, 56));
         gc.rectTicketsPanelOnClear = &Rect(tickets);
         gc.buttonTicketsNoPlus = &kit.TicketCounter(tickets, "TicketsOnClear", Vec2(0.5f), Vec2(0), Vec2(140, 56),
                                                     HudKit::kGlass, HudKit::kWhite);

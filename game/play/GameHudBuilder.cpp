@@ -1,5 +1,6 @@
 #include "game/play/GameHudBuilder.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Assert.h"
@@ -27,6 +28,7 @@
 #include "game/shell/DialogDefaultButton.h"
 #include "game/shell/DialogScript.h"
 #include "game/shell/KeyboardPress.h"
+#include "game/shell/ScreenFit.h"
 #include "game/shell/SetCanvasBounds.h"
 
 namespace game {
@@ -354,7 +356,14 @@ struct Builder {
         GameObject& num = Ui("Number", hits, Vec2(1, 0.5f), Vec2(-28, 0), Vec2(140, 70), Vec2(1, 0.5f));
         gc.textHitsResult = &Label(num, "TextHitsResult", "0", 50, kWhite, Anchor::MiddleRight, true);
 
-        GameObject& bestStart = Ui("BestMarkStart", panel, Vec2(0.5f), Vec2(420, 60), Vec2(10));
+        // The badge waits beyond the right edge of whatever width the canvas has (77 units is
+        // half its tilted width), and slides in from there when a best score falls.
+        const DeviceInfo& device = DeviceInfo::Of(w);
+        const float parkX =
+            std::max(420.0f, ScreenFit::CanvasHalfWidth(float(device.screenWidth), float(device.screenHeight),
+                                                        Vec2(GameHudBuilder::kRefWidth, GameHudBuilder::kRefHeight)) +
+                                 90.0f);
+        GameObject& bestStart = Ui("BestMarkStart", panel, Vec2(0.5f), Vec2(parkX, 60), Vec2(10));
         gc.rectStartPosBestMark = bestStart.GetComponent<engine::RectTransform>();
         GameObject& best = Ui("BestMark", panel, Vec2(0.5f), Vec2(150, 58), Vec2(150, 44));
         Picture(best, art.frame, kCoral, true).raycastTarget = false;

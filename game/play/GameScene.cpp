@@ -18,6 +18,7 @@
 #include "game/play/Skies.h"
 #include "game/player/Data.h"
 #include "game/shell/AppManager.h"
+#include "game/shell/CameraScreenAutoFix.h"
 
 namespace game {
 
@@ -73,6 +74,7 @@ void GameScene::Build(engine::World& w) {
     courseCam.transform().SetPosition(Vec3(0, 6, -10));
     auto& cam = courseCam.AddComponent<engine::Camera>();
     cam.fieldOfView = 62;
+    courseCam.AddComponent<CameraScreenAutoFix>();  // a tall screen still shows the course's sides
     auto& orbit = courseCam.AddComponent<CameraController>();
     orbit.elevation = 0;
     orbit.isLookTarget = true;

@@ -108,9 +108,16 @@ TicketButton& HudKit::TicketCounter(engine::GameObject& parent, const char* name
     img.sprite = ticket_;
     img.color = kGold;
     img.raycastTarget = false;
+    // The count fills the space right of the icon and shrinks to fit it, so seven digits
+    // (9,999,999) neither cover the icon nor spill onto what stands beside the badge.
+    const float iconRight = 10 + h * 0.9f;
     engine::GameObject& num = Ui("TextTicket", go, engine::Vec2(1, 0.5f), engine::Vec2(-12, 0),
-                                 engine::Vec2(size.x - h - 22, h), engine::Vec2(1, 0.5f));
+                                 engine::Vec2(size.x - 12 - iconRight - 3, h), engine::Vec2(1, 0.5f));
     auto& text = Label(num, "Text", "0", int(h * 0.55f), ink, engine::TextAnchor::MiddleRight, ink == kWhite);
+    text.wrap = false;
+    text.resizeTextForBestFit = true;
+    text.resizeTextMinSize = 8;
+    text.resizeTextMaxSize = text.fontSize;
     auto& counter = go.AddComponent<TicketButton>();
     counter.textTicket = &text;
     return counter;

@@ -28,6 +28,11 @@ struct ScreenFit {
     /// True when width / height is below 9:16.
     static bool IsTall(float w, float h) { return h > 0 && w / h < kReferenceAspect; }
     bool tall() const { return IsTall(screenW, screenH); }
+    /// Half the width, in canvas units, of a canvas of `reference` that CanvasScreenAutoFix fits
+    /// to a w x h screen (matched by width when tall, by height otherwise).
+    static float CanvasHalfWidth(float w, float h, engine::Vec2 reference) {
+        return 0.5f * (h <= 0 || IsTall(w, h) ? reference.x : reference.y * w / h);
+    }
     /// The fit for an element; nullopt when no CanvasScaler is at or above it.
     static std::optional<ScreenFit> For(const engine::GameObject& element, const DeviceInfo& device);
 };

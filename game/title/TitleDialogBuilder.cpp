@@ -11,6 +11,7 @@
 #include "game/play/HudKit.h"
 #include "game/play/PlaySession.h"
 #include "game/shell/DialogScript.h"
+#include "game/shell/SafeAreaUIFullScreen.h"
 #include "game/sound/SEID.h"
 #include "game/sound/SoundManager.h"
 #include "game/title/DialogCannotPlayController.h"
@@ -48,6 +49,7 @@ constexpr KeyRow kKeys[] = {
 GameObject& TitleDialogBuilder::DialogCard(GameObject& parent, const char* name, Vec2 size, const char* title) {
     GameObject& panel = engine::CreateStretchedUiObject(w_, name, parent);
     panel.AddComponent<engine::Image>().color = HudKit::kDim;
+    panel.AddComponent<SafeAreaUIFullScreen>();
     GameObject& card = kit_.Ui("Card", panel, Vec2(0.5f), Vec2(0, 0), size);
     kit_.Panel(card, kCardColour);
     GameObject& head = kit_.Ui("Header", card, Vec2(0.5f, 1), Vec2(0, -14), Vec2(size.x - 32, 56), Vec2(0.5f, 1));

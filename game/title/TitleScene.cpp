@@ -31,10 +31,12 @@
 #include "game/play/Skies.h"
 #include "game/player/Data.h"
 #include "game/shell/AppManager.h"
+#include "game/shell/CameraScreenAutoFix.h"
 #include "game/shell/CanvasScreenAutoFix.h"
 #include "game/shell/DeviceInfo.h"
 #include "game/shell/DialogScript.h"
 #include "game/shell/RewardTicketButton.h"
+#include "game/shell/SafeAreaUIFullScreen.h"
 #include "game/shell/SetCanvasBounds.h"
 #include "game/title/AdsRewardSettingButton.h"
 #include "game/title/BGMSettingButton.h"
@@ -385,6 +387,7 @@ struct Builder {
     void LevelSelect(GameObject& canvas, TitleController& tc) {
         GameObject& panel = engine::CreateStretchedUiObject(w, "DialogLevelSelect", canvas);
         panel.AddComponent<engine::Image>().color = HudKit::kDim;
+        panel.AddComponent<SafeAreaUIFullScreen>();
         auto& dialog = panel.AddComponent<DialogScript>();
         tc.dialogLevelSelect = &dialog;
         auto& sc = panel.AddComponent<SelectController>();
@@ -445,6 +448,7 @@ void TitleScene::Build(engine::World& w, const std::string& version) {
     GameObject& courseCam = w.CreateGameObject("CourseCamera");
     courseCam.transform().SetPosition(Vec3(0, 6, -10));
     courseCam.AddComponent<engine::Camera>().fieldOfView = 62;
+    courseCam.AddComponent<CameraScreenAutoFix>();  // a tall screen still shows the course's sides
     auto& orbit = courseCam.AddComponent<CameraController>();
     orbit.isLookTarget = true;
     orbit.isPositionLerp = false;

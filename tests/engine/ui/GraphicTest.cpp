@@ -2,6 +2,10 @@
 // by masks (which also hides clipped parts from the pointer), text effects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <string>
+
 #include "UiFixture.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/FontLibrary.h"
@@ -132,6 +136,50 @@ TEST(TextEffects, OutlineAndShadowDrawInTheEffectColourAroundTheText) {
         }
         EXPECT_GT(red, 20);
         EXPECT_GT(white, 20);
+    }
+}
+
+// Bounding box of the pixels that `match` picks, as [x0, y0, x1, y1].
+template <typename Match>
+std::array<int, 4> BoxOf(const engine::Bitmap& bmp, Match match) {
+    std::array<int, 4> box{bmp.width, bmp.height, -1, -1};
+    for (int y = 0; y < bmp.height; ++y) {
+        for (int x = 0; x < bmp.width; ++x) {
+            if (!match(bmp.At(x, y))) continue;
+            box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y)};
+        }
+    }
+    return box;
+}
+
+// The outline must sit evenly round the glyphs: an outline drawn a few pixels up and to
+// one side reads as a smear under every outlined label. Words of each script and width.
+TEST(TextEffects, OutlineIsCentredUnderTheFill) {
+    engine::FontLibrary fonts;
+    for (const char* word : {"CLEAR!", "SELECT COURSE", "7", "字を"}) {
+        for (int width : {1, 3, 6}) {
+            SCOPED_TRACE(std::string(word) + " outline " + std::to_string(width));
+            engine::TextStyle st;
+            st.sizePx = 48;
+            st.color = Vec4(1, 1, 1, 1);
+            st.effect = engine::TextStyle::Effect::Outline;
+            st.effectColor = Vec4(0, 0, 1, 1);
+            st.effectDistance = Vec2(float(width), -float(width));
+            const engine::Bitmap bmp = fonts.Render(fonts.Layout(word, st), st);
+            const auto outline = BoxOf(bmp, [](Vec4 c) { return c.a > 0.5f; });
+            const auto fill = BoxOf(bmp, [](Vec4 c) { return c.a > 0.5f && c.r > 0.6f; });
+            ASSERT_GE(fill[2], fill[0]);
+            EXPECT_NEAR((outline[0] + outline[2]) * 0.5f, (fill[0] + fill[2]) * 0.5f, 1.0f);
+            EXPECT_NEAR((outline[1] + outline[3]) * 0.5f, (fill[1] + fill[3]) * 0.5f, 1.0f);
+            // The outline shows all round, about its width beyond the fill on every side.
+            EXPECT_GE(fill[0] - outline[0], width - 1);
+            EXPECT_GE(outline[3] - fill[3], width - 1);
+            // Nothing of it is cut by the bitmap's edge.
+            EXPECT_GT(outline[0], 0);
+            EXPECT_GT(outline[1], 0);
+            EXPECT_LT(outline[2], bmp.width - 1);
+            EXPECT_LT(outline[3], bmp.height - 1);
+        }
     }
 }
 

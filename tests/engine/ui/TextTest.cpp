@@ -131,4 +131,23 @@ TEST_F(UiFixture, TextComponentBestFitsAndReportsItsSize) {
     EXPECT_NEAR(t.preferredSize().x, 60, 6);
 }
 
+// Without wrapping, best fit must find a size whose one line fits the width: fitting a
+// wrapped layout into a box tall enough for two lines would pass a size whose single line
+// then runs out of the box (a seven-digit count over the icon beside it).
+TEST_F(UiFixture, TextBestFitWithoutWrappingKeepsItsLineInsideTheBox) {
+    auto& canvas = engine::CreateCanvas(world, "Canvas", Vec2(540, 960), 0);
+    auto& go = engine::CreateUiObject(world, "Count", canvas, Vec2(0.5f), Vec2(0), Vec2(44, 52));
+    auto& t = go.AddComponent<engine::Text>();
+    t.text = "9,999,999";
+    t.fontSize = 28;
+    t.wrap = false;
+    t.resizeTextForBestFit = true;
+    t.resizeTextMinSize = 4;
+    t.resizeTextMaxSize = 28;
+    Frame();
+    EXPECT_LE(t.preferredSize().x, 44.5f);
+    EXPECT_GE(t.preferredSize().x, 30) << "the largest size that fits, not the smallest";
+    EXPECT_LT(t.preferredSize().y, 26) << "one line";
+}
+
 }  // namespace
