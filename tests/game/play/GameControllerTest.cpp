@@ -444,12 +444,7 @@ TEST(Leaving, RetryStartsTheSameCourseAgain) {
 
 TEST(DamagedCourse, ShowsTheMessageAndLeaves) {
     playtest::TempDir content;
-    const playtest::fs::path built = KELVARIN_CONTENT_BUILD_DIR;
-    for (const char* sub : {"prefabs", "meshes", "textures", "sound", "settings"}) {
-        if (playtest::fs::exists(built / sub))
-            playtest::fs::create_directory_symlink(built / sub, content.path() / sub);
-    }
-    { std::ofstream(content.path() / "course110.bin") << "not a course table"; }
+    playtest::MakeDamagedContent(content.path());
     GameRun run(content.path());
     run.Play(3);
     game::GameController& gc = run.gc();

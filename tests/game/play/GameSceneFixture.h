@@ -61,6 +61,15 @@ inline engine::PlatformOptions DataIn(const fs::path& dir) {
     return o;
 }
 
+/// Fills `folder` with the shipped content (linked) but a course table that cannot be read.
+inline void MakeDamagedContent(const fs::path& folder) {
+    const fs::path built = KELVARIN_CONTENT_BUILD_DIR;
+    for (const char* sub : {"prefabs", "meshes", "textures", "sound", "settings"}) {
+        if (fs::exists(built / sub)) fs::create_directory_symlink(built / sub, folder / sub);
+    }
+    std::ofstream(folder / "course110.bin") << "not a course table";
+}
+
 /// How a test starts the game headless: the shipped content (or `content`), player data in `dataDir`.
 inline boot::BootOptions HeadlessIn(const fs::path& dataDir, const fs::path& content = KELVARIN_CONTENT_BUILD_DIR) {
     boot::BootOptions o;

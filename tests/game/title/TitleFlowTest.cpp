@@ -377,12 +377,7 @@ TEST(TitleFlow, NextAfterTheLastCourseAndExitFromThePauseMenuGoBackToTheTitle) {
 // fade that brought them to the course is still lifting.
 TEST(TitleFlow, ACourseFromADamagedTableShowsTheMessageAndEndsBackAtTheTitle) {
     playtest::TempDir content;
-    const playtest::fs::path built = KELVARIN_CONTENT_BUILD_DIR;
-    for (const char* sub : {"prefabs", "meshes", "textures", "sound", "settings"}) {
-        if (playtest::fs::exists(built / sub))
-            playtest::fs::create_directory_symlink(built / sub, content.path() / sub);
-    }
-    { std::ofstream(content.path() / "course110.bin") << "not a course table"; }
+    playtest::MakeDamagedContent(content.path());
     TitleRun run(content.path());
     run.Launch();
     run.title()->OnClickPlayButton();
