@@ -132,12 +132,14 @@ EncryptedPrefsFile::EncryptedPrefsFile(Token, const fs::path& folder, EncryptedP
       store_(folder / options.storeName),
       backup_(folder / (options.storeName + ".bak")),
       keyFile_(folder / options.keyName),
+      keyCopy_(folder / (options.keyName + ".bak")),
       options_(std::move(options)),
       inspectOnly_(inspectOnly),
       readOnly_(inspectOnly) {}
 
 EncryptedPrefsFile::~EncryptedPrefsFile() {
     if (key_) OPENSSL_cleanse(key_->data(), key_->size());
+    if (spareKey_) OPENSSL_cleanse(spareKey_->data(), spareKey_->size());
     if (options_.fixedKey) OPENSSL_cleanse(options_.fixedKey->data(), options_.fixedKey->size());
     if (lockFd_ >= 0) ::close(lockFd_);
 }
@@ -168,60 +170,139 @@ bool EncryptedPrefsFile::TakeLock() {
     return true;
 }
 
+// A key file whose mode is not 0600 is still used (the player's progress matters more),
+// but tightened where this process may repair.
+EncryptedPrefsFile::KeyRead EncryptedPrefsFile::ReadKeyFile(const fs::path& path, PrefsCipher::Key& out) {
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.ok() && errno == ENOENT) return KeyRead::Missing;
+    struct stat st {};
+    std::string bytes;
+    const bool statOk = fd.ok() && ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode);
+    if (statOk && (st.st_mode & 0777) != 0600) {
+        std::string note = path.filename().string() + " had mode " + ModeText(st.st_mode);
+        if (!readOnly_ && ::fchmod(fd.get(), 0600) == 0) note += "; set to 0600";
+        problems_.push_back(note);
+        Log::Line("prefs", "warning: ", note);
+    }
+    const bool ok = statOk && ReadWholeFile(path, bytes, 64) == ReadFile::Ok && bytes.size() == PrefsCipher::KeySize;
+    if (ok) std::memcpy(out.data(), bytes.data(), out.size());
+    OPENSSL_cleanse(bytes.data(), bytes.size());
+    return ok ? KeyRead::Ok : KeyRead::Damaged;
+}
+
+// A damaged key file is renamed aside (it may be the one that matters to someone
+// looking into a lost save), then both copies are written again from key_.
+void EncryptedPrefsFile::MendKeyFile(const fs::path& damaged) {
+    if (readOnly_) return;
+    std::error_code ec;
+    if (fs::exists(damaged, ec)) {
+        const auto moved = SetAside(damaged, "damaged");
+        Log::Line("prefs", "key file ", damaged.string(), " is not the key; set aside as ",
+                  moved ? moved->filename().string() : std::string("(rename failed)"));
+    }
+    keyPersisted_ = false;
+    PersistKey();
+}
+
+// Losing the key loses everything it sealed, so it is kept twice and either copy
+// can restore the other. Only when neither is a key does the open start over.
 void EncryptedPrefsFile::LoadKey() {
     if (options_.fixedKey) {
         key_ = options_.fixedKey;
         keyPersisted_ = true;
         return;
     }
-    const bool mayRepair = !readOnly_;
-    {
-        Fd fd(::open(keyFile_.c_str(), O_RDONLY | O_CLOEXEC));
-        if (!fd.ok() && errno == ENOENT) {
-            if (!mayRepair) problems_.push_back("there is no key file " + keyFile_.filename().string());
+    const std::string keyName = keyFile_.filename().string();
+    const std::string copyName = keyCopy_.filename().string();
+    PrefsCipher::Key first{}, second{};
+    const KeyRead a = ReadKeyFile(keyFile_, first);
+    const KeyRead b = ReadKeyFile(keyCopy_, second);
+    if (a == KeyRead::Ok) {
+        key_ = first;
+        if (b == KeyRead::Ok) {
+            keyPersisted_ = true;
+            // Two different keys: the one that opens the store is the player's (SettleKeys).
+            if (second != first) spareKey_ = second;
         } else {
-            struct stat st {};
-            std::string bytes;
-            const bool statOk = fd.ok() && ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode);
-            if (statOk && (st.st_mode & 0777) != 0600) {
-                std::string note = keyFile_.filename().string() + " had mode " + ModeText(st.st_mode);
-                if (mayRepair && ::fchmod(fd.get(), 0600) == 0) note += "; set to 0600";
-                problems_.push_back(note);
-                Log::Line("prefs", "warning: ", note);
+            // A folder from before the copy existed, or a damaged copy.
+            if (b == KeyRead::Damaged) problems_.push_back("the key copy " + copyName + " is unreadable or not a key");
+            MendKeyFile(keyCopy_);
+        }
+    } else if (b == KeyRead::Ok) {
+        key_ = second;
+        const std::string note = "the key file " + keyName +
+                                 (a == KeyRead::Missing ? " is missing" : " is unreadable or not a key") +
+                                 "; its copy " + copyName + " was used";
+        problems_.push_back(note);
+        Log::Line("prefs", note);
+        MendKeyFile(keyFile_);
+    } else {
+        if (a == KeyRead::Missing && readOnly_) problems_.push_back("there is no key file " + keyName);
+        if (a == KeyRead::Damaged) problems_.push_back("the key file " + keyName + " is unreadable or not a key");
+        if (b == KeyRead::Damaged) problems_.push_back("the key copy " + copyName + " is unreadable or not a key");
+        if (!readOnly_) {
+            for (const fs::path& p : {keyFile_, keyCopy_}) {
+                if ((p == keyFile_ ? a : b) != KeyRead::Damaged) continue;
+                const auto moved = SetAside(p, "damaged");
+                Log::Line("prefs", "key file ", p.string(), " is not a key; set aside as ",
+                          moved ? moved->filename().string() : std::string("(rename failed)"));
             }
-            if (statOk && ReadWholeFile(keyFile_, bytes, 64) == ReadFile::Ok && bytes.size() == PrefsCipher::KeySize) {
-                PrefsCipher::Key key{};
-                std::memcpy(key.data(), bytes.data(), key.size());
-                OPENSSL_cleanse(bytes.data(), bytes.size());
-                key_ = key;
-                keyPersisted_ = true;
-                return;
-            }
-            problems_.push_back("the key file " + keyFile_.filename().string() + " is unreadable or not a key");
-            if (!mayRepair) return;
-            fd.Close();
-            const auto moved = SetAside(keyFile_, "damaged");
-            Log::Line("prefs", "key file ", keyFile_.string(), " is not a key; set aside as ",
-                      moved ? moved->filename().string() : std::string("(rename failed)"));
+            key_ = PrefsCipher::GenerateKey();
+            if (key_) PersistKey();
         }
     }
-    if (!mayRepair) return;
-    key_ = PrefsCipher::GenerateKey();
-    if (key_) PersistKey();
+    OPENSSL_cleanse(first.data(), first.size());
+    OPENSSL_cleanse(second.data(), second.size());
 }
 
+// Both key files hold a key, but not the same one (one was overwritten with bytes
+// of the right length). The one that opens what is stored wins and the other is
+// mended; when neither opens anything there is nothing to tell them apart by.
+void EncryptedPrefsFile::SettleKeys(ReadResult& main) {
+    if (!spareKey_) return;
+    bool copyWins = false;
+    if (main != ReadResult::Ok) {
+        std::swap(key_, spareKey_);
+        PrefsEntries probe;
+        ReadResult withCopy = ReadStore(store_, probe);
+        if (withCopy == ReadResult::Missing) withCopy = ReadStore(backup_, probe);
+        copyWins = withCopy == ReadResult::Ok;
+        if (!copyWins) std::swap(key_, spareKey_);
+    }
+    const fs::path& odd = copyWins ? keyFile_ : keyCopy_;
+    if (copyWins || main == ReadResult::Ok) {
+        const std::string note = odd.filename().string() + " holds another key than " +
+                                 (copyWins ? keyCopy_ : keyFile_).filename().string() + ", which opens the store";
+        problems_.push_back(note);
+        Log::Line("prefs", note);
+        MendKeyFile(odd);
+    }
+    if (copyWins) main = ReadStore(store_, loaded_);
+    OPENSSL_cleanse(spareKey_->data(), spareKey_->size());
+    spareKey_.reset();
+}
+
+// Each file goes through its own temporary name, so a crash leaves every key file
+// either whole and old or whole and new; the copy is written after the first.
 bool EncryptedPrefsFile::PersistKey() {
     if (keyPersisted_) return true;
     if (!key_) return false;
-    const fs::path tmp = keyFile_.string() + ".tmp";
     std::string bytes(reinterpret_cast<const char*>(key_->data()), key_->size());
     std::string why;
-    const bool ok = WriteFileDurably(tmp, bytes, options_.syncToDisk, why) &&
-                    ::rename(tmp.c_str(), keyFile_.c_str()) == 0 && (!options_.syncToDisk || SyncFolder(folder_));
+    bool ok = true;
+    for (const fs::path& target : {keyFile_, keyCopy_}) {
+        const fs::path tmp = target.string() + ".tmp";
+        ok = ok && WriteFileDurably(tmp, bytes, options_.syncToDisk, why);
+        if (ok && ::rename(tmp.c_str(), target.c_str()) != 0) {
+            why = "cannot place " + target.filename().string() + ": " + Errno();
+            ::unlink(tmp.c_str());
+            ok = false;
+        }
+    }
+    ok = ok && (!options_.syncToDisk || SyncFolder(folder_));
     OPENSSL_cleanse(bytes.data(), bytes.size());
     if (!ok) {
-        if (why.empty()) why = "cannot place " + keyFile_.filename().string() + ": " + Errno();
-        ::unlink(tmp.c_str());
+        if (why.empty()) why = "cannot sync " + folder_.string() + ": " + Errno();
         ReportWriteFailure(why);
         return false;
     }
@@ -266,10 +347,10 @@ void EncryptedPrefsFile::Load() {
     const std::string storeName = store_.filename().string();
     const std::string backupName = backup_.filename().string();
 
-    const ReadResult main = ReadStore(store_, loaded_);
+    ReadResult main = ReadStore(store_, loaded_);
+    SettleKeys(main);
     if (main == ReadResult::Ok) {
         origin_ = PrefsOrigin::Store;
-        storeGood_ = true;
         return;
     }
     std::string line;
@@ -308,23 +389,18 @@ void EncryptedPrefsFile::Load() {
     }
 }
 
-// Makes the current store the backup without ever leaving the store's name empty:
-// the new name is prepared beside it and renamed over the old backup in one step.
-bool EncryptedPrefsFile::RefreshBackup() {
+// The backup gets the bytes just written to the store, through its own temporary
+// name, so a damaged store falls back to the same save. It is written second: until
+// the store's rename is durable, the old backup still matches the old store.
+bool EncryptedPrefsFile::RefreshBackup(const std::string& sealed) {
     const fs::path tmp = backup_.string() + ".tmp";
-    ::unlink(tmp.c_str());
-    if (::link(store_.c_str(), tmp.c_str()) != 0) {
-        std::string bytes, why;
-        if (ReadWholeFile(store_, bytes, kMaxStoreBytes) != ReadFile::Ok ||
-            !WriteFileDurably(tmp, bytes, options_.syncToDisk, why)) {
-            return false;
-        }
-    }
+    std::string why;
+    if (!WriteFileDurably(tmp, sealed, options_.syncToDisk, why)) return false;
     if (::rename(tmp.c_str(), backup_.c_str()) != 0) {
         ::unlink(tmp.c_str());
         return false;
     }
-    return true;
+    return !options_.syncToDisk || SyncFolder(folder_);
 }
 
 bool EncryptedPrefsFile::ReportWriteFailure(const std::string& what) {
@@ -359,10 +435,6 @@ bool EncryptedPrefsFile::Write(const PrefsEntries& entries) {
     const fs::path tmp = store_.string() + ".tmp";
     std::string why;
     if (!WriteFileDurably(tmp, *sealed, options_.syncToDisk, why)) return ReportWriteFailure(why);
-    if (storeGood_ && !RefreshBackup()) {
-        Log::Line("prefs", "could not refresh ", backup_.filename().string(), ": ", Errno(),
-                  "; the older backup stays");
-    }
     if (::rename(tmp.c_str(), store_.c_str()) != 0) {
         why = "cannot replace " + store_.filename().string() + ": " + Errno();
         ::unlink(tmp.c_str());
@@ -371,7 +443,10 @@ bool EncryptedPrefsFile::Write(const PrefsEntries& entries) {
     if (options_.syncToDisk && !SyncFolder(folder_)) {
         Log::Line("prefs", "could not sync folder ", folder_.string(), ": ", Errno());
     }
-    storeGood_ = true;
+    if (!RefreshBackup(*sealed)) {
+        Log::Line("prefs", "could not refresh ", backup_.filename().string(), ": ", Errno(),
+                  "; the older backup stays");
+    }
     if (writeFailureReported_) {
         Log::Line("prefs", "saving works again");
         writeFailureReported_ = false;
@@ -406,7 +481,6 @@ std::optional<std::vector<fs::path>> EncryptedPrefsFile::SetAsideAll() {
         }
         moved.push_back(*to);
     }
-    storeGood_ = false;
     return moved;
 }
 

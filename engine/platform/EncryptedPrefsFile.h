@@ -1,16 +1,19 @@
 // The preference store's file in the data folder, encrypted and authenticated
 // (PrefsCipher) and written so that a crash, a kill or a full disk at any moment
 // leaves a complete store behind:
-//   - a write goes to "<store>.tmp", is fsynced, the current good store becomes
-//     "<store>.bak" (hard link, or a copy where links are not supported), the
-//     temporary file is renamed over the store, and the folder is fsynced;
+//   - a write goes to "<store>.tmp", is fsynced and renamed over the store, the
+//     folder is fsynced, and then the same bytes go to "<store>.bak" the same way;
+//     so the backup is never older than the last save that completed, and at most
+//     one of the two files is ever mid-write;
 //   - at open, a store that is cut short, changed or sealed with another key is
 //     renamed aside with a time stamp (never deleted) and the backup is loaded,
 //     with one log line; if both fail, the run starts empty and both damaged files
 //     stay for inspection; a missing store starts empty (unless a good backup is
 //     there, which is then loaded);
 //   - the key is 32 random bytes in its own file "<key>" (mode 0600) beside the
-//     store, made at the first run; a key from settings can replace it;
+//     store, made at the first run, with a second copy "<key>.bak" written the same
+//     way; a key file that is missing or damaged is read from the other and mended
+//     (a damaged one is set aside first); a key from settings replaces both;
 //   - one process at a time writes: an advisory lock ("prefs.lock") is taken at
 //     open, and a second process on the same folder gets a read-only store.
 // Failures are expected outside conditions: they are logged once and answered
@@ -30,7 +33,7 @@ namespace engine {
 
 struct EncryptedPrefsOptions {
     std::string storeName = "prefs.dat";       ///< the store; its backup is this name + ".bak"
-    std::string keyName = "prefs.key";         ///< the key file beside the store
+    std::string keyName = "prefs.key";         ///< the key file beside the store; its copy is this name + ".bak"
     std::optional<PrefsCipher::Key> fixedKey;  ///< a key from settings; then no key file is used
     bool syncToDisk = true;                    ///< fsync file and folder at each write
 };
@@ -80,30 +83,37 @@ public:
     const std::filesystem::path& storePath() const { return store_; }
     const std::filesystem::path& backupPath() const { return backup_; }
     const std::filesystem::path& keyPath() const { return keyFile_; }
+    /// The key's second copy, used when the key file is missing or damaged.
+    const std::filesystem::path& keyCopyPath() const { return keyCopy_; }
 
 private:
     enum class ReadResult { Missing, Ok, Damaged };
+    enum class KeyRead { Missing, Ok, Damaged };
 
     bool TakeLock();
     void LoadKey();
+    KeyRead ReadKeyFile(const std::filesystem::path& path, PrefsCipher::Key& out);
+    void MendKeyFile(const std::filesystem::path& damaged);
+    void SettleKeys(ReadResult& main);
     bool PersistKey();
     void Load();
     ReadResult ReadStore(const std::filesystem::path& path, PrefsEntries& out) const;
     std::optional<std::filesystem::path> SetAside(const std::filesystem::path& path, const char* reason);
-    bool RefreshBackup();
+    bool RefreshBackup(const std::string& sealed);
     bool ReportWriteFailure(const std::string& what);
 
     std::filesystem::path folder_;
     std::filesystem::path store_;
     std::filesystem::path backup_;
     std::filesystem::path keyFile_;
+    std::filesystem::path keyCopy_;
     EncryptedPrefsOptions options_;
     std::optional<PrefsCipher::Key> key_;
+    std::optional<PrefsCipher::Key> spareKey_;  // the copy, while it differs from key_ and Load has not chosen
     bool keyPersisted_ = false;
     bool inspectOnly_ = false;
     bool readOnly_ = false;
     bool lockedByOther_ = false;
-    bool storeGood_ = false;  // the file at store_ is a complete store we read or wrote
     bool writeFailureReported_ = false;
     bool damagedAtOpen_ = false;
     int lockFd_ = -1;

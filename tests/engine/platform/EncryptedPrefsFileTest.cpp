@@ -69,7 +69,7 @@ protected:
     testutil::TempDir tmp;
     fs::path dir = tmp.path() / "data";
 
-    // Two saves, so the store holds `second` and the backup holds `first`.
+    // Two saves; the store and its backup both hold `second`.
     void SaveTwoStates(const PrefsEntries& first, const PrefsEntries& second) {
         auto prefs = OpenPrefs(dir);
         for (const auto& [k, v] : first) prefs->SetInt(k, std::get<int32_t>(v));
@@ -205,7 +205,7 @@ TEST_F(EncryptedPrefsFileTest, DamagedStoreIsSetAsideAndBackupLoaded) {
         WriteBytes(dir / "prefs.dat", damaged);
 
         auto prefs = std::make_unique<PlayerPrefs>(EncryptedPrefsFile::Open(dir));
-        EXPECT_EQ(prefs->GetInt("a"), 1);
+        EXPECT_EQ(prefs->GetInt("a"), 2);  // the newest save, not the one before
         const auto aside = SetAsideFiles(dir, "prefs.dat");
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(ReadBytes(aside[0]), damaged);
@@ -245,7 +245,7 @@ TEST_F(EncryptedPrefsFileTest, MissingStoreWithGoodBackupLoadsTheBackup) {
     fs::remove(dir / "prefs.dat");
     auto file = EncryptedPrefsFile::Open(dir);
     EXPECT_EQ(file->loadedFrom(), PrefsOrigin::Backup);
-    EXPECT_EQ(std::get<int32_t>(file->TakeLoaded().at("a")), 1);
+    EXPECT_EQ(std::get<int32_t>(file->TakeLoaded().at("a")), 2);
 }
 
 TEST_F(EncryptedPrefsFileTest, KeyFileWithLooseModeIsTightenedAndStillUsed) {
@@ -260,19 +260,85 @@ TEST_F(EncryptedPrefsFileTest, KeyFileWithLooseModeIsTightenedAndStillUsed) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
-TEST_F(EncryptedPrefsFileTest, BrokenKeyFileIsSetAsideAndNothingIsDeleted) {
+// Each way the key can go bad while its second copy stays good: the store opens from the
+// copy with nothing reported to the player, and the key file is mended from it.
+TEST_F(EncryptedPrefsFileTest, DamagedKeyIsReplacedByItsSecondCopy) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> damage;
+    };
+    const std::vector<Case> cases = {
+        {"deleted", [](const fs::path& key) { fs::remove(key); }},
+        {"truncated", [](const fs::path& key) { WriteBytes(key, ReadBytes(key).substr(0, 16)); }},
+        {"emptied", [](const fs::path& key) { WriteBytes(key, ""); }},
+        {"garbage of a key's size", [](const fs::path& key) { WriteBytes(key, std::string(32, 'g')); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        SaveTwoStates({{"a", 1}}, {{"a", 2}});
+        const std::string goodKey = ReadBytes(dir / "prefs.key");
+        c.damage(dir / "prefs.key");
+        {
+            auto file = EncryptedPrefsFile::Open(dir);
+            EXPECT_EQ(file->loadedFrom(), PrefsOrigin::Store);
+            EXPECT_FALSE(file->damagedAtOpen());
+            EXPECT_FALSE(file->problems().empty());
+            ExpectSameEntries({{"a", int32_t{2}}}, file->TakeLoaded());
+        }
+        EXPECT_TRUE(SetAsideFiles(dir, "prefs.dat").empty());
+        EXPECT_EQ(ReadBytes(dir / "prefs.key"), goodKey);
+        struct stat st {};
+        ASSERT_EQ(::stat((dir / "prefs.key").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        // The mended key alone is enough from now on.
+        fs::remove(dir / "prefs.key.bak");
+        EXPECT_EQ(OpenPrefs(dir)->GetInt("a"), 2);
+    }
+}
+
+// With both copies of the key gone nothing can be read: the store and its backup are set
+// aside unchanged for inspection and the open says so, which the title shows the player.
+TEST_F(EncryptedPrefsFileTest, BothKeysBrokenSetsEverythingAsideAndReportsIt) {
     SaveTwoStates({{"a", 1}}, {{"a", 2}});
     const std::string oldKey = ReadBytes(dir / "prefs.key");
     WriteBytes(dir / "prefs.key", "short");
+    fs::remove(dir / "prefs.key.bak");
     {
-        auto prefs = OpenPrefs(dir);
-        EXPECT_TRUE(prefs->entries().empty());
+        auto file = EncryptedPrefsFile::Open(dir);
+        EXPECT_EQ(file->loadedFrom(), PrefsOrigin::Nothing);
+        EXPECT_TRUE(file->damagedAtOpen());
+        EXPECT_TRUE(file->TakeLoaded().empty());
     }
     EXPECT_EQ(SetAsideFiles(dir, "prefs.key").size(), 1u);
     EXPECT_EQ(SetAsideFiles(dir, "prefs.dat").size(), 1u);
     EXPECT_EQ(SetAsideFiles(dir, "prefs.dat.bak").size(), 1u);
     EXPECT_EQ(ReadBytes(dir / "prefs.key").size(), 32u);
     EXPECT_NE(ReadBytes(dir / "prefs.key"), oldKey);
+    EXPECT_EQ(ReadBytes(dir / "prefs.key.bak"), ReadBytes(dir / "prefs.key"));
+}
+
+// A folder from before the key had a second copy and the backup was written from the new
+// contents: one key, a backup one save older. It still loads, falls back to that backup
+// when the store is damaged, and gains the key's copy at the open.
+TEST_F(EncryptedPrefsFileTest, OldLayoutFolderStillLoads) {
+    auto prefs = OpenPrefs(dir);
+    prefs->SetInt("a", 1);
+    ASSERT_TRUE(prefs->Save());
+    const std::string older = ReadBytes(dir / "prefs.dat");
+    prefs->SetInt("a", 2);
+    ASSERT_TRUE(prefs->Save());
+    prefs.reset();
+    WriteBytes(dir / "prefs.dat.bak", older);
+    fs::remove(dir / "prefs.key.bak");
+
+    EXPECT_EQ(OpenPrefs(dir)->GetInt("a"), 2);
+    EXPECT_EQ(ReadBytes(dir / "prefs.key.bak"), ReadBytes(dir / "prefs.key"));
+    fs::remove(dir / "prefs.key.bak");
+    WriteBytes(dir / "prefs.dat", "damaged");
+    auto file = EncryptedPrefsFile::Open(dir);
+    EXPECT_EQ(file->loadedFrom(), PrefsOrigin::Backup);
+    EXPECT_EQ(std::get<int32_t>(file->TakeLoaded().at("a")), 1);
 }
 
 TEST_F(EncryptedPrefsFileTest, KeyFromSettingsReplacesTheKeyFile) {
@@ -286,6 +352,7 @@ TEST_F(EncryptedPrefsFileTest, KeyFromSettingsReplacesTheKeyFile) {
         ASSERT_TRUE(prefs->Save());
     }
     EXPECT_FALSE(fs::exists(dir / "prefs.key"));
+    EXPECT_FALSE(fs::exists(dir / "prefs.key.bak"));
     EXPECT_EQ(OpenPrefs(dir, fixed)->GetInt("a"), 5);
     // Without the setting a random key is made, and the store it cannot open is set aside.
     EXPECT_FALSE(OpenPrefs(dir)->HasKey("a"));

@@ -93,7 +93,11 @@ TEST(TitleProgressNotice, TheTitleSaysOnceWhenProgressCannotBeSavedOrCameBackFro
         {"the store is damaged and the backup is good", [](const fs::path& d) { Overwrite(d / "prefs.dat"); },
          "Your saved progress was damaged and has been restored from an older copy. "
          "The most recent progress may be missing."},
-        {"the key is damaged, so nothing can be read", [](const fs::path& d) { Overwrite(d / "prefs.key"); },
+        {"both copies of the key are damaged, so nothing can be read",
+         [](const fs::path& d) {
+             Overwrite(d / "prefs.key");
+             Overwrite(d / "prefs.key.bak");
+         },
          "Your saved progress could not be read, so the game starts afresh. "
          "The old save files are kept in the save folder."},
     };
@@ -118,6 +122,17 @@ TEST(TitleProgressNotice, TheTitleSaysOnceWhenProgressCannotBeSavedOrCameBackFro
         otherGame.reset();
         ::chmod(data.c_str(), 0700);
     }
+}
+
+// The key's second copy opens the store, so the player has lost nothing and is told nothing.
+TEST(TitleProgressNotice, ADamagedKeyWithAGoodCopyKeepsProgressAndShowsNoMessage) {
+    playtest::TempDir dir;
+    const fs::path data = dir.path() / "data";
+    PlayOnce(data);
+    Overwrite(data / "prefs.key");
+    TitleStart start(data);
+    EXPECT_FALSE(start.MessageOpen()) << start.Message();
+    EXPECT_TRUE(start.app.data().CheckCourseUnlock(3));
 }
 
 TEST(TitleProgressNotice, TheMessageIsInJapaneseOnAJapaneseDevice) {
