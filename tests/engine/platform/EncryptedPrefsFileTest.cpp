@@ -260,9 +260,10 @@ TEST_F(EncryptedPrefsFileTest, KeyFileWithLooseModeIsTightenedAndStillUsed) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
-// Each way the key can go bad while its second copy stays good: the store opens from the
-// copy with nothing reported to the player, and the key file is mended from it.
-TEST_F(EncryptedPrefsFileTest, DamagedKeyIsReplacedByItsSecondCopy) {
+// Each way one copy of the key can go bad while the other stays good: the store opens
+// with nothing reported to the player (the title's notice goes by damagedAtOpen), and
+// the bad copy is mended from the good one.
+TEST_F(EncryptedPrefsFileTest, EitherCopyOfTheKeyMendsTheOther) {
     struct Case {
         const char* name;
         std::function<void(const fs::path&)> damage;
@@ -273,27 +274,31 @@ TEST_F(EncryptedPrefsFileTest, DamagedKeyIsReplacedByItsSecondCopy) {
         {"emptied", [](const fs::path& key) { WriteBytes(key, ""); }},
         {"garbage of a key's size", [](const fs::path& key) { WriteBytes(key, std::string(32, 'g')); }},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        fs::remove_all(dir);
-        SaveTwoStates({{"a", 1}}, {{"a", 2}});
-        const std::string goodKey = ReadBytes(dir / "prefs.key");
-        c.damage(dir / "prefs.key");
-        {
-            auto file = EncryptedPrefsFile::Open(dir);
-            EXPECT_EQ(file->loadedFrom(), PrefsOrigin::Store);
-            EXPECT_FALSE(file->damagedAtOpen());
-            EXPECT_FALSE(file->problems().empty());
-            ExpectSameEntries({{"a", int32_t{2}}}, file->TakeLoaded());
+    for (const char* damagedName : {"prefs.key", "prefs.key.bak"}) {
+        const char* otherName = std::string(damagedName) == "prefs.key" ? "prefs.key.bak" : "prefs.key";
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(damagedName) + " " + c.name);
+            fs::remove_all(dir);
+            SaveTwoStates({{"a", 1}}, {{"a", 2}});
+            const std::string goodKey = ReadBytes(dir / "prefs.key");
+            c.damage(dir / damagedName);
+            {
+                auto file = EncryptedPrefsFile::Open(dir);
+                EXPECT_EQ(file->loadedFrom(), PrefsOrigin::Store);
+                EXPECT_FALSE(file->damagedAtOpen());
+                // A lost first key is worth a line for support; a missing copy is a folder from before it.
+                if (std::string(damagedName) == "prefs.key") EXPECT_FALSE(file->problems().empty());
+                ExpectSameEntries({{"a", int32_t{2}}}, file->TakeLoaded());
+            }
+            EXPECT_TRUE(SetAsideFiles(dir, "prefs.dat").empty());
+            EXPECT_EQ(ReadBytes(dir / damagedName), goodKey);
+            struct stat st {};
+            ASSERT_EQ(::stat((dir / damagedName).c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, 0600u);
+            // The mended copy alone is enough from now on.
+            fs::remove(dir / otherName);
+            EXPECT_EQ(OpenPrefs(dir)->GetInt("a"), 2);
         }
-        EXPECT_TRUE(SetAsideFiles(dir, "prefs.dat").empty());
-        EXPECT_EQ(ReadBytes(dir / "prefs.key"), goodKey);
-        struct stat st {};
-        ASSERT_EQ(::stat((dir / "prefs.key").c_str(), &st), 0);
-        EXPECT_EQ(st.st_mode & 0777, 0600u);
-        // The mended key alone is enough from now on.
-        fs::remove(dir / "prefs.key.bak");
-        EXPECT_EQ(OpenPrefs(dir)->GetInt("a"), 2);
     }
 }
 
