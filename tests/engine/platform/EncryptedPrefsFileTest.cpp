@@ -287,7 +287,9 @@ TEST_F(EncryptedPrefsFileTest, EitherCopyOfTheKeyMendsTheOther) {
                 EXPECT_EQ(file->loadedFrom(), PrefsOrigin::Store);
                 EXPECT_FALSE(file->damagedAtOpen());
                 // A lost first key is worth a line for support; a missing copy is a folder from before it.
-                if (std::string(damagedName) == "prefs.key") EXPECT_FALSE(file->problems().empty());
+                if (std::string(damagedName) == "prefs.key") {
+                    EXPECT_FALSE(file->problems().empty());
+                }
                 ExpectSameEntries({{"a", int32_t{2}}}, file->TakeLoaded());
             }
             EXPECT_TRUE(SetAsideFiles(dir, "prefs.dat").empty());
