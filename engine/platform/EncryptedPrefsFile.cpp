@@ -11,6 +11,7 @@
 #include <ctime>
 
 #include "engine/core/Log.h"
+#include "engine/platform/DurableFile.h"
 #include "engine/platform/PrefsCodec.h"
 
 namespace engine {
@@ -46,37 +47,12 @@ private:
 
 std::string Errno() { return std::strerror(errno); }
 
-bool WriteAll(int fd, const char* p, size_t n) {
-    while (n > 0) {
-        const ssize_t w = ::write(fd, p, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return false;
-        p += w;
-        n -= static_cast<size_t>(w);
-    }
-    return true;
-}
-
-// Writes a whole file under a temporary name only; callers rename it into place.
-// On failure the partial file is removed and `why` says what went wrong.
+// The store's files are private to the player, whatever the umask says.
 bool WriteFileDurably(const fs::path& path, const std::string& bytes, bool sync, std::string& why) {
-    Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-    bool ok = fd.ok();
-    if (ok) ::fchmod(fd.get(), 0600);
-    ok = ok && WriteAll(fd.get(), bytes.data(), bytes.size());
-    ok = ok && (!sync || ::fsync(fd.get()) == 0);
-    ok = ok && fd.Close();
-    if (!ok) {
-        why = "cannot write " + path.filename().string() + ": " + Errno();
-        ::unlink(path.c_str());
-    }
-    return ok;
+    return DurableFile::WriteWhole(path, bytes, sync, mode_t{0600}, why);
 }
 
-bool SyncFolder(const fs::path& folder) {
-    Fd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    return fd.ok() && ::fsync(fd.get()) == 0;
-}
+bool SyncFolder(const fs::path& folder) { return DurableFile::SyncFolder(folder); }
 
 enum class ReadFile { Missing, Ok, Failed };
 

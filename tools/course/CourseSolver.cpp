@@ -8,6 +8,7 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/platform/DurableFile.h"
 #include "game/player/Data.h"
 #include "tools/course/CoursePlay.h"
 #include "tools/course/ShotSearch.h"
@@ -78,12 +79,7 @@ CourseSolver::Report CourseSolver::Solve(int level, const Options& options) {
         }
         std::error_code ec;
         fs::create_directories(options.outDir, ec);
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out << f.Text();
-        if (!out) {
-            r.solved = false;
-            r.error = file.string() + ": cannot write";
-        }
+        if (!engine::DurableFile::Replace(file, f.Text(), r.error)) r.solved = false;
     }
     return r;
 }

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/platform/DurableFile.h"
 #include "game/courses/CourseDataLayout.h"
 
 namespace {
@@ -448,13 +449,10 @@ bool CourseSources::WriteFolder(const MySerializedData& table, const std::filesy
     if (!files) return false;
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
+    // Each file is replaced whole, so a run that fails or is killed part-way leaves every
+    // file either as it was or as it is now; stale files go only once all are written.
     for (const auto& [name, text] : *files) {
-        std::ofstream out(dir / name, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out) {
-            error = (dir / name).string() + ": cannot write";
-            return false;
-        }
+        if (!engine::DurableFile::Replace(dir / name, text, error)) return false;
     }
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
         const std::string n = entry.path().filename().string();

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/platform/DurableFile.h"
 #include "game/courses/CourseMakeController.h"
 #include "game/courses/CoursePieces.h"
 #include "game/courses/CourseSnapshot.h"
@@ -27,27 +28,6 @@ std::optional<std::vector<uint8_t>> ReadBytes(const std::filesystem::path& file,
         return std::nullopt;
     }
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// The output appears whole or not at all, so a failed build never leaves a half table behind.
-bool WriteFileAtomically(const std::filesystem::path& file, const std::vector<uint8_t>& bytes, std::string& error) {
-    std::filesystem::path temp = file;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        if (!out) {
-            error = temp.string() + ": cannot write";
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        error = file.string() + ": " + ec.message();
-        return false;
-    }
-    return true;
 }
 
 json VecJson(engine::Vec3 v) {
@@ -139,7 +119,10 @@ int CourseTool::Compile(const Path& dir, const Path& outFile, const std::optiona
         err << "kelvarin-course: " << dir.string() << ": not compiled, the sources have errors\n";
         return 1;
     }
-    if (!WriteFileAtomically(outFile, CourseTableWriter::Write(*table), error)) {
+    // The table appears whole or not at all, so a failed build never leaves a half table behind.
+    const std::vector<uint8_t> bytes = CourseTableWriter::Write(*table);
+    if (!engine::DurableFile::Replace(
+            outFile, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error)) {
         err << "kelvarin-course: " << error << '\n';
         return 2;
     }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
@@ -380,6 +382,97 @@ TEST(CourseTool, SnapshotOfRecordsAgreesWithTheCoursePath) {
     EXPECT_EQ(records[2]["name"], "Wall ");
     EXPECT_EQ(records[3]["name"], "CourseCameraPivot");
     EXPECT_EQ(records[3]["camera"]["scale"], json::parse("[1.0, 1.0, 1.0]"));
+}
+
+// Names in `dir` left behind by a write: a temporary must never outlive the command.
+std::vector<std::string> Leftovers(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
+        if (e.path().filename().string().ends_with(".tmp")) names.push_back(e.path().string());
+    }
+    return names;
+}
+
+// Tests run as root, which ignores permissions, so a write is made to fail by what stands
+// in the way: a folder where the table must go, or a regular file where a folder must be.
+TEST(CourseTool, FailedCompileLeavesNoTemporaryAndSaysWhy) {
+    coursetest::TempDir dir;
+    std::ostringstream err;
+    ASSERT_EQ(CourseTool::Placeholders(dir.path() / "src", err), 0) << err.str();
+    coursetest::WriteText(dir.path() / "plain", "not a folder");
+    std::filesystem::create_directories(dir.path() / "taken.bin/inside");
+    struct Case {
+        std::filesystem::path out;
+        std::string reason;
+    };
+    for (const Case& c : std::vector<Case>{{dir.path() / "taken.bin", "Is a directory"},
+                                           {dir.path() / "plain/t.bin", "Not a directory"},
+                                           {dir.path() / "missing/t.bin", "No such file or directory"}}) {
+        SCOPED_TRACE(c.out);
+        err.str("");
+        EXPECT_EQ(CourseTool::Compile(dir.path() / "src", c.out, std::nullopt, err), 2);
+        EXPECT_NE(err.str().find(c.out.string() + ": "), std::string::npos) << err.str();
+        EXPECT_NE(err.str().find(c.reason), std::string::npos) << err.str();
+        const std::string text = err.str();
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+        EXPECT_EQ(Leftovers(dir.path()), std::vector<std::string>{});
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "taken.bin/inside"));
+    const std::string plain = "not a folder";
+    EXPECT_EQ(coursetest::ReadFile(dir.path() / "plain"), std::vector<uint8_t>(plain.begin(), plain.end()));
+
+    // Compiling over an existing table replaces it whole and leaves nothing beside it.
+    ASSERT_EQ(CourseTool::Compile(dir.path() / "src", dir.path() / "t.bin", std::nullopt, err), 0) << err.str();
+    ASSERT_EQ(CourseTool::Compile(KELVARIN_SOURCE_CONTENT_DIR "/courses", dir.path() / "t.bin", std::nullopt, err), 0)
+        << err.str();
+    EXPECT_EQ(coursetest::ReadFile(dir.path() / "t.bin"),
+              coursetest::ReadFile(KELVARIN_CONTENT_BUILD_DIR "/course110.bin"));
+    EXPECT_EQ(Leftovers(dir.path()), std::vector<std::string>{});
+}
+
+// A decompile over an existing folder that fails part-way leaves every file whole: each
+// holds its old bytes or its new ones, the stale sources are not yet cleared, and the
+// error names the file that could not be written and why.
+TEST(CourseTool, DecompileFailingPartWayLeavesEveryFileWhole) {
+    coursetest::TempDir dir;
+    std::ostringstream err;
+    const auto folder = dir.path() / "src";
+    ASSERT_EQ(CourseTool::Decompile(KELVARIN_CONTENT_BUILD_DIR "/course110.bin", folder, err), 0) << err.str();
+    std::map<std::string, std::vector<uint8_t>> fresh, old;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        fresh[name] = coursetest::ReadFile(e.path());
+        // Old sources differ from the new ones, so a file written part-way would show.
+        old[name] = fresh[name];
+        old[name].insert(old[name].end(), 4096, ' ');
+        coursetest::WriteFile(e.path(), old[name]);
+    }
+    ASSERT_EQ(fresh.size(), 111u);
+    coursetest::WriteText(folder / "course-999.json", "{}");
+    std::filesystem::remove(folder / "course-060.json");
+    std::filesystem::create_directories(folder / "course-060.json/blocker");
+    old.erase("course-060.json");
+
+    EXPECT_EQ(CourseTool::Decompile(KELVARIN_CONTENT_BUILD_DIR "/course110.bin", folder, err), 1);
+    EXPECT_NE(err.str().find((folder / "course-060.json").string() + ": "), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("Is a directory"), std::string::npos) << err.str();
+    EXPECT_EQ(Leftovers(dir.path()), std::vector<std::string>{});
+    EXPECT_TRUE(std::filesystem::exists(folder / "course-999.json"));
+    size_t replaced = 0;
+    for (const auto& [name, bytes] : old) {
+        const auto now = coursetest::ReadFile(folder / name);
+        EXPECT_TRUE(now == bytes || now == fresh[name]) << name;
+        replaced += now == fresh[name];
+    }
+    EXPECT_GT(replaced, 0u);
+    EXPECT_LT(replaced, old.size());
+
+    // Once the way is clear the same command finishes the job.
+    std::filesystem::remove_all(folder / "course-060.json");
+    ASSERT_EQ(CourseTool::Decompile(KELVARIN_CONTENT_BUILD_DIR "/course110.bin", folder, err), 0) << err.str();
+    for (const auto& [name, bytes] : fresh) EXPECT_EQ(coursetest::ReadFile(folder / name), bytes) << name;
+    EXPECT_FALSE(std::filesystem::exists(folder / "course-999.json"));
+    EXPECT_EQ(Leftovers(dir.path()), std::vector<std::string>{});
 }
 
 }  // namespace
