@@ -530,6 +530,16 @@ void GameController::SaveGameData() {
     d->SetCourseUnlock(levelNum + 1);
     d->SetCourseStarData(levelNum, GetStarCount());
     d->SetCourseScore(levelNum, hitsResult);
+    // The balls this clear earns share its flush: the dialog that shows them comes
+    // about a second later, and a quit in between must not keep the clear without them.
+    flagBallUnlockHoleInOne = CheckBallUnlockHoleInOne(clearHoleInOneItem);
+    engine::Log::Line("GameController", "flagBallUnlockHoleInOne : ", flagBallUnlockHoleInOne, " ", clearHoleInOneItem);
+    flagBallUnlockStarCount = CheckBallUnlockStarCount(clearStarItem, clearTargetStars);
+    engine::Log::Line("GameController", "flagBallUnlockStarCount : ", flagBallUnlockStarCount, " ", clearStarItem);
+    if (!CourseMakeController::editorMode(world())) {
+        if (flagBallUnlockHoleInOne) d->RecordItemUnlock(clearHoleInOneItem);
+        if (flagBallUnlockStarCount) d->RecordItemUnlock(clearStarItem);
+    }
     d->SaveDisk();
 }
 

@@ -111,6 +111,8 @@ public:
     bool flagGameOver = false, flagGameClear = false;
     bool flagCameraSwitch = false;
     bool flagBallUnlockHoleInOne = false, flagBallUnlockStarCount = false;
+    /// The balls behind those flags (-1 when none) and the star total that earned the second.
+    int clearHoleInOneItem = -1, clearStarItem = -1, clearTargetStars = 0;
     bool isRedoButtonShown = false, isRedoShot = false, isTicketPanelShown = false;
     bool isItemGetAtGameClear = false, isRewardedVideoButtonShown = false, isWatchedRewardedVideo = false,
          isBestOrFirst = false, isPushedRewardButton = false;

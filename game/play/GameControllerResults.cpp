@@ -130,12 +130,9 @@ engine::Coroutine GameController::ShowGameClearPanel() {
             .SetDelay(0.5f + 0.3f * static_cast<float>(i));
     }
 
-    int holeInOneItem = -1, starItem = -1, targetStars = 0;
-    flagBallUnlockHoleInOne = CheckBallUnlockHoleInOne(holeInOneItem);
-    engine::Log::Line("GameController", "flagBallUnlockHoleInOne : ", flagBallUnlockHoleInOne, " ", holeInOneItem);
-    flagBallUnlockStarCount = CheckBallUnlockStarCount(starItem, targetStars);
-    engine::Log::Line("GameController", "flagBallUnlockStarCount : ", flagBallUnlockStarCount, " ", starItem);
-    ShowItemDialog(flagBallUnlockHoleInOne ? holeInOneItem : -1, flagBallUnlockStarCount ? starItem : -1, targetStars);
+    // The balls were checked and stored with the result; this only shows them.
+    ShowItemDialog(flagBallUnlockHoleInOne ? clearHoleInOneItem : -1, flagBallUnlockStarCount ? clearStarItem : -1,
+                   clearTargetStars);
 
     PlayClearStarSE(n);
     if (levelNum == Data::CourseMaxNum - 1) {
@@ -159,8 +156,6 @@ void GameController::ShowItemDialog(int holeInOneItem, int starItem, int targetS
     engine::GameObject* dlgObj = world().Find("DialogItemGet");
     DialogScript* dialog = dlgObj != nullptr ? dlgObj->GetComponent<DialogScript>() : nullptr;
     ItemImageSetScript* images = dlgObj != nullptr ? dlgObj->GetComponent<ItemImageSetScript>() : nullptr;
-    Data* d = PlayerData(world());
-    const bool record = !CourseMakeController::editorMode(world()) && d != nullptr;
     if (dialog == nullptr || images == nullptr) {
         engine::Log::Line("GameController", "no active \"DialogItemGet\"; the balls are granted without a dialog");
     }
@@ -175,9 +170,7 @@ void GameController::ShowItemDialog(int holeInOneItem, int starItem, int targetS
         dialog->OpenDialog();
         isItemGetAtGameClear = true;
     }
-    if (record) d->SetItemUnlock(first);
     if (holeInOneItem < 0 || starItem < 0) return;
-    if (record) d->SetItemUnlock(starItem);
     if (dialog == nullptr || images == nullptr) return;
     dialog->DialogCloseEvent.AddListener([this, dialog, images, starItem, targetStars] {
         DelayAction(0.8f, [this, dialog, images, starItem, targetStars] {

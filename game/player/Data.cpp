@@ -109,6 +109,13 @@ void Data::LoadData() {
         courseStarData_.resize(CourseMaxNum, 0);
         courseScoreData_.resize(CourseMaxNum, 0);
         ticketCount_ = prefs_.GetInt(KeyTicketCount, 0);
+        // A store written by an older build can hold the marker from a first run that
+        // was cut off before its ticket count reached the disk; 0 would be for good.
+        if (!prefs_.HasKey(KeyTicketCount)) {
+            engine::Log::Line("data", "saved record lacks its ticket count; restoring the first-run 3 tickets");
+            ticketCount_ = 3;
+            SaveTicketCount();
+        }
         // The ball array keeps extra stored entries; a short one is filled up with
         // locked balls so that every ball number has an entry.
         ballUnlockData_ = LoadArray(KeyBallUnlockData, FirstOpen(BallMaxNum));
@@ -165,18 +172,21 @@ void Data::LoadData() {
 
 // ---- save ---------------------------------------------------------------------
 
+// One flush at the end: a flush in between would put the saved marker on disk
+// before the keys it promises, and a kill there would lose them for good.
 void Data::SaveDataAll() {
     prefs_.SetInt(KeyDataSaved, 1);
     SaveBasicData();
     SaveUserIDPWCrypto();
-    SaveAdsFreeFlag();
+    prefs_.SetInt(KeyAdsFree, adsFree_);
     SaveCourseUnlockData();
     SaveCourseStarData();
     SaveCourseScore();
-    SaveTicketCount();
+    prefs_.SetInt(KeyTicketCount, ticketCount_);
     SaveBallUnlockData();
     SaveBallSelectNum();
     SaveItemUnlockData();
+    SaveDisk();
 }
 
 void Data::SaveBasicData() {
@@ -474,6 +484,11 @@ bool Data::CheckItemUnlock(int itemNum) const {
 }
 
 void Data::SetItemUnlock(int itemNum) {
+    RecordItemUnlock(itemNum);
+    if (itemNum >= 0) SaveDisk();
+}
+
+void Data::RecordItemUnlock(int itemNum) {
     if (itemNum < 0) {
         BallInRange(itemNum, "SetItemUnlock");
         return;
@@ -485,7 +500,6 @@ void Data::SetItemUnlock(int itemNum) {
         if (static_cast<size_t>(itemNum) < ballUnlockData_.size()) ballUnlockData_[itemNum] = 1;
         SaveBallUnlockData();
     }
-    SaveDisk();
 }
 
 void Data::SetBallSelectNum(int n) {

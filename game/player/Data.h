@@ -97,7 +97,7 @@ public:
     // ---- load and save -------------------------------------------------------
     /// Fills every field from the store, or with first-run values (and saves them) when nothing was saved.
     void LoadData();
-    /// Writes the saved marker and every saving group below; flushes (through the ticket and ads-free saves).
+    /// Writes the saved marker and every saving group below, then flushes them in one step.
     void SaveDataAll();
     /// Writes seOff, bgmOff, playCount, redoOff, shotSupportOn, reviewPushed, showInterstitialCount, seVol, bgmVol.
     void SaveBasicData();
@@ -219,6 +219,9 @@ public:
     bool CheckItemUnlock(int itemNum) const;
     /// Collects the item and unlocks its ball, writes both arrays and flushes.
     void SetItemUnlock(int itemNum);
+    /// As SetItemUnlock without the flush: the caller's next SaveDisk carries it together
+    /// with whatever else belongs to the same result.
+    void RecordItemUnlock(int itemNum);
     /// Chooses the ball in use, written at once.
     void SetBallSelectNum(int n);
     /// Share of unlocked balls in percent as text: "0", "2.8" .. "97.2", "100".

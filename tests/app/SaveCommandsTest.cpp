@@ -166,7 +166,10 @@ TEST_F(SaveCommandsTest, ResetSetsTheSaveAsideAndTheNextStartIsAFirstRun) {
 }
 
 TEST_F(SaveCommandsTest, DamagedSaveIsReportedAndTheBackupShown) {
+    // A first run writes its store once; the play's count is the second write, which
+    // keeps the first as the backup.
     ASSERT_EQ(Run({"--headless", "--scene", "Empty", "--frames", "1"}), 0);
+    ASSERT_EQ(Run({"--headless", "--scene", "Game", "--level", "1", "--frames", "1"}), 0) << ReadText(errFile);
     std::ofstream(dataDir / "prefs.dat", std::ios::trunc) << "edited by hand";
     const nlohmann::json save = PrintSave();
     EXPECT_EQ(save["loadedFrom"], "backup");

@@ -123,6 +123,43 @@ TEST(Results, NoDialogWhenTheCourseIsNotListedOrItsBallIsOwned) {
     }
 }
 
+// A quit at any moment after the clear is saved keeps everything it earned: one frame
+// later the store on disk already holds the score, the stars, the next course and the
+// balls, although the dialog that shows the balls is still a second away.
+TEST(Results, TheBallsOfAClearReachTheDiskWithItsResult) {
+    struct Case {
+        const char* name;
+        int starredCourses;  // courses 1.. given 3 stars before the play
+        std::vector<int> balls;
+    };
+    const auto shot = playtest::HoleInOneShot(7);
+    ASSERT_TRUE(shot);
+    for (const Case& c : {Case{"hole in one", 0, {25}}, Case{"hole in one and star total", 3, {25, 1}}}) {
+        GameRun run;
+        run.data().SetCourseScore(0, 2);
+        for (int i = 0; i < c.starredCourses; ++i) {
+            run.data().SetCourseStarData(i, 3);
+            run.data().SetCourseScore(i, 1);
+        }
+        run.Play(7);
+        auto& bot = run.world.CreateGameObject("ShotBot").AddComponent<game::ShotBot>();
+        bot.shots = {*shot};
+        bot.frameLimit = run.world.time().frameCount() + 3000;
+        for (int i = 0; i < 3000 && !run.gc().flagGameClear; ++i) run.Frames(1);
+        ASSERT_TRUE(run.gc().flagGameClear) << c.name;
+        run.Frames(1);
+        ASSERT_FALSE(ItemDialog(run).script->IsDialogOpened()) << c.name << ": the dialog is not up yet";
+
+        engine::PlayerPrefs onDisk(engine::EncryptedPrefsFile::OpenForInspection(run.platform.persistentDataPath()));
+        game::Data reopened(onDisk);
+        reopened.LoadData();
+        EXPECT_EQ(reopened.GetCourseScore(7), 1) << c.name;
+        EXPECT_EQ(reopened.GetCouseStarData(7), 3) << c.name;
+        EXPECT_TRUE(reopened.CheckCourseUnlock(8)) << c.name;
+        for (int ball : c.balls) EXPECT_TRUE(reopened.CheckBallUnlock(ball)) << c.name << ": ball " << ball;
+    }
+}
+
 // A hole in one on course 8 that also brings the star total to 10: both balls are owned
 // when the first dialog shows; the star dialog follows 0.8 s after the first is closed.
 TEST(Results, BothUnlocksShowTwoDialogsEightTenthsOfASecondApart) {

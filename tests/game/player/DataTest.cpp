@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <functional>
+#include <optional>
 
 #include "engine/platform/EncryptedPrefsFile.h"
 #include "game/player/IntArrayText.h"
@@ -52,10 +53,39 @@ TEST_F(DataLoadTest, FirstRunValuesAreSetAndSaved) {
                      Data::KeyDeviceName}) {
         EXPECT_FALSE(prefs->HasKey(key)) << key;
     }
-    // The first run reaches the disk at once: the full save flushes with the ticket count.
-    ASSERT_FALSE(flushes.empty());
+    // The first run reaches the disk at once and in one flush: a flush in between would
+    // let a kill leave the saved marker without the keys that follow it.
+    ASSERT_EQ(flushes.size(), 1u);
+    EXPECT_EQ(flushes[0], prefs->entries()) << "every first-run key is in the one flush";
     ASSERT_NE(Flushed(Data::KeyDataSaved), nullptr);
     EXPECT_EQ(std::get<int32_t>(*Flushed(Data::KeyDataSaved)), 1);
+    ASSERT_NE(Flushed(Data::KeyTicketCount), nullptr);
+    EXPECT_EQ(std::get<int32_t>(*Flushed(Data::KeyTicketCount)), 3);
+}
+
+// Older builds flushed a first run in steps; a kill between them left the marker
+// without the ticket count. Such a store gets its first-run tickets back, on disk too;
+// a stored count, even 0, is the player's own and stays.
+TEST_F(DataLoadTest, AMissingTicketCountIsMendedAndAStoredOneKept) {
+    struct Case {
+        std::optional<int> stored;
+        int expected;
+    };
+    for (const Case c : {Case{std::nullopt, 3}, Case{0, 0}, Case{12, 12}}) {
+        PrefsEntries stored = FirstRunStore();
+        if (c.stored) {
+            stored[std::string(Data::KeyTicketCount)] = *c.stored;
+        } else {
+            stored.erase(std::string(Data::KeyTicketCount));
+        }
+        Data& d = Load(stored);
+        EXPECT_EQ(d.ticketCount(), c.expected) << c.stored.value_or(-1);
+        if (!c.stored) {
+            ASSERT_NE(Flushed(Data::KeyTicketCount), nullptr);
+            EXPECT_EQ(std::get<int32_t>(*Flushed(Data::KeyTicketCount)), 3);
+        }
+        flushes.clear();
+    }
 }
 
 // One change per stored key, saved to the encrypted file, then loaded by a fresh
