@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -88,6 +90,21 @@ bool WriteDump(const engine::World& world, const std::filesystem::path& file) {
     return static_cast<bool>(out);
 }
 
+// The whole text must be the number: "12x", "", "-1" for an unsigned type and values past
+// the type are all refused.
+template <class T>
+bool ParseWhole(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    const auto r = std::from_chars(text.data(), end, out);
+    return !text.empty() && r.ec == std::errc() && r.ptr == end;
+}
+
+bool ParseSeconds(const std::string& text, double& out) {
+    const char* end = text.data() + text.size();
+    const auto r = std::from_chars(text.data(), end, out);
+    return !text.empty() && r.ec == std::errc() && r.ptr == end && std::isfinite(out);
+}
+
 }  // namespace
 
 std::optional<int> ParseCommandLine(int argc, char** argv, RunnerOptions& o) {
@@ -97,8 +114,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunnerOptions& o) {
     int64_t frames = 0;
     std::vector<std::string> dump, shot;
     cli.add_flag("--headless", o.headless, "Run without window, GPU or sound on a virtual clock");
-    auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames");
-    cli.add_option("--seed", o.seed, "Seed of the random source");
+    std::string framesText, seed, fixedDt;
+    auto* framesOpt = cli.add_option("--frames", framesText, "Stop after N frames");
+    auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random source (0 to 2^64-1)");
     cli.add_option("--scene", o.scene, "Scene to start in");
     cli.add_option("--dump-scene-at", dump, "Write a JSON dump of the scene at frame N to FILE")
         ->expected(2)
@@ -106,7 +124,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunnerOptions& o) {
     cli.add_option("--screenshot-at", shot, "Save frame N of a windowed run as a PNG FILE")
         ->expected(2)
         ->type_name("N FILE");
-    cli.add_option("--fixed-dt", o.fixedDt, "Seconds of virtual time per headless frame")->check(CLI::Range(1e-4, 1.0));
+    auto* fixedDtOpt = cli.add_option("--fixed-dt", fixedDt, "Seconds of virtual time per headless frame (1e-4 to 1)");
     cli.add_option("--content-dir", o.contentDir, "Folder of the game's data files");
     cli.add_option("--data-dir", o.platform.dataDir, "Folder for player data and cache (tests)");
     cli.add_option("--lang", o.platform.lang, "Language: ja or en")->check(CLI::IsMember({"ja", "en"}));
@@ -127,9 +145,33 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunnerOptions& o) {
         ->excludes(printSave);
     try {
         cli.parse(argc, argv);
+        // The numbers are read here, not by CLI11, whose conversions let a value past the
+        // type wrap and a NaN slip through a range check.
         if (*framesOpt) {
-            if (frames <= 0) throw CLI::ValidationError("--frames", "must be a positive number of frames");
+            if (!ParseWhole(framesText, frames) || frames <= 0) {
+                throw CLI::ValidationError("--frames", "'" + framesText + "' is not a positive number of frames");
+            }
             o.frames = frames;
+        }
+        if (*seedOpt) {
+            uint64_t value = 0;
+            if (!ParseWhole(seed, value)) {
+                throw CLI::ValidationError("--seed", "'" + seed + "' is not a whole number from 0 to 2^64-1");
+            }
+            o.seed = value;
+        }
+        if (*fixedDtOpt) {
+            double dt = 0;
+            if (!ParseSeconds(fixedDt, dt) || !(dt >= 1e-4 && dt <= 1.0)) {
+                throw CLI::ValidationError("--fixed-dt", "'" + fixedDt + "' is not a number of seconds from 1e-4 to 1");
+            }
+            o.fixedDt = dt;
+        }
+        if (o.contentDir) {
+            std::error_code ec;
+            if (!std::filesystem::is_directory(*o.contentDir, ec)) {
+                throw CLI::ValidationError("--content-dir", "'" + o.contentDir->string() + "' is not a folder");
+            }
         }
         if (!dump.empty()) {
             int64_t n = -1;

@@ -1,9 +1,8 @@
 #include "engine/core/Prefab.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -93,8 +92,9 @@ std::optional<Prefab> ParsePrefab(std::string_view text, const std::string& sour
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::parse_error& e) {
-        // The library's message already says "parse error at line L, column C".
+    } catch (const nlohmann::json::exception& e) {
+        // Syntax errors and numbers out of range (1e999) both end here; the library's
+        // message already says where ("parse error at line L, column C", "number overflow").
         std::string what = e.what();
         const size_t cut = what.find("] ");
         error = source + ": " + (cut == std::string::npos ? what : what.substr(cut + 2));
@@ -123,17 +123,6 @@ std::optional<std::filesystem::path> Resources::Resolve(std::string_view relativ
     return root_ / rel;
 }
 
-namespace {
-std::optional<std::string> ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return ss.str();
-}
-}  // namespace
-
 const Prefab* Resources::LoadPrefab(std::string_view path) {
     if (auto it = cache_.find(path); it != cache_.end()) return it->second.get();
     const std::string rel = "prefabs/" + std::string(path) + ".json";
@@ -143,9 +132,10 @@ const Prefab* Resources::LoadPrefab(std::string_view path) {
         Log::Line("resources", lastError_);
         return nullptr;
     }
-    auto text = ReadFile(*file);
+    std::string why;
+    auto text = FileRead::Text(*file, FileRead::kTemplate, why);
     if (!text) {
-        lastError_ = rel + ": missing or unreadable";
+        lastError_ = rel + ": missing or unreadable (" + why + ")";
         Log::Line("resources", lastError_);
         return nullptr;
     }
@@ -163,12 +153,13 @@ const Prefab* Resources::LoadPrefab(std::string_view path) {
     return out;
 }
 
-std::optional<std::vector<uint8_t>> Resources::LoadBytes(std::string_view path) {
+std::optional<std::vector<uint8_t>> Resources::LoadBytes(std::string_view path, size_t limit) {
     auto file = Resolve(path);
     if (!file) return std::nullopt;
-    auto text = ReadFile(*file);
+    std::string why;
+    auto text = FileRead::Text(*file, limit, why);
     if (!text) {
-        Log::Line("resources", std::string(path), ": missing or unreadable");
+        Log::Line("resources", std::string(path), ": missing or unreadable (", why, ")");
         return std::nullopt;
     }
     return std::vector<uint8_t>(text->begin(), text->end());

@@ -96,8 +96,9 @@ public:
     /// The template at "<root>/prefabs/<path>.json"; nullptr (with lastError and a log line) if
     /// it is missing or malformed. The pointer stays valid until UnloadUnusedAssets.
     const Prefab* LoadPrefab(std::string_view path);
-    /// Raw bytes of "<root>/<path>"; nullopt if missing or unreadable.
-    std::optional<std::vector<uint8_t>> LoadBytes(std::string_view path);
+    /// Raw bytes of "<root>/<path>"; nullopt (and a log line) if missing, unreadable, not a
+    /// regular file or larger than `limit` bytes (one of engine::FileRead's caps).
+    std::optional<std::vector<uint8_t>> LoadBytes(std::string_view path, size_t limit);
     /// Parses every template under <root>/prefabs; returns the problems, one line each.
     std::vector<std::string> ValidateAllPrefabs();
     /// Drops the cache (the engine's memory clean-up between scenes).

@@ -1,5 +1,9 @@
 #include "engine/core/Props.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 namespace engine {
 
 const nlohmann::json* Props::Take(const char* key) {
@@ -18,7 +22,10 @@ bool Props::Float(const char* key, float& out) {
     const auto* v = Take(key);
     if (!v) return true;
     if (!v->is_number()) return Fail(key, "a number");
-    out = v->get<float>();
+    // A double such as 1e300 becomes an infinite float, which no physics or layout survives.
+    const float f = v->get<float>();
+    if (!std::isfinite(f)) return Fail(key, "a number within float range");
+    out = f;
     return true;
 }
 
@@ -26,6 +33,10 @@ bool Props::Int(const char* key, int& out) {
     const auto* v = Take(key);
     if (!v) return true;
     if (!v->is_number_integer()) return Fail(key, "an integer");
+    const bool fits = v->is_number_unsigned() ? v->get<uint64_t>() <= uint64_t(std::numeric_limits<int>::max())
+                                              : v->get<int64_t>() >= std::numeric_limits<int>::min() &&
+                                                    v->get<int64_t>() <= std::numeric_limits<int>::max();
+    if (!fits) return Fail(key, "an integer within int range");
     out = v->get<int>();
     return true;
 }
@@ -54,6 +65,7 @@ bool ReadNumbers(const nlohmann::json& v, V& out) {
     for (int i = 0; i < N; ++i) {
         if (!v[static_cast<size_t>(i)].is_number()) return false;
         tmp[i] = v[static_cast<size_t>(i)].template get<float>();
+        if (!std::isfinite(tmp[i])) return false;
     }
     out = tmp;
     return true;

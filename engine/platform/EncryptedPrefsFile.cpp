@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DurableFile.h"
 #include "engine/platform/PrefsCodec.h"
@@ -21,7 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Nothing the game stores comes near this; a bigger file is not ours.
-constexpr off_t kMaxStoreBytes = 16 * 1024 * 1024;
+constexpr size_t kMaxStoreBytes = FileRead::kPrefsStore;
 
 // Closes the descriptor when it goes out of scope.
 class Fd {
@@ -56,21 +57,20 @@ bool SyncFolder(const fs::path& folder) { return DurableFile::SyncFolder(folder)
 
 enum class ReadFile { Missing, Ok, Failed };
 
-ReadFile ReadWholeFile(const fs::path& path, std::string& out, off_t limit) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.ok()) return errno == ENOENT ? ReadFile::Missing : ReadFile::Failed;
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > limit) return ReadFile::Failed;
-    out.resize(static_cast<size_t>(st.st_size));
-    size_t got = 0;
-    while (got < out.size()) {
-        const ssize_t r = ::read(fd.get(), out.data() + got, out.size() - got);
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) break;
-        got += static_cast<size_t>(r);
+// The store's reads share the bounded reader of every other file, so a store that is a
+// device or a huge file is refused like any other damaged store.
+ReadFile ReadWholeFile(const fs::path& path, std::string& out, size_t limit) {
+    std::string why;
+    switch (FileRead::Whole(path, limit, out, why)) {
+        case FileRead::Status::Ok:
+            return ReadFile::Ok;
+        case FileRead::Status::Missing:
+            return ReadFile::Missing;
+        case FileRead::Status::Refused:
+            break;
     }
-    out.resize(got);
-    return ReadFile::Ok;
+    Log::Line("prefs", why);
+    return ReadFile::Failed;
 }
 
 std::string UtcStamp() {

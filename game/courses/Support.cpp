@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "game/courses/CourseTableReader.h"
@@ -62,7 +63,7 @@ std::optional<MySerializedData> Support::LoadFromBinaryFileResouses(engine::Reso
                                                                     std::string* error) {
     engine::Log::Line("courses", "LoadFromBinaryFileResouses:", name);
     const std::string file = std::string(name) + ".bin";
-    auto bytes = resources.LoadBytes(file);
+    auto bytes = resources.LoadBytes(file, engine::FileRead::kCourseTable);
     if (!bytes) {
         if (error) *error = file + ": the resource is missing or unreadable";
         return std::nullopt;
@@ -76,16 +77,15 @@ std::optional<MySerializedData> Support::LoadSerializedData(const std::filesyste
 }
 
 std::optional<MySerializedData> Support::LoadFromBinaryFile(const std::filesystem::path& fullPath, std::string* error) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(fullPath, ec)) return std::nullopt;
-    std::ifstream in(fullPath, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        const std::string why = fullPath.string() + ": cannot be read";
+    std::string text, why;
+    const auto status = engine::FileRead::Whole(fullPath, engine::FileRead::kCourseTable, text, why);
+    if (status == engine::FileRead::Status::Missing) return std::nullopt;
+    if (status != engine::FileRead::Status::Ok) {
         engine::Log::Line("courses", why);
         if (error) *error = why;
         return std::nullopt;
     }
+    const std::vector<uint8_t> bytes(text.begin(), text.end());
     return Decode(bytes, fullPath.string(), error);
 }
 

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 
@@ -66,7 +67,7 @@ std::optional<WebRequestSettings> WebRequestSettings::Parse(std::string_view jso
 }
 
 std::optional<WebRequestSettings> WebRequestSettings::Load(engine::Resources& resources) {
-    const auto bytes = resources.LoadBytes(kFile);
+    const auto bytes = resources.LoadBytes(kFile, engine::FileRead::kSettings);
     if (!bytes) {
         engine::Log::Line("online", kFile, " is missing; game server requests are not sent");
         return std::nullopt;

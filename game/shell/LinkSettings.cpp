@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/platform/Platform.h"
@@ -15,7 +16,7 @@ constexpr const char* kFile = "settings/links.json";
 
 LinkSettings LinkSettings::Load(engine::Resources& resources) {
     LinkSettings links;
-    const auto bytes = resources.LoadBytes(kFile);
+    const auto bytes = resources.LoadBytes(kFile, engine::FileRead::kSettings);
     if (!bytes) {
         engine::Log::Line(kLog, "no ", kFile, "; the links stay unset");
         return links;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -73,6 +74,72 @@ TEST_F(LaunchBinary, ExitOnSceneEndsAfterThatScenesFirstLoggedFrame) {
     EXPECT_EQ(firsts[1].first, "Title");
     EXPECT_NEAR(firsts[1].second, 47, 1);
     EXPECT_FALSE(fs::exists(late)) << "the run went on past the title's first frame";
+}
+
+// Runs the binary with `args`; gives the exit code and what it wrote on stderr.
+std::pair<int, std::string> RunForStderr(const std::string& args) {
+    const std::string cmd = "'" KELVARIN_BINARY "' " + args + " 2>&1 >/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return {-1, ""};
+    std::string err;
+    std::array<char, 4096> buf{};
+    while (size_t n = fread(buf.data(), 1, buf.size(), p)) err.append(buf.data(), n);
+    const int status = pclose(p);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), err};
+}
+
+// Each value that cannot be what its option means ends the start with one line naming
+// the option and exit 2, before any frame runs.
+TEST_F(LaunchBinary, CommandLineValuesOutOfRangeEndTheStartWithOneLine) {
+    struct Case {
+        const char* args;
+        const char* option;
+    } cases[] = {
+        {"--fixed-dt nan", "--fixed-dt"},
+        {"--fixed-dt inf", "--fixed-dt"},
+        {"--fixed-dt -inf", "--fixed-dt"},
+        {"--fixed-dt 0", "--fixed-dt"},
+        {"--fixed-dt -0.01", "--fixed-dt"},
+        {"--fixed-dt 2", "--fixed-dt"},
+        {"--fixed-dt 0.01s", "--fixed-dt"},
+        {"--frames 9223372036854775808", "--frames"},
+        {"--frames 0", "--frames"},
+        {"--frames -5", "--frames"},
+        {"--frames 1.5", "--frames"},
+        {"--seed 18446744073709551616", "--seed"},
+        {"--seed -1", "--seed"},
+        {"--seed 1e3", "--seed"},
+        {"--content-dir /nonexistent/kelvarin-content", "--content-dir"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const auto [code, err] =
+            RunForStderr("--headless --data-dir '" + (dir / "data").string() + "' --frames 3 " + c.args);
+        EXPECT_EQ(code, 2) << err;
+        EXPECT_EQ(err.rfind(std::string("kelvarin: ") + c.option, 0), 0u) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
+    // The edges of each range still start.
+    const auto [code, err] = RunForStderr("--headless --data-dir '" + (dir / "data").string() +
+                                          "' --frames 2 --fixed-dt 1 --seed 18446744073709551615");
+    EXPECT_EQ(code, 0) << err;
+}
+
+// A number a template's parser or property cannot hold is a start-up problem like any
+// other broken template: one line naming the file, exit 2, no abort.
+TEST_F(LaunchBinary, TemplateNumberOutOfRangeIsAStartUpProblem) {
+    const fs::path content = dir / "content";
+    fs::create_directories(content / "prefabs/Ball");
+    for (const char* mass : {"1e999", "-1e999", "1e400", "1e300", "1000000000000000000000000000000000000000"}) {
+        SCOPED_TRACE(mass);
+        std::ofstream(content / "prefabs/Ball/Ball00.json", std::ios::trunc)
+            << R"({"name": "Ball00", "components": [{"type": "Rigidbody", "mass": )" << mass << "}]}";
+        const auto [code, err] = RunForStderr("--headless --data-dir '" + (dir / "data").string() +
+                                              "' --frames 3 --content-dir '" + content.string() + "'");
+        EXPECT_EQ(code, 2) << err;
+        EXPECT_EQ(err.rfind("kelvarin: prefabs/Ball/Ball00.json", 0), 0u) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "game/boot/Boot.h"
@@ -90,9 +91,8 @@ PlayOutcome CoursePlay::PlayBinary(const fs::path& gameBinary, const fs::path& c
         Quote(SolutionFile::ShotsText(shots)) + " --print-result >" + Quote(result.string()) + " 2>/dev/null";
     const int status = std::system(cmd.c_str());
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return out;
-    std::ifstream in(result);
-    std::string line;
-    std::getline(in, line);
+    std::string why;
+    const std::string line = engine::FileRead::Text(result, engine::FileRead::kSettings, why).value_or("");
     const auto j = nlohmann::json::parse(line, nullptr, false);
     if (!j.is_object()) return out;
     out.phase = j.value("phase", "Error");

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/FileRead.h"
 #include "engine/platform/DurableFile.h"
 #include "game/courses/CourseDataLayout.h"
 
@@ -320,7 +321,8 @@ std::shared_ptr<CourseData> RecordFrom(const json& j, Parser& p) {
 json ParseJson(const std::string& text, const std::string& file) {
     try {
         return json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // Syntax errors and numbers out of range (1e999) alike.
         std::string what = e.what();
         const size_t cut = what.find("] ");
         throw SourceError(file + ": " + (cut == std::string::npos ? what : what.substr(cut + 2)));
@@ -491,11 +493,12 @@ bool CourseSources::FolderFiles(const std::filesystem::path& dir, std::map<std::
     }
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
         const std::string n = entry.path().filename().string();
-        if (!entry.is_regular_file() || !n.ends_with(".json")) continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        files[n] = ss.str();
+        // Only folders are passed over: any other .json entry is read, so a device or a
+        // link to one is refused by name rather than reported as a missing course.
+        if (entry.is_directory(ec) || !n.ends_with(".json")) continue;
+        auto text = engine::FileRead::Text(entry.path(), engine::FileRead::kCourseSource, error);
+        if (!text) return false;
+        files[n] = std::move(*text);
     }
     return true;
 }

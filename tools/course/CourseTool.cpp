@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/core/FileRead.h"
 #include "engine/platform/DurableFile.h"
 #include "game/courses/CourseMakeController.h"
 #include "game/courses/CoursePieces.h"
@@ -22,12 +23,9 @@ using nlohmann::json;
 namespace {
 
 std::optional<std::vector<uint8_t>> ReadBytes(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot open";
-        return std::nullopt;
-    }
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto text = engine::FileRead::Text(file, engine::FileRead::kCourseTable, error);
+    if (!text) return std::nullopt;
+    return std::vector<uint8_t>(text->begin(), text->end());
 }
 
 json VecJson(engine::Vec3 v) {
@@ -163,9 +161,10 @@ int CourseTool::SnapshotEncode(const Path& input, int slot, std::ostream& out, s
             if (slot < 0 || size_t(slot) >= table->courseDataList.size()) throw std::runtime_error("no such slot");
             pieces = PiecesOfRecord(*table->courseDataList[size_t(slot)]);
         } else {
-            std::ifstream in(input);
-            if (!in) throw std::runtime_error(input.string() + ": cannot open");
-            const json j = json::parse(in);
+            auto text = engine::FileRead::Text(input, engine::FileRead::kCourseSource, error);
+            if (!text) throw std::runtime_error(error);
+            const json j = json::parse(*text, nullptr, false);
+            if (j.is_discarded()) throw std::runtime_error(input.string() + ": not valid JSON");
             if (j.is_object() && j.contains("pieces")) {
                 std::map<std::string, std::string> files;
                 files[CourseSources::kTableFile] = "{\"slots\": 1, \"capacity\": 4, \"version\": 1}";

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/FileRead.h"
+
 namespace {
 
 std::string Exact(float v) {
@@ -64,14 +66,10 @@ std::optional<SolutionFile> SolutionFile::Parse(std::string_view text, std::stri
 }
 
 std::optional<SolutionFile> SolutionFile::Read(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot open";
-        return std::nullopt;
-    }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto text = engine::FileRead::Text(file, engine::FileRead::kSolution, error);
+    if (!text) return std::nullopt;
     std::string why;
-    auto s = Parse(text, why);
+    auto s = Parse(*text, why);
     if (!s) error = file.string() + ":" + why;
     return s;
 }

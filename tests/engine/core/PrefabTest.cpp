@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -10,10 +11,12 @@ namespace {
 
 struct Spinner : Component {
     float speed = 0;
+    int turns = 0;
     std::string label;
     bool awokeWithSibling = false;
     void Configure(Props& p) {
         p.Float("speed", speed);
+        p.Int("turns", turns);
         p.String("label", label);
     }
     void Awake() override { awokeWithSibling = transform().childCount() == 1; }
@@ -72,6 +75,58 @@ TEST_F(PrefabTest, BadTemplatesNameTheProblem) {
         EXPECT_NE(error.find(c.needle), std::string::npos) << error;
         EXPECT_EQ(error.rfind("prefabs/Test.json", 0), 0u) << error;
     }
+}
+
+// Numbers the parser or the property's type cannot hold are a named error, never an
+// exception out of the library or an infinite speed.
+TEST_F(PrefabTest, NumbersOutOfRangeAreRefusedWithTheFile) {
+    struct Case {
+        const char* value;
+        const char* needle;
+    } cases[] = {
+        {R"("speed":1e999)", "number overflow"},
+        {R"("speed":-1e999)", "number overflow"},
+        {R"("speed":1e400)", "number overflow"},
+        {R"("speed":1e300)", "'speed' must be a number within float range"},
+        {R"("turns":4294967296)", "'turns' must be an integer within int range"},
+        {R"("turns":18446744073709551615)", "'turns' must be an integer within int range"},
+        {R"("turns":-9223372036854775808)", "'turns' must be an integer within int range"},
+        {R"("turns":123456789012345678901234567890)", "'turns' must be an integer"},
+    };
+    for (const auto& c : cases) {
+        error.clear();
+        const std::string text = std::string(R"({"name":"A","components":[{"type":"Spinner",)") + c.value + "}]}";
+        std::optional<Prefab> p;
+        EXPECT_NO_THROW(p = Parse(text)) << text;
+        EXPECT_FALSE(p) << text;
+        EXPECT_NE(error.find(c.needle), std::string::npos) << text << " -> " << error;
+        EXPECT_EQ(error.rfind("prefabs/Test.json", 0), 0u) << error;
+    }
+    error.clear();
+    EXPECT_FALSE(Parse(R"({"name":"A","position":[0,1e39,0]})"));
+    EXPECT_NE(error.find("'position' must be an array of 3 numbers"), std::string::npos) << error;
+    // The edges of the types still load.
+    auto edge = Parse(R"({"name":"A","components":[{"type":"Spinner","speed":3.4e38,"turns":-2147483648}]})");
+    ASSERT_TRUE(edge) << error;
+}
+
+// A template that is a device or far larger than any real one is refused by name at once.
+TEST_F(PrefabTest, ResourcesRefuseDevicesAndOversizeTemplates) {
+    const auto root = std::filesystem::temp_directory_path() / ("kelvarin-prefab-big-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "prefabs");
+    std::filesystem::create_symlink("/dev/zero", root / "prefabs/Zero.json");
+    std::ofstream(root / "prefabs/Huge.json") << R"({"name":"Huge"})";
+    std::filesystem::resize_file(root / "prefabs/Huge.json", FileRead::kTemplate + 1);
+    world.resources().SetRoot(root);
+    EXPECT_EQ(world.resources().LoadPrefab("Zero"), nullptr);
+    EXPECT_NE(world.resources().lastError().find("Zero.json: not a regular file"), std::string::npos)
+        << world.resources().lastError();
+    EXPECT_EQ(world.resources().LoadPrefab("Huge"), nullptr);
+    EXPECT_NE(world.resources().lastError().find("Huge.json: larger than"), std::string::npos)
+        << world.resources().lastError();
+    EXPECT_FALSE(world.resources().LoadBytes("prefabs/Zero.json", FileRead::kSettings));
+    EXPECT_EQ(world.resources().ValidateAllPrefabs().size(), 1u) << "the link is not a regular file to list";
+    std::filesystem::remove_all(root);
 }
 
 TEST_F(PrefabTest, ResourcesLoadCacheAndRefuseEscapes) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <sstream>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/platform/EncryptedPrefsFile.h"
 #include "engine/platform/PlayerPrefs.h"
@@ -217,6 +218,31 @@ TEST_F(EncryptedPrefsFileTest, DamagedStoreIsSetAsideAndBackupLoaded) {
         auto file = EncryptedPrefsFile::Open(dir);
         EXPECT_EQ(file->loadedFrom(), PrefsOrigin::Store);
         EXPECT_EQ(std::get<int32_t>(file->TakeLoaded().at("a")), 3);
+    }
+}
+
+// A store that is a device, a pipe or far too large is damaged like any other: never read
+// (a pipe would block the start for good), set aside, and the backup loads.
+TEST_F(EncryptedPrefsFileTest, StoreThatIsNoSmallRegularFileIsSetAsideAndBackupLoaded) {
+    const std::vector<std::pair<const char*, std::function<void(const fs::path&)>>> cases = {
+        {"link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+        {"named pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"oversize sparse file",
+         [](const fs::path& p) {
+             WriteBytes(p, "");
+             fs::resize_file(p, FileRead::kPrefsStore + 1);
+         }},
+    };
+    for (const auto& [name, make] : cases) {
+        SCOPED_TRACE(name);
+        fs::remove_all(dir);
+        SaveTwoStates({{"a", 1}}, {{"a", 2}});
+        fs::remove(dir / "prefs.dat");
+        make(dir / "prefs.dat");
+        auto file = EncryptedPrefsFile::Open(dir);
+        EXPECT_EQ(file->loadedFrom(), PrefsOrigin::Backup);
+        EXPECT_EQ(std::get<int32_t>(file->TakeLoaded().at("a")), 1);
+        EXPECT_EQ(SetAsideFiles(dir, "prefs.dat").size(), 1u);
     }
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "engine/core/FileRead.h"
 #include "engine/core/Prefab.h"
 #include "game/courses/CourseTableWriter.h"
 #include "game/courses/Support.h"
@@ -77,6 +80,43 @@ TEST(Support, DamagedFileAndResourceReportWhy) {
     auto loaded = Support::GetSerializedDatafromResources(resources, "course110", &error);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->GetCourseDataList().size(), 2u);
+}
+
+// Course tables in the player's folder and in the content folder alike: a device is not
+// read at all and a table far past any real size is refused by its size alone.
+TEST(Support, TablesThatAreDevicesOrOversizeAreRefusedByName) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"link to /dev/zero", [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); },
+         "course110.bin: not a regular file"},
+        {"oversize sparse file",
+         [](const std::filesystem::path& p) {
+             coursetest::WriteFile(p, {});
+             std::filesystem::resize_file(p, engine::FileRead::kCourseTable + 1);
+         },
+         "course110.bin: larger than"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        coursetest::TempDir data;
+        std::filesystem::create_directories(data.path() / "Data");
+        c.make(data.path() / "Data/course110.bin");
+        std::string error;
+        EXPECT_FALSE(Support::LoadSerializedData(data.path(), "course110", &error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+
+        c.make(data.path() / "course110.bin");
+        engine::ComponentRegistry registry;
+        engine::Resources resources(registry);
+        resources.SetRoot(data.path());
+        error.clear();
+        EXPECT_FALSE(Support::GetSerializedDatafromResources(resources, "course110", &error));
+        EXPECT_NE(error.find("course110.bin: the resource is missing or unreadable"), std::string::npos) << error;
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "AppFixture.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "game/shell/LinkSettings.h"
@@ -40,6 +41,24 @@ TEST(LinkSettings, OnlyHttpAddressesAreTakenAndABrokenFileLeavesEveryLinkUnset) 
     std::ofstream(dir.path() / "settings" / "links.json") << "{ not json";
     links = LinkSettings::Load(resources);
     EXPECT_EQ(links.reviewURL, "");
+}
+
+// A settings file that is a device or far too large leaves the links unset, unread.
+TEST(LinkSettings, ADeviceOrOversizeFileLeavesEveryLinkUnset) {
+    testutil::TempDir dir;
+    const auto file = dir.path() / "settings" / "links.json";
+    std::filesystem::create_directories(file.parent_path());
+    engine::World world;
+    world.resources().SetRoot(dir.path());
+    std::filesystem::create_symlink("/dev/zero", file);
+    EXPECT_EQ(LinkSettings::Load(world.resources()).reviewURL, "");
+    std::filesystem::remove(file);
+    std::ofstream(file) << R"({"reviewURL": "https://store.example/k"})";
+    EXPECT_EQ(LinkSettings::Load(world.resources()).reviewURL, "https://store.example/k");
+    // Valid JSON padded past the cap with spaces: refused by size, not by its syntax.
+    std::ofstream(file) << R"({"reviewURL": "https://store.example/k"})"
+                        << std::string(engine::FileRead::kSettings, ' ');
+    EXPECT_EQ(LinkSettings::Load(world.resources()).reviewURL, "");
 }
 
 using LinkOpening = AppFixture;

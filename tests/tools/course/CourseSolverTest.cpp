@@ -11,6 +11,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "engine/core/FileRead.h"
 #include "game/boot/Boot.h"
 #include "game/play/Ball.h"
 #include "game/play/GameController.h"
@@ -64,6 +65,24 @@ TEST(SolutionFileTest, ABadFileNamesItsLine) {
     EXPECT_FALSE(SolutionFile::Read(file, error));
     EXPECT_EQ(error.rfind(file.string() + ":2: ", 0), 0u) << error;
     fs::remove(file);
+}
+
+// A solution that is a device or padded far past any real one is refused by name.
+TEST(SolutionFileTest, ADeviceOrOversizeFileIsRefusedByName) {
+    const fs::path dir = fs::temp_directory_path() / ("kelvarin_solution_big_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    fs::create_symlink("/dev/zero", dir / "001.txt");
+    std::ofstream(dir / "002.txt") << "1:2\n" << std::string(engine::FileRead::kSolution, '\n');
+    struct Case {
+        const char* file;
+        const char* reason;
+    } cases[] = {{"001.txt", ": not a regular file"}, {"002.txt", ": larger than"}};
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(SolutionFile::Read(dir / c.file, error)) << c.file;
+        EXPECT_EQ(error.rfind((dir / c.file).string() + c.reason, 0), 0u) << error;
+    }
+    fs::remove_all(dir);
 }
 
 TEST(CourseSolverTest, LevelListsAndTheirErrors) {

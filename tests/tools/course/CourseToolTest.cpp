@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
 
+#include "engine/core/FileRead.h"
 #include "game/courses/CourseTableReader.h"
 #include "game/courses/CourseTableWriter.h"
 #include "tests/game/courses/TestSupport.h"
@@ -172,6 +174,10 @@ TEST(CourseSources, BadSourcesNameTheFileAndPlace) {
         {"course-004.json", [](std::string& s) { s.resize(s.size() / 2); }, "course-004.json: parse error at line"},
         {"table.json", [](std::string& s) { s.replace(s.find("110"), 3, "111"); }, "course-110.json: missing"},
         {"course-008.json", [](std::string& s) { s = "{\"sameAs\": 9}"; }, "must name an earlier slot"},
+        {"course-004.json", [](std::string& s) { s.replace(s.find("[0, 0, 2]"), 9, "[0, 0, 1e999]"); },
+         "course-004.json: number overflow"},
+        {"course-004.json", [](std::string& s) { s.replace(s.find("[0, 0, 2]"), 9, "[0, 0, -1e400]"); },
+         "course-004.json: number overflow"},
     };
     for (const Case& c : cases) {
         auto damaged = *files;
@@ -316,6 +322,46 @@ TEST(CourseTool, CommandsReportThroughExitCodes) {
     ASSERT_EQ(CourseTool::SnapshotEncode(dir.path() / "pieces.json", 0, out, err), 0) << err.str();
     EXPECT_EQ(out.str(), pole + "\n");
     EXPECT_EQ(CourseTool::SnapshotDecode(pole.substr(0, 52), out, err), 1);
+}
+
+// Every file the tool reads is refused by name when it is a device or far past any real
+// size: a table to dump, a course source in a folder, a snapshot's pieces.
+TEST(CourseTool, ReadersRefuseDevicesAndOversizeFiles) {
+    coursetest::TempDir dir;
+    std::ostringstream out, err;
+    ASSERT_EQ(CourseTool::Placeholders(dir.path() / "src", err), 0) << err.str();
+    std::filesystem::create_symlink("/dev/zero", dir.path() / "zero.bin");
+    coursetest::WriteFile(dir.path() / "huge.bin", {});
+    std::filesystem::resize_file(dir.path() / "huge.bin", engine::FileRead::kCourseTable + 1);
+    coursetest::WriteText(dir.path() / "pieces.json", "[]" + std::string(engine::FileRead::kCourseSource, ' '));
+    struct Case {
+        const char* name;
+        std::function<int()> run;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"dump of a device", [&] { return CourseTool::Dump(dir.path() / "zero.bin", out, err); },
+         "zero.bin: not a regular file"},
+        {"dump of an oversize table", [&] { return CourseTool::Dump(dir.path() / "huge.bin", out, err); },
+         "huge.bin: larger than"},
+        {"snapshot of oversize pieces",
+         [&] { return CourseTool::SnapshotEncode(dir.path() / "pieces.json", 0, out, err); },
+         "pieces.json: larger than"},
+        {"compile with a source that is a device",
+         [&] {
+             std::filesystem::remove(dir.path() / "src/course-003.json");
+             std::filesystem::create_symlink("/dev/zero", dir.path() / "src/course-003.json");
+             return CourseTool::Compile(dir.path() / "src", dir.path() / "t.bin", std::nullopt, err);
+         },
+         "course-003.json: not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        err.str("");
+        EXPECT_NE(c.run(), 0);
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "t.bin"));
 }
 
 // A check of a sources folder names every broken file in one run, and still checks the
