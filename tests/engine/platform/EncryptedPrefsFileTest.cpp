@@ -241,7 +241,7 @@ TEST_F(EncryptedPrefsFileTest, StoreThatIsNoSmallRegularFileIsSetAsideAndBackupL
         make(dir / "prefs.dat");
         auto file = EncryptedPrefsFile::Open(dir);
         EXPECT_EQ(file->loadedFrom(), PrefsOrigin::Backup);
-        EXPECT_EQ(std::get<int32_t>(file->TakeLoaded().at("a")), 1);
+        EXPECT_EQ(std::get<int32_t>(file->TakeLoaded().at("a")), 2) << "the backup holds the newest save";
         EXPECT_EQ(SetAsideFiles(dir, "prefs.dat").size(), 1u);
     }
 }
