@@ -93,8 +93,9 @@ std::optional<Prefab> ParsePrefab(std::string_view text, const std::string& sour
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::parse_error& e) {
-        // The library's message already says "parse error at line L, column C".
+    } catch (const nlohmann::json::exception& e) {
+        // The library's message already says "parse error at line L, column C"; a number too
+        // large for a double comes as out_of_range ("number overflow parsing ...") instead.
         std::string what = e.what();
         const size_t cut = what.find("] ");
         error = source + ": " + (cut == std::string::npos ? what : what.substr(cut + 2));
