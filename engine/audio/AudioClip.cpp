@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <string>
 
 #include "engine/core/Log.h"
 
@@ -21,7 +23,34 @@ double AudioClip::length() const { return static_cast<double>(samples_.size()) /
 
 namespace {
 
+// SDL allocates whatever a chunk header claims before it reads the chunk, so a file of a
+// few bytes claiming a 4 GB data chunk would ask for 4 GB. Every chunk after the RIFF
+// header must fit in the file (its odd-length pad byte may be missing at the end).
+bool ChunksFitFile(const std::filesystem::path& path, std::string& why) {
+    std::ifstream in(path, std::ios::binary);
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!in || ec) return true;  // SDL reports the unreadable file itself
+    for (uint64_t offset = 12; offset + 8 <= size;) {
+        unsigned char header[8];
+        in.seekg(static_cast<std::streamoff>(offset));
+        if (!in.read(reinterpret_cast<char*>(header), 8)) return true;
+        const uint64_t length = header[4] | header[5] << 8 | header[6] << 16 | uint64_t{header[7]} << 24;
+        if (length > size - offset - 8) {
+            why = "chunk \"" + std::string(reinterpret_cast<const char*>(header), 4) + "\" claims " +
+                  std::to_string(length) + " bytes, the file has " + std::to_string(size - offset - 8) + " left";
+            return false;
+        }
+        offset += 8 + length + (length & 1);
+    }
+    return true;
+}
+
 std::shared_ptr<const AudioClip> LoadWav(const std::filesystem::path& path) {
+    if (std::string why; !ChunksFitFile(path, why)) {
+        Log::Line("audio", "sound ", path.string(), ": ", why);
+        return nullptr;
+    }
     SDL_AudioSpec wav{};
     Uint8* buf = nullptr;
     Uint32 len = 0;

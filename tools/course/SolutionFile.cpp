@@ -28,7 +28,9 @@ std::optional<SolutionFile> SolutionFile::Parse(std::string_view text, std::stri
         std::string_view line = text.substr(pos, end - pos);
         pos = end + 1;
         ++lineNo;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        // Every carriage return at the end: a file converted to CR LF twice must not keep one
+        // in a comment (lost on the next rewrite) or on a blank line (a bad shots line).
+        while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         const size_t first = line.find_first_not_of(" \t");
         if (first == std::string_view::npos) {
             if (end == text.size()) break;

@@ -60,6 +60,23 @@ TEST_F(Files, WavLoadsAndBrokenFilesGiveNothing) {
     EXPECT_FALSE(engine::AudioClip::Load(dir / "missing.ogg"));
 }
 
+// A short file whose data chunk claims 4 GB is refused before anything is allocated for
+// it, and the same file with its true length still loads.
+TEST_F(Files, WavChunksMustFitTheFile) {
+    WriteWav(dir / "odd.wav", 1, 8000, 1001);
+    std::string bytes;
+    {
+        std::ifstream in(dir / "odd.wav", std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    EXPECT_TRUE(engine::AudioClip::Load(dir / "odd.wav"));
+    const size_t data = bytes.find("data");
+    ASSERT_NE(data, std::string::npos);
+    bytes.replace(data + 4, 4, "\x20\x03\xff\xff");
+    std::ofstream(dir / "liar.wav", std::ios::binary) << bytes;
+    EXPECT_FALSE(engine::AudioClip::Load(dir / "liar.wav"));
+}
+
 TEST(AudioClip, GeneratedSoundsHaveTheirLengthAndStayInRange) {
     auto tone = engine::AudioClip::Tone(440, 0.25f, 2.0f, 8000);
     EXPECT_NEAR(tone->length(), 0.25, 1e-3);

@@ -66,6 +66,7 @@ TEST_F(PrefabTest, BadTemplatesNameTheProblem) {
         {R"({"name":"A","components":[{"type":"Spinner","speed":"fast"}]})", "'speed' must be a number"},
         {R"({"name":"A","position":[1,2]})", "'position' must be an array of 3 numbers"},
         {R"({"name":"A",)", "line 1"},
+        {R"({"name":"A","layer":553E555})", "number overflow"},  // out of range, not a parse error
         {R"({"tag":"x"})", "no \"name\""},
         {R"({"name":"A","components":[{"type":"Plain","x":1}]})", "unknown property 'x'"},
     };

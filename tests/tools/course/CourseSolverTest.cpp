@@ -38,8 +38,23 @@ TEST(SolutionFileTest, ParsesCommentsAndOneShotsLineAndWritesItBackExactly) {
     EXPECT_EQ(f->comments, (std::vector<std::string>{"course 8: strokes: 1", "after"}));
     const auto again = SolutionFile::Parse(f->Text(), error);
     ASSERT_TRUE(again) << error;
+    EXPECT_EQ(again->comments, f->comments);
     EXPECT_EQ(SolutionFile::ShotsText(again->shots), "12.25:9.1;0:0.3");
     EXPECT_EQ(SolutionFile::FileName(8), "008.txt");
+}
+
+// A file saved with CR LF endings twice over ("\r\r\n") must read as that file does: a
+// stray carriage return kept in a comment is lost on the next rewrite, and one on a
+// blank line made it a bad shots line.
+TEST(SolutionFileTest, RepeatedCarriageReturnsEndTheLine) {
+    std::string error;
+    const auto f = SolutionFile::Parse("# solved\r\r\n\r\r\n1.5:2\r\r\n", error);
+    ASSERT_TRUE(f) << error;
+    EXPECT_EQ(f->comments, (std::vector<std::string>{"solved"}));
+    EXPECT_EQ(SolutionFile::ShotsText(f->shots), "1.5:2");
+    const auto again = SolutionFile::Parse(f->Text(), error);
+    ASSERT_TRUE(again) << error;
+    EXPECT_EQ(again->comments, f->comments);
 }
 
 TEST(SolutionFileTest, ABadFileNamesItsLine) {
