@@ -7,30 +7,16 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/core/UniqueFd.h"
+
 namespace engine {
 
-namespace {
-
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-}  // namespace
+namespace {}  // namespace
 
 FileRead::Status FileRead::Whole(const std::filesystem::path& path, size_t limit, std::string& out, std::string& why) {
     out.clear();
     // O_NONBLOCK so that opening a named pipe cannot hang before the type check.
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0) {
         const int err = errno;
         why = path.string() + ": cannot open (" + std::strerror(err) + ")";

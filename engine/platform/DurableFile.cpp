@@ -7,33 +7,13 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/core/UniqueFd.h"
+
 namespace engine {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Closes the descriptor when it goes out of scope.
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-    bool ok() const { return fd_ >= 0; }
-    // Closes now and reports the result, which is where some write errors surface.
-    bool Close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd >= 0 && ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
 
 std::string Errno() { return std::strerror(errno); }
 
@@ -52,7 +32,7 @@ bool WriteAll(int fd, const char* p, size_t n) {
 
 bool DurableFile::WriteWhole(const fs::path& path, std::string_view bytes, bool sync, std::optional<mode_t> forceMode,
                              std::string& why) {
-    Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, forceMode.value_or(0666)));
+    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, forceMode.value_or(0666)));
     bool ok = fd.ok();
     if (ok && forceMode) ::fchmod(fd.get(), *forceMode);
     ok = ok && WriteAll(fd.get(), bytes.data(), bytes.size());
@@ -66,7 +46,7 @@ bool DurableFile::WriteWhole(const fs::path& path, std::string_view bytes, bool 
 }
 
 bool DurableFile::SyncFolder(const fs::path& folder) {
-    Fd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     return fd.ok() && ::fsync(fd.get()) == 0;
 }
 

@@ -12,6 +12,7 @@
 
 #include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
+#include "engine/core/UniqueFd.h"
 #include "engine/platform/DurableFile.h"
 #include "engine/platform/PrefsCodec.h"
 
@@ -23,28 +24,6 @@ namespace {
 
 // Nothing the game stores comes near this; a bigger file is not ours.
 constexpr size_t kMaxStoreBytes = FileRead::kPrefsStore;
-
-// Closes the descriptor when it goes out of scope.
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-    bool ok() const { return fd_ >= 0; }
-    /// Closes now and reports the result, which is where some write errors surface.
-    bool Close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd >= 0 && ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
 
 std::string Errno() { return std::strerror(errno); }
 
@@ -149,7 +128,7 @@ bool EncryptedPrefsFile::TakeLock() {
 // A key file whose mode is not 0600 is still used (the player's progress matters more),
 // but tightened where this process may repair.
 EncryptedPrefsFile::KeyRead EncryptedPrefsFile::ReadKeyFile(const fs::path& path, PrefsCipher::Key& out) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd.ok() && errno == ENOENT) return KeyRead::Missing;
     struct stat st {};
     std::string bytes;
