@@ -20,6 +20,7 @@
 #include "game/play/Ball.h"
 #include "game/play/CamControl.h"
 #include "game/play/CameraController.h"
+#include "game/play/CourseIntro.h"
 #include "game/play/ItemImageSetScript.h"
 #include "game/play/PlaySession.h"
 #include "game/play/StartPiece.h"
@@ -147,6 +148,8 @@ void GameController::Start() {
         KELVARIN_ASSERT(dialogHelp != nullptr, "GameHudBuilder wires the help dialog");
         dialogHelp->OpenDialog();
         myBall->isNoControl = true;
+    } else {
+        StartCourseIntro();
     }
     AppManager::currentGamePhase(world()) = GamePhase::GamePlay;
     if (auto* ads = Oskerby::AdsManager::Instance(world())) {
@@ -229,10 +232,29 @@ bool GameController::BuildPlay() {
     cameraArray[0] = rig;
     cameraArray[1]->SetActive(false);
     if (courseCam->targetTransform == nullptr) {
-        if (engine::GameObject* target = w.Find("CameraTarget(Clone)"))
+        if (engine::GameObject* target = w.Find("CameraTarget(Clone)")) {
             courseCam->targetTransform = &target->transform();
+            // The course record keeps its framing's yaw in the camera target's turn, so a
+            // course can be looked at from a corner while the scene's own angle stays the
+            // view from behind the tee.
+            courseCam->azimuth += target->transform().eulerAngles().y;
+        }
     }
     return true;
+}
+
+// A retry opens on the tee: the player has just seen the course and wants the next putt.
+void GameController::StartCourseIntro() {
+    PlaySession& session = PlaySession::Of(world());
+    const bool sameCourse = session.lastPlayedLevel == levelNum;
+    session.lastPlayedLevel = levelNum;
+    if (sameCourse) return;
+    auto& intro = gameObject().AddComponent<CourseIntro>();
+    if (intro.Begin(*this)) {
+        courseIntro = &intro;
+    } else {
+        world().Destroy(intro);
+    }
 }
 
 // The course could not be built: the player is told, and the play ends before it began.

@@ -36,6 +36,7 @@ namespace game {
 
 class Ball;
 class CamControl;
+class CourseIntro;
 class DialogScript;
 class DialogStoreController;
 class StartPiece;
@@ -203,6 +204,9 @@ public:
     bool flagResultShown = false;
     /// Non-empty when the course could not be built: the damaged-data message shown to the player.
     std::string courseError;
+    /// The opening look at a course whose flag the tee does not show; null when none was
+    /// needed (or the course was only restarted). Owned by this object.
+    CourseIntro* courseIntro = nullptr;
     /// The item-get dialog's close button reports here as well as to the dialog (scene wiring).
     void OnCloseItemDialog();
 
@@ -213,6 +217,7 @@ protected:
 
 private:
     bool BuildPlay();
+    void StartCourseIntro();
     void CourseDamaged(const std::string& why);
     engine::Coroutine GoBackTitleAfterFade();
     void LeaveTo(const std::string& scene);

@@ -33,6 +33,9 @@ public:
     bool exitOnCourseError = false;
     /// Set by the game scene when it ended the run on a damaged course.
     std::optional<std::string> fatalMessage;
+    /// The course (0..99) the game scene last started, -1 before the first: a restart of the
+    /// same course skips the opening look at it.
+    int lastPlayedLevel = -1;
 
     /// Takes the review and sibling-game links of "settings/links.json" (LinkSettings::Load).
     void LoadLinks(engine::Resources& resources);

@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "game/play/Ball.h"
 #include "game/play/CamControl.h"
+#include "game/play/CourseIntro.h"
 #include "game/play/GameController.h"
 #include "game/play/StartPiece.h"
 #include "game/shell/AppManager.h"
@@ -145,6 +146,10 @@ void ShotBot::Update() {
         Finish();
         return;
     }
+    // The bot plays the course, not its opening look: it ends the look in the first frame it
+    // sees it, as a tap would, and the ball's rest is counted as before, so every shot falls
+    // on the frame it would without the look.
+    if (gc->courseIntro != nullptr && gc->courseIntro->IsPlaying()) gc->courseIntro->Skip();
     if (gc->flagGameClear || gc->flagGameOver) {
         if (gc->flagResultShown) Finish();
         return;
