@@ -50,7 +50,9 @@ TEST(CourseIntroWindow, TheLookIsDrawnWithItsHintAndATapBringsBackTheBallView) {
     game::AppManager::Instance(win.world)->Data->SetCourseScore(0, 1);
     game::AppManager::currentSelectLevel(win.world) = kHiddenFlagCourse;
     ASSERT_TRUE(win.world.LoadSceneImmediate("Game"));
-    win.Frames(30);
+    // Few frames: a window's frames run on the wall clock, and a loaded machine could let the
+    // look end by itself before it is pictured.
+    win.Frames(3);
     auto& gc = *win.world.FindObjectOfType<game::GameController>();
     ASSERT_NE(gc.courseIntro, nullptr) << "course " << kHiddenFlagCourse + 1 << " shows its flag from the tee now";
     ASSERT_TRUE(gc.courseIntro->IsPlaying());
