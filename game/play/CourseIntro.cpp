@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -76,6 +77,7 @@ bool CourseIntro::FlagInSight(engine::World& world, const engine::Camera& cam, f
         // The pole's foot is the cup: how tall the whole flag stands on the screen.
         const engine::Vec3 foot(top.x, t.parent() != nullptr ? t.parent()->position().y : t.position().y, top.z);
         const float height = cam.WorldToViewportPoint(top).y - cam.WorldToViewportPoint(foot).y;
+        engine::Log::Line("CourseIntro", "the flag spans ", height, " of the view's height");
         if (height < minHeight) return false;
     }
     return true;
@@ -98,6 +100,15 @@ bool CourseIntro::Begin(GameController& gc) {
     playing_ = true;
     elapsed_ = 0;
     endAzimuth_ = orbit->azimuth;
+    endRadius_ = orbit->radius;
+    endCameraY_ = orbit->cameraY;
+    endTarget_ = orbit->targetTransform;
+    const std::vector<Pole*> poles = w.FindObjectsOfType<Pole>();
+    cup_ = poles.empty() ? endTarget_->position() : poles.front()->transform().position();
+    if (!poles.empty() && poles.front()->transform().parent() != nullptr)
+        cup_.y = poles.front()->transform().parent()->position().y;
+    focus_ = &w.CreateGameObject("CourseIntroFocus");
+    orbit->targetTransform = &focus_->transform();
     rig->SetActive(false);
     courseCam->SetActive(true);
     if (gc.panelCameraSwitch != nullptr) gc.panelCameraSwitch->SetActive(false);
@@ -129,8 +140,12 @@ engine::GameObject& CourseIntro::BuildCatcher() {
 
 void CourseIntro::PlaceCourseCamera() {
     CameraController* orbit = gc_->cameraArray[1]->GetComponent<CameraController>();
-    const float t = EaseInOut(elapsed_ / kSwingSeconds);
+    const float t = EaseInOut((elapsed_ - kFlagSeconds) / kSwingSeconds);
+    focus_->transform().SetPosition(glm::mix(cup_, endTarget_->position(), t));
     orbit->azimuth = endAzimuth_ - kSwingDegrees * (1 - t);
+    orbit->radius = kFlagRadius + (endRadius_ - kFlagRadius) * t;
+    const float flagY = cup_.y + kFlagHeightAbove;
+    orbit->cameraY = flagY + (endCameraY_ - flagY) * t;
     orbit->SetCameraPosition();
     if (orbit->isLookTarget) orbit->LookTarget();
 }
@@ -146,7 +161,7 @@ void CourseIntro::Update() {
         }
     }
     elapsed_ += static_cast<float>(world().time().deltaTime());
-    if (elapsed_ >= kSwingSeconds + kHoldSeconds) {
+    if (elapsed_ >= kFlagSeconds + kSwingSeconds + kHoldSeconds) {
         Finish();
         return;
     }
@@ -160,12 +175,19 @@ void CourseIntro::Skip() {
 }
 
 // The course view opens on the course framing the next time it is switched to, whatever
-// point of the swing the look ended on.
+// point of the look it ended on.
 void CourseIntro::Finish() {
     playing_ = false;
     GameController& gc = *gc_;
     CameraController* orbit = gc.cameraArray[1]->GetComponent<CameraController>();
     orbit->azimuth = endAzimuth_;
+    orbit->radius = endRadius_;
+    orbit->cameraY = endCameraY_;
+    orbit->targetTransform = endTarget_;
+    if (focus_ != nullptr) {
+        world().Destroy(*focus_);
+        focus_ = nullptr;
+    }
     gc.cameraArray[1]->SetActive(gc.flagCameraSwitch);
     if (gc.cameraArray[0] != nullptr) gc.cameraArray[0]->SetActive(!gc.flagCameraSwitch);
     if (gc.panelCameraSwitch != nullptr) gc.panelCameraSwitch->SetActive(true);
@@ -175,11 +197,6 @@ void CourseIntro::Finish() {
         world().Destroy(*catcher_);
         catcher_ = nullptr;
     }
-}
-
-void CourseIntro::OnDestroy() {
-    if (catcher_ != nullptr && !catcher_->isDestroyed()) world().Destroy(*catcher_);
-    catcher_ = nullptr;
 }
 
 }  // namespace game

@@ -1,10 +1,9 @@
 // The look at the course that opens a course whose flag the tee view does not show (out
-// of the frame, behind a piece, or too far off to make out): the course camera swings
-// along its orbit onto the course's own framing, holds there a moment, and the ball
-// camera takes over. A tap, a click or a key ends it at once. The ball rests on the tee
-// throughout and no press reaches it, so the play that follows is the one it would have
-// been without the look. One per game scene, on the controller's object; the controller
-// begins it at the end of its start.
+// of the frame, behind a piece, or too far off to make out): the course camera starts
+// close on the cup and its flag, pulls out while it swings along its orbit onto the
+// course's own framing, holds there a moment, and the ball camera takes over. A tap, a click or a key ends it at once.
+// The ball rests on the tee throughout and no press reaches it, so the play that follows is the one it would have been
+// without the look. One per game scene, on the controller's object; the controller begins it at the end of its start.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -13,6 +12,7 @@
 namespace engine {
 class Camera;
 class GameObject;
+class Transform;
 class Text;
 class World;
 }  // namespace engine
@@ -23,13 +23,19 @@ class GameController;
 
 class CourseIntro : public engine::Component {
 public:
-    /// Seconds of the swing onto the course framing, then of the hold on it.
+    /// Seconds on the flag, of the pull out and swing onto the course framing, and of the
+    /// hold on it.
+    static constexpr float kFlagSeconds = 0.9f;
     static constexpr float kSwingSeconds = 2.4f;
-    static constexpr float kHoldSeconds = 1.0f;
+    static constexpr float kHoldSeconds = 0.9f;
     /// Degrees of orbit the swing covers, ending on the framing the course view opens on.
     static constexpr float kSwingDegrees = 55.0f;
-    /// A flag whose pole spans less of the view's height than this is too far off to read.
-    static constexpr float kMinFlagHeight = 0.045f;
+    /// The close view of the flag: orbit radius and height above the cup, world units.
+    static constexpr float kFlagRadius = 5.0f;
+    static constexpr float kFlagHeightAbove = 3.0f;
+    /// A flag whose pole spans less of the view's height than this is too far off to read
+    /// (about 48 pixels of a 960-pixel screen, with a cloth of 13).
+    static constexpr float kMinFlagHeight = 0.05f;
 
     /// True when `cam` shows every flag of the course: its knob and cloth inside the frame,
     /// neither hidden behind a collider, and the pole spanning at least `minHeight` of the
@@ -49,7 +55,6 @@ public:
 
 protected:
     void Update() override;
-    void OnDestroy() override;
 
 private:
     void Finish();
@@ -58,9 +63,16 @@ private:
 
     GameController* gc_ = nullptr;           // the controller on this object
     engine::GameObject* catcher_ = nullptr;  // the screen-wide press catcher, destroyed with the look
+    engine::GameObject* focus_ = nullptr;    // the point the look circles, from the cup to the course target
     bool playing_ = false;
     float elapsed_ = 0;
-    float endAzimuth_ = 0;  // the course framing's orbit angle, where the course view opens
+    // The course framing, where the look ends and the course view opens: the orbit's angle,
+    // radius, height and target.
+    float endAzimuth_ = 0;
+    float endRadius_ = 0;
+    float endCameraY_ = 0;
+    engine::Transform* endTarget_ = nullptr;
+    engine::Vec3 cup_{0};  // the foot of the flag the look starts on
 };
 
 }  // namespace game

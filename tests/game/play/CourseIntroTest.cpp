@@ -42,10 +42,11 @@ boot::BootOptions Shaped(const playtest::fs::path& data, int width, int height) 
 
 // The course camera placed on the course's framing, as the course view opens.
 engine::Camera& CourseViewAtFraming(engine::World& world) {
-    engine::GameObject* go = world.FindObjectOfType<game::GameController>()->cameraArray[1];
+    game::GameController& gc = *world.FindObjectOfType<game::GameController>();
+    if (gc.courseIntro != nullptr) gc.courseIntro->Skip();  // the look ends on the framing
+    engine::GameObject* go = gc.cameraArray[1];
     auto* orbit = go->GetComponent<game::CameraController>();
     go->SetActive(true);
-    orbit->azimuth = 180 + orbit->targetTransform->eulerAngles().y;  // where the look ends and the view opens
     orbit->SetCameraPosition();
     orbit->LookTarget();
     return *go->GetComponent<engine::Camera>();
@@ -160,7 +161,10 @@ void PressReturn(playtest::GameRun& run) {
     run.input->QueueKey(engine::Key::Return, false);
 }
 void Wait(playtest::GameRun& run) {
-    run.Frames(int((game::CourseIntro::kSwingSeconds + game::CourseIntro::kHoldSeconds) * 60) + 2);
+    run.Frames(
+        int((game::CourseIntro::kFlagSeconds + game::CourseIntro::kSwingSeconds + game::CourseIntro::kHoldSeconds) *
+            60) +
+        2);
 }
 
 class LookEnds : public ::testing::TestWithParam<Ending> {};
@@ -206,21 +210,38 @@ INSTANTIATE_TEST_SUITE_P(Endings, LookEnds,
                                            Ending{"Return", PressReturn}, Ending{"Wait", Wait}),
                          [](const auto& p) { return std::string(p.param.name); });
 
-TEST(CourseOpening, TheLookSwingsOntoTheFramingAndARestartOpensOnTheTee) {
+TEST(CourseOpening, TheLookStartsCloseOnTheFlagEndsOnTheFramingAndARestartOpensOnTheTee) {
     const std::vector<int> hidden = HiddenFlagCourses();
     ASSERT_FALSE(hidden.empty());
+    // The course view as it opens when no look runs: the framing the look must end on.
+    playtest::GameRun plain;
+    plain.data().SetCourseScore(0, 1);
+    plain.session->lastPlayedLevel = hidden.front();
+    plain.Play(hidden.front());
+    ASSERT_EQ(plain.gc().courseIntro, nullptr);
+    const auto& framing = *plain.gc().cameraArray[1]->GetComponent<game::CameraController>();
+
     playtest::GameRun run;
     run.data().SetCourseScore(0, 1);
     run.Play(hidden.front());
     game::GameController& gc = run.gc();
     ASSERT_NE(gc.courseIntro, nullptr);
-    const auto* orbit = gc.cameraArray[1]->GetComponent<game::CameraController>();
-    const float framing = 180 + orbit->targetTransform->eulerAngles().y;
-    const float early = orbit->azimuth;
-    EXPECT_NEAR(framing - early, game::CourseIntro::kSwingDegrees, 2.0f) << "the swing starts off the framing";
-    run.Frames(int(game::CourseIntro::kSwingSeconds * 60) + 2);
+    auto& orbit = *gc.cameraArray[1]->GetComponent<game::CameraController>();
+    auto& cam = *gc.cameraArray[1]->GetComponent<engine::Camera>();
+    EXPECT_NEAR(framing.azimuth - orbit.azimuth, game::CourseIntro::kSwingDegrees, 1.0f)
+        << "the swing starts off the framing";
+    EXPECT_TRUE(game::CourseIntro::FlagInSight(run.world, cam, 0.15f)) << "the look does not open close on the flag";
+
+    run.Frames(int((game::CourseIntro::kFlagSeconds + game::CourseIntro::kSwingSeconds) * 60) + 2);
     ASSERT_TRUE(gc.courseIntro->IsPlaying()) << "the hold on the framing is missing";
-    EXPECT_NEAR(orbit->azimuth, framing, 0.01f);
+    EXPECT_NEAR(orbit.azimuth, framing.azimuth, 0.01f);
+    EXPECT_NEAR(orbit.radius, framing.radius, 0.01f);
+    EXPECT_NEAR(orbit.cameraY, framing.cameraY, 0.01f);
+    EXPECT_LT(glm::length(orbit.targetTransform->position() - framing.targetTransform->position()), 0.01f);
+
+    gc.courseIntro->Skip();
+    EXPECT_EQ(orbit.targetTransform, &run.world.Find("CameraTarget(Clone)")->transform())
+        << "the course view circles the look's own point after it";
 
     // The same course again, as the retry button loads it: straight to the tee.
     ASSERT_TRUE(run.world.LoadSceneImmediate("Game"));
