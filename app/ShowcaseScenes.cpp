@@ -5,6 +5,7 @@
 #include "app/DialogShowcase.h"
 #include "app/PieceGallery.h"
 #include "app/UIShowcase.h"
+#include "tools/editor/CourseEditorScene.h"
 
 namespace app {
 
@@ -14,6 +15,7 @@ void RegisterShowcaseScenes(engine::World& world) {
     RegisterDialogShowcase(world);
     RegisterPieceGallery(world);
     RegisterBallShowcase(world);
+    CourseEditorScene::Register(world);
 }
 
 }  // namespace app

@@ -100,6 +100,8 @@ bool Game::Start(std::ostream& messages) {
     // What the game scene needs of this run: the store links, how links open (through the
     // platform, which records them when there is no player), whether a damaged course ends
     // the run, the chosen course and ball.
+    // Developer scenes (the course editor) reach the data folder and the clipboard through it.
+    world_.SetService<engine::Platform>(&platform_);
     session_ = &world_.AddSystem<game::PlaySession>();
     session_->LoadLinks(world_.resources());
     session_->openURL = [this](const std::string& url) { return platform_.OpenURL(url); };
