@@ -67,8 +67,11 @@ int main(int argc, char** argv) {
     auto* snapshot = app.add_subcommand("snapshot", "Course snapshot texts");
     snapshot->require_subcommand(1);
     auto* encode = snapshot->add_subcommand("encode", "Snapshot text of a course");
-    encode->add_option("INPUT", a, "Sources folder, course source file or JSON of snapshot records")->required();
-    encode->add_option("--slot", slot, "Slot to encode when INPUT is a sources folder");
+    encode
+        ->add_option("INPUT", a,
+                     "Course table (.bin, with --slot), sources folder, course source file or JSON of snapshot records")
+        ->required();
+    encode->add_option("--slot", slot, "Slot to encode when INPUT is a table or a sources folder");
     encode->callback([&] { code = CourseTool::SnapshotEncode(a, slot, std::cout, std::cerr); });
     auto* decode = snapshot->add_subcommand("decode", "Print the records of a snapshot text as JSON");
     decode->add_option("TEXT", text, "Snapshot text")->required();

@@ -19,6 +19,7 @@ LayoutPiece EditorLayout::Read(const engine::GameObject& piece) {
     const engine::Transform& t = piece.transform();
     p.position = t.position();
     p.rotation = t.eulerAngles();
+    p.exactRotation = t.rotation();
     p.scale = t.localScale();
     if (const auto* box = piece.GetComponent<game::TreasureBoxScript>()) {
         p.itemType = static_cast<int>(box->itemType);
@@ -34,7 +35,8 @@ std::vector<LayoutPiece> EditorLayout::Capture(const engine::World& world) {
 }
 
 void EditorLayout::Apply(engine::GameObject& go, const LayoutPiece& piece) {
-    go.transform().SetPositionAndRotation(piece.position, engine::EulerToQuat(piece.rotation));
+    go.transform().SetPositionAndRotation(piece.position,
+                                          piece.exactRotation.value_or(engine::EulerToQuat(piece.rotation)));
     go.transform().SetLocalScale(piece.scale);
     if (auto* box = go.GetComponent<game::TreasureBoxScript>()) {
         box->itemType =
@@ -47,7 +49,8 @@ engine::GameObject* EditorLayout::Make(engine::World& world, const LayoutPiece& 
     const engine::Prefab* prefab =
         world.resources().LoadPrefab(std::string(CoursePieces::kResourceFolder) + piece.name);
     if (prefab == nullptr) return nullptr;
-    engine::GameObject& go = world.Instantiate(*prefab, piece.position, engine::EulerToQuat(piece.rotation));
+    engine::GameObject& go =
+        world.Instantiate(*prefab, piece.position, piece.exactRotation.value_or(engine::EulerToQuat(piece.rotation)));
     Apply(go, piece);
     return &go;
 }

@@ -23,6 +23,9 @@ struct LayoutPiece {
     engine::Vec3 scale{1, 1, 1};     ///< local scale
     int itemType = -1;               ///< the chest's item kind (chests only; -1 elsewhere)
     int itemNum = -1;                ///< the chest's item number (chests only; -1 elsewhere)
+    /// The rotation exactly as the scene held it, when read from the scene: Euler angles do
+    /// not come back bit for bit through a rotation, and undo must give back what was there.
+    std::optional<engine::Quat> exactRotation;
 
     bool operator==(const LayoutPiece&) const = default;
 };

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -19,7 +20,30 @@
 #include "tools/editor/CourseEditorScene.h"
 #include "tools/editor/LayoutTools.h"
 
+/// Readable failures: a piece as its name, numbers and item.
+inline void PrintTo(const LayoutPiece& p, std::ostream* os) {
+    *os << p.name << " at (" << p.position.x << ", " << p.position.y << ", " << p.position.z << ") turned ("
+        << p.rotation.x << ", " << p.rotation.y << ", " << p.rotation.z << ") scaled (" << p.scale.x << ", "
+        << p.scale.y << ", " << p.scale.z << ") item " << p.itemType << "/" << p.itemNum;
+}
+
 namespace editortest {
+
+/// Two layouts agree: names, positions, scales and items exactly, rotations to within float
+/// rounding (the scene keeps rotations normalised, which may move their last bit).
+inline ::testing::AssertionResult SameLayout(const std::vector<LayoutPiece>& a, const std::vector<LayoutPiece>& b) {
+    bool same = a.size() == b.size();
+    for (size_t i = 0; same && i < a.size(); ++i) {
+        const engine::Quat qa = a[i].exactRotation.value_or(engine::EulerToQuat(a[i].rotation));
+        const engine::Quat qb = b[i].exactRotation.value_or(engine::EulerToQuat(b[i].rotation));
+        same = a[i].name == b[i].name && a[i].position == b[i].position && a[i].scale == b[i].scale &&
+               a[i].itemType == b[i].itemType && a[i].itemNum == b[i].itemNum &&
+               std::abs(glm::dot(qa, qb)) > 1.0f - 1e-6f;
+    }
+    if (same) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << ::testing::PrintToString(a) << "\n  differs from\n"
+                                         << ::testing::PrintToString(b);
+}
 
 struct EditorScene : ::testing::Test {
     playtest::TempDir dir;
