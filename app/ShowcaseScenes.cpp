@@ -3,6 +3,7 @@
 #include "app/BallShowcase.h"
 #include "app/DemoScene.h"
 #include "app/DialogShowcase.h"
+#include "app/EditorMenu.h"
 #include "app/PieceGallery.h"
 #include "app/UIShowcase.h"
 #include "tools/editor/CourseEditorScene.h"
@@ -16,6 +17,7 @@ void RegisterShowcaseScenes(engine::World& world) {
     RegisterPieceGallery(world);
     RegisterBallShowcase(world);
     CourseEditorScene::Register(world);
+    RegisterEditorMenu(world);
 }
 
 }  // namespace app

@@ -10,6 +10,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/EncryptedPrefsFile.h"
 #include "game/boot/GameScenes.h"
+#include "game/courses/CourseMakeController.h"
+#include "game/courses/Support.h"
 #include "game/play/PlaySession.h"
 #include "game/player/Data.h"
 #include "game/shell/AppManager.h"
@@ -59,6 +61,13 @@ bool Game::Start(std::ostream& messages) {
         std::string problems;
         for (const auto& p : world_.resources().ValidateAllPrefabs()) problems += (problems.empty() ? "" : "\n") + p;
         if (!problems.empty()) return Fail(2, problems);
+    }
+    if (o.courseTable) {
+        std::string why;
+        if (!Support::LoadFromBinaryFile(*o.courseTable, &why)) {
+            return Fail(2, "--course-table: " + (why.empty() ? o.courseTable->string() + ": no such file" : why));
+        }
+        CourseMakeController::courseTableFile(world_) = *o.courseTable;
     }
     if (!o.firstScene.empty() && !world_.HasScene(o.firstScene)) {
         std::string known;
