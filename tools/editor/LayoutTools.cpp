@@ -443,13 +443,17 @@ bool LayoutTools::PasteFromClipboard() {
 
 // ---- picking and the camera ---------------------------------------------------------------
 
-engine::GameObject* LayoutTools::PickAt(Vec2 screen) const {
+engine::GameObject* LayoutTools::PickAt(Vec2 screen, bool preferSelected) const {
     const engine::Camera* cam = editCamera != nullptr ? editCamera->GetComponent<engine::Camera>() : nullptr;
     if (cam == nullptr) return nullptr;
     const engine::Ray ray = cam->ScreenPointToRay(screen);
     engine::GameObject* best = nullptr;
     float bestT = std::numeric_limits<float>::max(), bestSize = 0;
+    bool bestSelected = false;
     for (engine::GameObject* go : EditorLayout::Pieces(world())) {
+        const bool isSelected =
+            preferSelected && std::find(selected_.begin(), selected_.end(), go->id()) != selected_.end();
+        if (bestSelected && !isSelected) continue;
         std::optional<engine::Bounds> b = PieceBounds(*go);
         // A piece that draws nothing (the camera target) is picked by a small box round it.
         if (!b) b = engine::Bounds{go->transform().position(), Vec3(0.3f)};
@@ -458,10 +462,11 @@ engine::GameObject* LayoutTools::PickAt(Vec2 screen) const {
         const float size = glm::length(b->extents);
         // Pieces stand on floors: where two boxes are entered at nearly the same distance the
         // smaller one is the piece the author aimed at.
-        if (*t < bestT - 0.05f || (std::abs(*t - bestT) <= 0.05f && size < bestSize)) {
+        if ((isSelected && !bestSelected) || *t < bestT - 0.05f || (std::abs(*t - bestT) <= 0.05f && size < bestSize)) {
             best = go;
             bestT = *t;
             bestSize = size;
+            bestSelected = isSelected;
         }
     }
     return best;
@@ -508,7 +513,7 @@ void LayoutTools::HandlePointer() {
         dragMoved_ = false;
         pressAt_ = lastPointer_ = p;
         if (ui == nullptr || !ui->eventSystem().IsPressOverGameObject()) {
-            engine::GameObject* hit = PickAt(p);
+            engine::GameObject* hit = PickAt(p, !shift);
             pressAdd_ = shift;
             pressedPiece_ = hit != nullptr ? hit->id() : 0;
             if (hit != nullptr) {
@@ -625,19 +630,40 @@ void LayoutTools::LateUpdate() {
 
 // Each selected piece shows a translucent box round it; the boxes are no course pieces
 // (no tag), so saving, picking and undo never see them.
+namespace {
+
+engine::GameObject& MakeMarker(engine::World& w, const char* name, engine::Vec4 colour) {
+    engine::GameObject& m = w.CreateGameObject(name);
+    auto& r = m.AddComponent<engine::MeshRenderer>();
+    r.mesh = std::make_shared<const engine::Mesh>(engine::primitives::Box());
+    r.material.color = colour;
+    r.material.blend = engine::BlendMode::Transparent;
+    r.material.lit = false;
+    r.material.castShadows = false;
+    r.material.receiveShadows = false;
+    return m;
+}
+
+}  // namespace
+
 void LayoutTools::UpdateMarkers() {
     const bool testing = controller != nullptr && controller->isTesting();
     const std::vector<engine::GameObject*> sel = testing ? std::vector<engine::GameObject*>{} : selection();
-    while (markers_.size() < sel.size()) {
-        engine::GameObject& m = world().CreateGameObject("SelectionMarker");
-        auto& r = m.AddComponent<engine::MeshRenderer>();
-        r.mesh = std::make_shared<const engine::Mesh>(engine::primitives::Box());
-        r.material.color = engine::Vec4(1.0f, 0.55f, 0.1f, 0.35f);
-        r.material.blend = engine::BlendMode::Transparent;
-        r.material.lit = false;
-        r.material.castShadows = false;
-        r.material.receiveShadows = false;
-        markers_.push_back(&m);
+    while (markers_.size() < sel.size())
+        markers_.push_back(&MakeMarker(world(), "SelectionMarker", engine::Vec4(1.0f, 0.55f, 0.1f, 0.35f)));
+    // A piece that draws nothing (the camera target) shows as a small blue box while editing.
+    std::vector<engine::GameObject*> unseen;
+    if (!testing) {
+        for (engine::GameObject* go : EditorLayout::Pieces(world()))
+            if (!PieceBounds(*go)) unseen.push_back(go);
+    }
+    while (gizmos_.size() < unseen.size())
+        gizmos_.push_back(&MakeMarker(world(), "PieceGizmo", engine::Vec4(0.2f, 0.55f, 1.0f, 0.6f)));
+    for (size_t i = 0; i < gizmos_.size(); ++i) {
+        gizmos_[i]->SetActive(i < unseen.size());
+        if (i >= unseen.size()) continue;
+        gizmos_[i]->transform().SetPosition(unseen[i]->transform().position() + Vec3(0, 0.15f, 0));
+        gizmos_[i]->transform().SetLocalScale(Vec3(0.3f));
     }
     for (size_t i = 0; i < markers_.size(); ++i) {
         engine::GameObject& m = *markers_[i];

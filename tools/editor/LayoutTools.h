@@ -107,8 +107,10 @@ public:
     void RememberForUndo();
     /// After a command replaced the layout: the selection is dropped and the fields refreshed.
     void AfterLayoutReplaced();
-    /// The piece under a screen point (pixels from the bottom left), or nullptr.
-    engine::GameObject* PickAt(engine::Vec2 screen) const;
+    /// The piece under a screen point (pixels from the bottom left), or nullptr; with
+    /// `preferSelected` a selected piece anywhere under the point wins (so the piece just
+    /// placed can be dragged off whatever it landed on).
+    engine::GameObject* PickAt(engine::Vec2 screen, bool preferSelected = false) const;
     /// Where the ray through a screen point meets the horizontal plane at height `y`.
     std::optional<engine::Vec3> GroundPoint(engine::Vec2 screen, float y) const;
     /// Refreshes the inspector fields from the selection and the course camera.
@@ -135,6 +137,7 @@ private:
     LayoutHistory history_;
     std::vector<uint64_t> selected_;
     std::vector<engine::GameObject*> markers_;
+    std::vector<engine::GameObject*> gizmos_;  // stand-ins for pieces that draw nothing
     // The drag under way: on a piece (moving the selection) or on empty ground (orbit).
     enum class Drag { None, Pieces, Orbit };
     Drag drag_ = Drag::None;
