@@ -56,6 +56,16 @@ void CourseEditorController::Awake() {
 
 void CourseEditorController::Start() {
     CourseMakeController::editorMode(world()) = true;
+    // A loaded chest gets the record's item, so a load and a save keep it.
+    if (courseMakeController != nullptr) {
+        courseMakeController->SetChestSetup([](engine::GameObject& chest, int type, int num) {
+            if (auto* box = chest.GetComponent<game::TreasureBoxScript>()) {
+                box->itemType =
+                    type == static_cast<int>(game::ItemType::Ticket) ? game::ItemType::Ticket : game::ItemType::Ball;
+                box->itemNum = num;
+            }
+        });
+    }
     if (dataPath_.empty()) {
         if (const auto* platform = world().GetService<engine::Platform>()) SetDataPath(platform->persistentDataPath());
     }

@@ -163,6 +163,14 @@ TEST_F(EditorScene, TheChestsItemIsSavedWithTheCourse) {
     EXPECT_EQ(table->courseDataList[8]->itemType, 0);
     EXPECT_EQ(table->courseDataList[8]->itemNum, 17);
     EXPECT_EQ(table->courseDataList[8]->prefabNameList.items.back(), "TreasureBox");
+    // Loaded again, the chest holds its item, and a second save keeps it.
+    Type(ed->loadCourseNumInputField, "8");
+    ed->LoadCourseData();
+    engine::GameObject* loaded = world.Find("TreasureBox(Clone)");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetComponent<game::TreasureBoxScript>()->itemNum, 17);
+    ed->OnClickSave();
+    EXPECT_EQ(Table()->courseDataList[8]->itemNum, 17);
 }
 
 TEST_F(EditorScene, TextThatIsNotANumberKeepsTheLastValueAndBlocksSaving) {
