@@ -466,15 +466,18 @@ bool CourseEditorController::OnClickPlayTest() {
     flagGameClear = flagGameOver = false;
     flagCameraSwitch = false;
     if (editCamera != nullptr) editCamera->SetActive(false);
+    // The play controls first: the new ball finds its power bar (tag "powerbar") among the
+    // active objects when it is made.
+    if (playHud != nullptr) playHud->SetActive(true);
     if (!InitCouresData()) {
         if (editCamera != nullptr) editCamera->SetActive(true);
+        if (playHud != nullptr) playHud->SetActive(false);
         return false;
     }
     testing_ = true;
     world().time().SetTimeScale(1);
     HidePanel(panelGameClear);
     HidePanel(panelGameOver);
-    if (playHud != nullptr) playHud->SetActive(true);
     for (engine::GameObject* go : editOnly) go->SetActive(false);
     Say("Play-test: drag from the ball to putt; Edit returns to the layout.");
     return true;

@@ -24,6 +24,7 @@
 #include "game/courses/CoursePieces.h"
 #include "game/play/CameraController.h"
 #include "game/play/GameScene.h"
+#include "game/play/HudArt.h"
 #include "game/shell/CameraScreenAutoFix.h"
 #include "tools/editor/CourseEditorController.h"
 #include "tools/editor/EditorLayout.h"
@@ -338,12 +339,21 @@ void BuildPlayHud(World& w, GameObject& canvas, CourseEditorController& ed) {
                [&ed] { ed.OnClickSwingRetry(); });
     MakeButton(w, hud, "CameraSwitch", "Camera", Vec2(0.5f, 0), Vec2(70, 92), Vec2(120, 60), kButton,
                [&ed] { ed.OnClickCameraSwitch(); });
-    // The ball's power bar (tag "powerbar"), which the ball fills while the author drags.
-    GameObject& bar = Rect(w, "PowerBar", hud, Vec2(0.5f, 0), Vec2(0, 170), Vec2(260, 18));
+    // The ball's power bar and touch mark, as play shows them: the ball places and sizes them.
+    GameObject& bar = Rect(w, "PowerBar", hud, Vec2(0), Vec2(0), Vec2(14, 22));
+    bar.GetComponent<engine::RectTransform>()->pivot = Vec2(0.5f, 0);
     bar.SetTag("powerbar");
-    auto& fill = Fill(bar, Vec4(1, 0.75f, 0.2f, 1));
-    fill.type = engine::Image::Type::Filled;
-    fill.fillAmount = 0;
+    auto& barImage = bar.AddComponent<engine::Image>();
+    barImage.sprite = game::HudArt::PowerBar();
+    barImage.raycastTarget = false;
+    GameObject& mark = Rect(w, "ActiveMark", hud, Vec2(0), Vec2(0), Vec2(64, 64));
+    mark.GetComponent<engine::RectTransform>()->pivot = Vec2(0.5f);
+    mark.SetTag("ActiveMark");
+    auto& markImage = mark.AddComponent<engine::Image>();
+    markImage.sprite = game::HudArt::Ring();
+    markImage.color = Vec4(1, 1, 1, 0.95f);
+    markImage.raycastTarget = false;
+    mark.AddComponent<engine::CanvasGroup>().alpha = 0;
     ed.playHud = &hud;
     ed.panelGameClear =
         &ResultPanel(w, hud, "PanelGameClear", "Clear!", Vec4(0.12f, 0.4f, 0.22f, 0.95f), ed, &ed.textClearResult);

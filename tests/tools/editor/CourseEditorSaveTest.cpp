@@ -173,6 +173,23 @@ TEST_F(EditorScene, TheChestsItemIsSavedWithTheCourse) {
     EXPECT_EQ(Table()->courseDataList[8]->itemNum, 17);
 }
 
+TEST_F(EditorScene, TheCourseCameraFieldsSetWhatIsSaved) {
+    LayOutSmallCourse();
+    FillFields(9);
+    Type(tools->cameraRadiusField, "14.5");
+    Type(tools->cameraHeightField, "7");
+    tools->ApplyCameraFields();
+    Type(tools->cameraRadiusField, "far");
+    tools->ApplyCameraFields();
+    EXPECT_NE(ed->textMessage->text.find("Camera radius: \"far\" is not a number; keeping 14.5"), std::string::npos)
+        << ed->textMessage->text;
+    ed->OnClickSave();
+    auto table = Table();
+    ASSERT_TRUE(table) << ed->lastMessage();
+    EXPECT_FLOAT_EQ(table->courseDataList[9]->cameraRadius, 14.5f);
+    EXPECT_FLOAT_EQ(table->courseDataList[9]->cameraY, 7);
+}
+
 TEST_F(EditorScene, TextThatIsNotANumberKeepsTheLastValueAndBlocksSaving) {
     LayOutSmallCourse();
     FillFields(12);

@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "game/play/Ball.h"
 #include "game/play/CamControl.h"
+#include "game/play/CameraController.h"
 #include "game/play/StartPiece.h"
 #include "game/shell/AppManager.h"
 #include "tests/tools/editor/EditorFixture.h"
@@ -122,6 +123,33 @@ TEST_F(PlayTest, TheCameraSwitchShowsTheCourseCameraAndBack) {
     ed->OnClickCameraSwitch();
     EXPECT_TRUE(rig->activeSelf());
     EXPECT_FALSE(ed->cameraArray[1]->activeSelf());
+}
+
+TEST_F(PlayTest, HoldingARotateButtonTurnsTheActiveCameraUntilReleased) {
+    LayOutStraight();
+    ASSERT_TRUE(ed->OnClickPlayTest());
+    struct Case {
+        bool courseView;
+        const char* button;
+        float sign;
+    };
+    for (const Case c : {Case{false, "RotateButtonL", 1}, Case{false, "RotateButtonR", -1},
+                         Case{true, "RotateButtonL", 1}, Case{true, "RotateButtonR", -1}}) {
+        SCOPED_TRACE(std::string(c.button) + (c.courseView ? " in the course view" : " in the ball view"));
+        if (ed->flagCameraSwitch != c.courseView) ed->OnClickCameraSwitch();
+        auto* input = world.GetSystem<engine::Input>();
+        const std::string path = std::string("EditorCanvas/PlayHud/") + c.button;
+        ASSERT_TRUE(input->InjectPointerDownOn(path));
+        Frames(60);
+        auto* courseCam = ed->cameraArray[1]->GetComponent<game::CameraController>();
+        const float input1 = c.courseView ? courseCam->rotateAngle : ed->camControl->angle;
+        // 30 a second for a second, up to the limit of 25.
+        EXPECT_NEAR(input1, c.sign * 25, 1.0f);
+        ASSERT_TRUE(input->InjectPointerUpOn(path));
+        Frames(2);
+        EXPECT_EQ(c.courseView ? courseCam->rotateAngle : ed->camControl->angle, 0);
+        EXPECT_FALSE(ed->flagCameraRotate);
+    }
 }
 
 TEST_F(PlayTest, WithoutATeeThereIsNoPlayTest) {
