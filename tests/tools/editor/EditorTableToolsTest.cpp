@@ -2,10 +2,13 @@
 // game binary plays it from the editor's table as a player would, and kelvarin-course
 // writes the same snapshot text for it as the editor's copy button.
 #include <cstdio>
+#include <fstream>
 
 #include "tests/tools/editor/EditorFixture.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 struct Output {
     int code = -1;
@@ -58,6 +61,24 @@ TEST_F(EditorTable, TheGameBinaryPlaysTheEditorsTableAsAPlayerWould) {
         Quote((dir.path() / "player").string()) + " --course-table " + Quote((dir.path() / "nothing.bin").string()));
     EXPECT_EQ(missing.code, 2);
     EXPECT_NE(missing.text.find("--course-table"), std::string::npos) << missing.text;
+}
+
+TEST_F(EditorTable, TheMarginCheckMeasuresACourseOfTheEditorsTable) {
+    SaveStraightAsLevel5();
+    const fs::path solutions = dir.path() / "solutions";
+    fs::create_directories(solutions);
+    { std::ofstream(solutions / "005.txt") << "359.88:8.05\n"; }
+    const std::string common = Quote(KELVARIN_COURSE_TOOL) + " margins --level 5 --jobs 1 --content-dir " +
+                               Quote(KELVARIN_CONTENT_BUILD_DIR) + " --solutions " + Quote(solutions.string());
+    const Output measured = RunCommand(common + " --course-table " + Quote(tablePath().string()));
+    EXPECT_EQ(measured.code, 0) << measured.text;
+    EXPECT_NE(measured.text.find("course   5: 1 strokes"), std::string::npos) << measured.text;
+
+    const fs::path damaged = dir.path() / "damaged.bin";
+    { std::ofstream(damaged) << "not a table"; }
+    const Output refused = RunCommand(common + " --course-table " + Quote(damaged.string()));
+    EXPECT_EQ(refused.code, 2);
+    EXPECT_NE(refused.text.find("--course-table"), std::string::npos) << refused.text;
 }
 
 TEST_F(EditorTable, TheCourseToolWritesTheEditorsSnapshotTextAndReadsItBack) {
