@@ -18,6 +18,7 @@ public:
     ContentWithTable(const std::filesystem::path& contentDir, const std::filesystem::path& table);
     /// The content folder to hand to plays, or empty.
     const std::filesystem::path& path() const { return path_; }
+    /// Why path() is empty.
     const std::string& error() const { return error_; }
 
 private:

@@ -50,53 +50,54 @@ public:
     // ---- scene references, set by the scene builder ----
     /// [0] the ball camera rig (made by each play-test), [1] the course camera "CourseCamera".
     std::array<engine::GameObject*, 2> cameraArray{};
-    engine::Text* textHits = nullptr;  ///< strokes " / " limit
-    engine::CanvasGroup* panelGameOver = nullptr;
-    engine::CanvasGroup* panelGameClear = nullptr;
+    engine::Text* textHits = nullptr;               ///< strokes " / " limit
+    engine::CanvasGroup* panelGameOver = nullptr;   ///< faded in when the limit is played out
+    engine::CanvasGroup* panelGameClear = nullptr;  ///< faded in when the ball drops into the cup
     /// clearStar3, clearStar2, clearStar1, gameOver, in this order.
     std::array<engine::InputField*, 4> inputFields{};
-    engine::InputField* courseLevelInputField = nullptr;  ///< course index being edited, 0..109
-    engine::InputField* loadNumInputField = nullptr;      ///< course index to load and play
-    engine::InputField* courseTypeInputField = nullptr;
-    CourseMakeController* courseMakeController = nullptr;
-    std::string prefabCamControl = "Play/CamControl";  ///< template path of the ball camera rig
-    std::string prefabBall = "Ball/Ball00";            ///< template path of the ball
-    engine::GameObject* canvas = nullptr;
-    engine::GameObject* dialogCanvas = nullptr;
-    int myButton_A = 0;                      ///< carrier of "Delete CoursePrefab"
-    int myButton_B = 0;                      ///< carrier of "Course Level Change"
-    int myButton_C = 0;                      ///< carrier of "Load CourseData"
-    int courseLevelA = 0, courseLevelB = 0;  ///< the two slots "Course Level Change" swaps
-    int LoadCourseNum = 0;                   ///< the slot "Load CourseData" loads
-    game::CamControl* camControl = nullptr;  ///< the ball camera rig of the play-test
-    game::Ball* myBall = nullptr;            ///< the ball of the play-test
-    float rotateValue = 0;
-    float rotateAddSpeed = 10;
-    float rotateSpeed = 0;
-    float rotateMaxValue = 25;
-    bool flagCameraRotate = false;
-    int levelNum = 0;
-    game::StartPiece* startPiece = nullptr;
-    int gameOverHitNum = 2;  ///< the counter shows gameOverHitNum + 1 as the limit
-    bool flagGameOver = false, flagGameClear = false;
-    bool flagCameraSwitch = false;  ///< the course camera is the active camera
-    engine::Vec3 restartPosition{0};
+    engine::InputField* courseLevelInputField = nullptr;   ///< course index being edited, 0..109
+    engine::InputField* loadNumInputField = nullptr;       ///< course index to load and play
+    engine::InputField* courseTypeInputField = nullptr;    ///< course type (informational)
+    CourseMakeController* courseMakeController = nullptr;  ///< the scene's builder, in editor mode
+    std::string prefabCamControl = "Play/CamControl";      ///< template path of the ball camera rig
+    std::string prefabBall = "Ball/Ball00";                ///< template path of the ball
+    engine::GameObject* canvas = nullptr;                  ///< the editor's interface
+    engine::GameObject* dialogCanvas = nullptr;            ///< the confirmation panel's canvas, drawn on top
+    int myButton_A = 0;                                    ///< carrier of "Delete CoursePrefab"
+    int myButton_B = 0;                                    ///< carrier of "Course Level Change"
+    int myButton_C = 0;                                    ///< carrier of "Load CourseData"
+    int courseLevelA = 0, courseLevelB = 0;                ///< the two slots "Course Level Change" swaps
+    int LoadCourseNum = 0;                                 ///< the slot "Load CourseData" loads
+    game::CamControl* camControl = nullptr;                ///< the ball camera rig of the play-test
+    game::Ball* myBall = nullptr;                          ///< the ball of the play-test
+    float rotateValue = 0;                                 ///< camera turn input now
+    float rotateAddSpeed = 10;                             ///< input rate while a rotate button is held
+    float rotateSpeed = 0;                                 ///< signed rate in effect (+ left, - right)
+    float rotateMaxValue = 25;                             ///< limit of |rotateValue|
+    bool flagCameraRotate = false;                         ///< a rotate button is held
+    int levelNum = 0;                                      ///< level number (not used by the editor itself)
+    game::StartPiece* startPiece = nullptr;                ///< the tee of the play-test, with its stroke counter
+    int gameOverHitNum = 2;                                ///< the counter shows gameOverHitNum + 1 as the limit
+    bool flagGameOver = false, flagGameClear = false;      ///< how the play-test ended, if it has
+    bool flagCameraSwitch = false;                         ///< the course camera is the active camera
+    engine::Vec3 restartPosition{0};                       ///< where the play-test's ball started
+    /// The values of the input fields, read after every frame's updates.
     int courseLevel = 0, clearStar3 = 1, clearStar2 = 2, clearStar1 = 3, gameOver = 4, courseType = 1;
-    game::ItemType itemType = game::ItemType::Ball;
-    int itemNum = -1;
+    game::ItemType itemType = game::ItemType::Ball;  ///< chest item kind of the loaded record
+    int itemNum = -1;                                ///< chest item number of the loaded record
 
     // ---- the editor's own references ----
-    engine::InputField* courseLevelAInputField = nullptr;
-    engine::InputField* courseLevelBInputField = nullptr;
-    engine::InputField* loadCourseNumInputField = nullptr;
-    engine::Text* textMessage = nullptr;        ///< the last log line or refusal
-    engine::Text* textClearResult = nullptr;    ///< strokes and stars on the clear panel
-    engine::Text* textFieldProblems = nullptr;  ///< why a field's text is not used
-    engine::GameObject* panelConfirm = nullptr;
-    engine::Text* textConfirm = nullptr;
-    engine::GameObject* editCamera = nullptr;   ///< the author's free camera, off while testing
-    engine::GameObject* playHud = nullptr;      ///< shown while testing: counter, rotate buttons
-    std::vector<engine::GameObject*> editOnly;  ///< hidden while testing (palette, grid)
+    engine::InputField* courseLevelAInputField = nullptr;   ///< courseLevelA
+    engine::InputField* courseLevelBInputField = nullptr;   ///< courseLevelB
+    engine::InputField* loadCourseNumInputField = nullptr;  ///< LoadCourseNum
+    engine::Text* textMessage = nullptr;                    ///< the last log line or refusal
+    engine::Text* textClearResult = nullptr;                ///< strokes and stars on the clear panel
+    engine::Text* textFieldProblems = nullptr;              ///< why a field's text is not used
+    engine::GameObject* panelConfirm = nullptr;             ///< asks before an unreadable table is replaced
+    engine::Text* textConfirm = nullptr;                    ///< its question
+    engine::GameObject* editCamera = nullptr;               ///< the author's free camera, off while testing
+    engine::GameObject* playHud = nullptr;                  ///< shown while testing: counter, rotate buttons
+    std::vector<engine::GameObject*> editOnly;              ///< hidden while testing (palette, grid)
     /// Called before the commands that change the layout, so they can be undone.
     std::function<void()> beforeLayoutChange;
     /// Called after a command replaced the layout (load, paste, test end).
@@ -111,6 +112,7 @@ public:
     void OnClickSwingRetry();
     /// Switches between the ball camera (or the author's camera) and the course camera.
     void OnClickCameraSwitch();
+    /// The rotate buttons: held, they turn the active camera; released, it stops.
     void OnPointerDownRotateButtonL();
     void OnPointerUpRotateButtonL();
     void OnPointerDownRotateButtonR();
@@ -119,8 +121,9 @@ public:
     bool OnClickPlayTest();
     /// Ends the play-test: the layout comes back as it was when the test began.
     void OnClickBackToEdit();
-    /// Answers the confirmation panel.
+    /// Yes on the confirmation panel: does what it asked.
     void OnClickConfirm();
+    /// No on the confirmation panel: nothing is written.
     void OnClickCancelConfirm();
 
     // ---- authoring commands ----
@@ -139,6 +142,7 @@ public:
     void CupIn(int hits);
     /// True while a play-test runs.
     bool isTesting() const { return testing_; }
+    /// What the confirmation panel is asking now.
     Pending pending() const { return pending_; }
     /// The last message shown to the author.
     const std::string& lastMessage() const { return lastMessage_; }
@@ -179,5 +183,4 @@ private:
     std::string lastMessage_;
     std::array<NumberField, 4> thresholdFields_;
     NumberField levelField_, typeField_, loadField_, swapAField_, swapBField_, loadCourseField_;
-    float rotateDirection_ = 0;
 };

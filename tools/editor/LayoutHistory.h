@@ -11,8 +11,8 @@
 #include "tools/editor/EditorLayout.h"
 
 struct LayoutState {
-    std::vector<LayoutPiece> pieces;
-    std::vector<size_t> selected;  ///< indices into pieces
+    std::vector<LayoutPiece> pieces;  ///< in the order EditorLayout::Capture reads them
+    std::vector<size_t> selected;     ///< indices into pieces
 
     bool operator==(const LayoutState&) const = default;
 };
@@ -28,8 +28,10 @@ public:
     std::optional<LayoutState> Undo(LayoutState now);
     /// The state to go forward to, given the state now (kept for Undo); nullopt when there is none.
     std::optional<LayoutState> Redo(LayoutState now);
+    /// Steps that can be undone (redone).
     size_t undoCount() const { return undo_.size(); }
     size_t redoCount() const { return redo_.size(); }
+    /// Forgets every step.
     void Clear();
 
 private:

@@ -41,21 +41,21 @@ public:
     static constexpr float kRotateStep = 15.0f;  ///< degrees of Q and E
     static constexpr float kScaleStep = 0.25f;   ///< added to each axis by S
 
-    engine::GameObject* editCamera = nullptr;  ///< the author's camera (with a Camera)
-    CourseEditorController* controller = nullptr;
-    std::array<engine::InputField*, 3> positionFields{};
-    std::array<engine::InputField*, 3> rotationFields{};
-    std::array<engine::InputField*, 3> scaleFields{};
-    engine::InputField* cameraRadiusField = nullptr;
-    engine::InputField* cameraHeightField = nullptr;
-    engine::InputField* chestKindField = nullptr;    ///< 0 ball, 1 ticket
-    engine::InputField* chestNumberField = nullptr;  ///< 0..35, -1 none
-    engine::Text* textSelection = nullptr;           ///< what is selected
-    engine::Text* textGrid = nullptr;                ///< the grid button's label
+    engine::GameObject* editCamera = nullptr;             ///< the author's camera (with a Camera)
+    CourseEditorController* controller = nullptr;         ///< the scene's controller
+    std::array<engine::InputField*, 3> positionFields{};  ///< x, y, z of the first selected piece
+    std::array<engine::InputField*, 3> rotationFields{};  ///< its Euler degrees
+    std::array<engine::InputField*, 3> scaleFields{};     ///< its scale
+    engine::InputField* cameraRadiusField = nullptr;      ///< the course camera's orbit radius
+    engine::InputField* cameraHeightField = nullptr;      ///< the course camera's height
+    engine::InputField* chestKindField = nullptr;         ///< 0 ball, 1 ticket
+    engine::InputField* chestNumberField = nullptr;       ///< 0..35, -1 none
+    engine::Text* textSelection = nullptr;                ///< what is selected
+    engine::Text* textGrid = nullptr;                     ///< the grid button's label
 
-    float grid = kCoarseGrid;
-    engine::Vec3 focus{0, 0, 0};  ///< the point the author's camera circles
-    float yaw = 200, pitch = 50, distance = 16;
+    float grid = kCoarseGrid;                    ///< the grid step in use, world units
+    engine::Vec3 focus{0, 0, 0};                 ///< the point the author's camera circles
+    float yaw = 200, pitch = 50, distance = 16;  ///< the author's camera round the focus: degrees, units
 
     // ---- actions (each one undo step) ----
     /// A new piece of template `name` at the camera's focus on the grid, selected alone;
@@ -78,15 +78,18 @@ public:
     void ApplyChestFields();
     /// Sets the course camera's radius and height from the fields.
     void ApplyCameraFields();
+    /// Steps back (forward) one action; false when there is none.
     bool Undo();
     bool Redo();
 
     // ---- selection and grid ----
     /// Selects `piece` alone, or with `add` toggles it in the selection.
     void Select(engine::GameObject* piece, bool add = false);
+    /// Selects nothing.
     void ClearSelection();
     /// The selected pieces still in the scene, first selected first.
     std::vector<engine::GameObject*> selection() const;
+    /// Switches the grid between 1.0 and 0.25.
     void ToggleGrid();
     /// `v` rounded to the grid on x and z (y kept).
     engine::Vec3 Snap(engine::Vec3 v) const;
@@ -115,6 +118,7 @@ public:
     std::optional<engine::Vec3> GroundPoint(engine::Vec2 screen, float y) const;
     /// Refreshes the inspector fields from the selection and the course camera.
     void ShowFields();
+    /// The undo and redo steps.
     LayoutHistory& history() { return history_; }
     /// Places the author's camera from focus, yaw, pitch and distance.
     void PlaceCamera();
