@@ -504,6 +504,7 @@ void LayoutTools::HandlePointer() {
     auto* ui = world().GetSystem<engine::UISystem>();
     if (input == nullptr) return;
     const bool shift = input->GetKey(engine::Key::LeftShift) || input->GetKey(engine::Key::RightShift);
+    const bool ctrl = input->GetKey(engine::Key::LeftControl) || input->GetKey(engine::Key::RightControl);
     if (input->scrollDelta().y != 0 && (ui == nullptr || !ui->eventSystem().IsPointerOverGameObject())) {
         distance = std::clamp(distance * std::pow(0.88f, input->scrollDelta().y), kMinDistance, kMaxDistance);
     }
@@ -519,7 +520,7 @@ void LayoutTools::HandlePointer() {
             if (hit != nullptr) {
                 const std::vector<engine::GameObject*> sel = selection();
                 if (std::find(sel.begin(), sel.end(), hit) == sel.end() && !shift) Select(hit);
-                drag_ = Drag::Pieces;
+                drag_ = ctrl ? Drag::Turn : Drag::Pieces;
                 grabHeight_ = hit->transform().position().y;
                 const auto g = GroundPoint(p, grabHeight_);
                 grabOffset_ = g ? hit->transform().position() - *g : Vec3(0);
@@ -535,6 +536,13 @@ void LayoutTools::HandlePointer() {
             const Vec2 d = p - lastPointer_;
             yaw -= d.x * kOrbitDegreesPerPixel;
             pitch = std::clamp(pitch - d.y * kOrbitDegreesPerPixel, kMinPitch, kMaxPitch);
+        } else if (dragMoved_ && drag_ == Drag::Turn) {
+            const float degrees = (p.x - lastPointer_.x) * kTurnPerPixel;
+            for (engine::GameObject* go : selection()) {
+                engine::Transform& t = go->transform();
+                t.SetRotation(glm::angleAxis(degrees * engine::kDegToRad, Vec3(0, 1, 0)) * t.rotation());
+            }
+            ShowFields();
         } else if (dragMoved_ && drag_ == Drag::Pieces && !pressAdd_) {
             engine::GameObject* lead = world().FindById(pressedPiece_);
             const auto g = GroundPoint(p, grabHeight_);
@@ -558,7 +566,7 @@ void LayoutTools::HandlePointer() {
             } else if (drag_ == Drag::Orbit && !pressAdd_) {
                 ClearSelection();
             }
-        } else if (drag_ == Drag::Pieces && dragBefore_) {
+        } else if ((drag_ == Drag::Pieces || drag_ == Drag::Turn) && dragBefore_) {
             Commit(*dragBefore_);
         }
         dragBefore_.reset();

@@ -1,6 +1,7 @@
 // The course editor's layout tools: place a piece template from the palette, select
 // by click (Shift adds or removes), move by dragging on a snapping grid (1.0 or 0.25)
-// or with the arrow keys, rotate in 15-degree steps (Q/E; with Shift by 1 degree),
+// or with the arrow keys, rotate in 15-degree steps (Q/E; with Shift by 1 degree; freely
+// by dragging a piece with Ctrl held),
 // scale (S, Shift+S), duplicate (Ctrl+D), delete (Delete), undo (Ctrl+Z) and redo
 // (Ctrl+Y), numeric fields for the selected piece's position, rotation and scale,
 // the chest's item, the course camera's radius and height, and copy and paste of
@@ -38,8 +39,9 @@ public:
     /// Grid steps the author can switch between, in world units.
     static constexpr float kCoarseGrid = 1.0f;
     static constexpr float kFineGrid = 0.25f;
-    static constexpr float kRotateStep = 15.0f;  ///< degrees of Q and E
-    static constexpr float kScaleStep = 0.25f;   ///< added to each axis by S
+    static constexpr float kRotateStep = 15.0f;   ///< degrees of Q and E
+    static constexpr float kScaleStep = 0.25f;    ///< added to each axis by S
+    static constexpr float kTurnPerPixel = 0.5f;  ///< degrees a Ctrl-drag turns per pixel across
 
     engine::GameObject* editCamera = nullptr;             ///< the author's camera (with a Camera)
     CourseEditorController* controller = nullptr;         ///< the scene's controller
@@ -143,7 +145,7 @@ private:
     std::vector<engine::GameObject*> markers_;
     std::vector<engine::GameObject*> gizmos_;  // stand-ins for pieces that draw nothing
     // The drag under way: on a piece (moving the selection) or on empty ground (orbit).
-    enum class Drag { None, Pieces, Orbit };
+    enum class Drag { None, Pieces, Turn, Orbit };
     Drag drag_ = Drag::None;
     engine::Vec2 pressAt_{0};
     engine::Vec2 lastPointer_{0};

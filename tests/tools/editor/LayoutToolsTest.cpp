@@ -207,6 +207,28 @@ TEST_F(LayoutTools_, ClicksSelectShiftClicksAddAndADragMovesOnTheGrid) {
     EXPECT_EQ(world.Find("Hole(Clone)")->transform().position(), from);
 }
 
+TEST_F(LayoutTools_, ACtrlDragTurnsTheSelectionFreelyAsOneStep) {
+    tools->focus = Vec3(0, 0, 3);
+    Frames(2);
+    const Vec2 at = ScreenOf(hole->transform().position());
+    input().QueueKey(engine::Key::LeftControl, true);
+    input().InjectPointerDown(at);
+    Frames(1);
+    for (int i = 1; i <= 5; ++i) {
+        input().InjectPointerMove(at + Vec2(9.0f * float(i), 0));
+        Frames(1);
+    }
+    input().InjectPointerUp(at + Vec2(45, 0));
+    Frames(1);
+    input().QueueKey(engine::Key::LeftControl, false);
+    Frames(1);
+    // 45 pixels at half a degree each; the cup stays where it was.
+    EXPECT_NEAR(hole->transform().eulerAngles().y, 22.5f, 0.01f);
+    EXPECT_EQ(hole->transform().position(), Vec3(0, 0, 6));
+    ASSERT_TRUE(tools->Undo());
+    EXPECT_NEAR(world.Find("Hole(Clone)")->transform().eulerAngles().y, 0, 0.01f);
+}
+
 TEST_F(LayoutTools_, KeyboardShortcutsActOnTheSelection) {
     struct Case {
         std::vector<engine::Key> keys;
