@@ -136,6 +136,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunnerOptions& o) {
         ->check(CLI::Range(1, game::Data::CourseMaxNum));
     cli.add_option("--ball", o.ball, "Ball number 0..35 to play with (kept as the player's choice)")
         ->check(CLI::Range(0, 35));
+    cli.add_option("--course-table", o.courseTable,
+                   "Play this course table file (the course editor's Data/course110.bin) instead of the shipped one");
+    cli.add_flag("--editor", o.editor, "Start in the developer menu, which leads to the course editor");
     cli.add_option("--shots", o.shots, "Play the Game scene with these shots: \"YAW:POWER;...\"");
     cli.add_flag("--print-result", o.printResult, "Print the play's result as one JSON line at the end");
     cli.add_option("--exit-on-scene", o.exitOnScene,
@@ -203,6 +206,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunnerOptions& o) {
             std::string error;
             if (!game::ShotBot::ParseShots(*o.shots, error)) throw CLI::ValidationError("--shots", error);
         }
+        if (o.editor) {
+            if (!o.scene.empty()) throw CLI::ValidationError("--editor", "starts in its own menu; leave out --scene");
+            o.scene = "EditorMenu";
+        }
         if ((o.shots || o.level || o.ball) && o.scene != "Game") {
             throw CLI::ValidationError("--level/--ball/--shots", "need --scene Game");
         }
@@ -248,6 +255,7 @@ int Run(const RunnerOptions& o, const char* argv0) {
     b.firstScene = o.scene.empty() ? kDefaultScene : o.scene;
     b.exitOnCourseError = b.firstScene == "Game";
     b.level = o.level;
+    if (o.courseTable) b.courseTable = std::filesystem::path(*o.courseTable);
     b.ball = o.ball;
     b.registerMoreScenes = RegisterShowcaseScenes;
     b.startedAt = o.startedAt;

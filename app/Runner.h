@@ -30,6 +30,8 @@ struct RunnerOptions {
     engine::PlatformOptions platform;
     std::optional<int> level;                ///< --level: course number 1..100 of the game scene
     std::optional<int> ball;                 ///< --ball: ball number 0..35 to play with
+    std::optional<std::string> courseTable;  ///< --course-table FILE: the table play reads
+    bool editor = false;                     ///< --editor: start in the developer menu
     std::optional<std::string> shots;        ///< --shots "YAW:POWER;...": the shot bot's list
     bool printResult = false;                ///< print the play's result as one JSON line at the end
     std::optional<std::string> exitOnScene;  ///< --exit-on-scene: end after the first frame showing it

@@ -3,8 +3,10 @@
 #include "app/BallShowcase.h"
 #include "app/DemoScene.h"
 #include "app/DialogShowcase.h"
+#include "app/EditorMenu.h"
 #include "app/PieceGallery.h"
 #include "app/UIShowcase.h"
+#include "tools/editor/CourseEditorScene.h"
 
 namespace app {
 
@@ -14,6 +16,8 @@ void RegisterShowcaseScenes(engine::World& world) {
     RegisterDialogShowcase(world);
     RegisterPieceGallery(world);
     RegisterBallShowcase(world);
+    CourseEditorScene::Register(world);
+    RegisterEditorMenu(world);
 }
 
 }  // namespace app

@@ -196,6 +196,20 @@ bool Platform::OpenFolder(const std::filesystem::path& folder) const {
 
 bool Platform::SetClipboardText(const std::string& text) const { return clipboard_ ? clipboard_(text) : false; }
 
+std::optional<std::string> Platform::GetClipboardText() const {
+    if (record_) {
+        if (record_->clipboard.empty()) return std::nullopt;
+        return record_->clipboard.back();
+    }
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_HasClipboardText() != SDL_TRUE) return std::nullopt;
+    char* text = SDL_GetClipboardText();
+    if (text == nullptr) return std::nullopt;
+    std::string out(text);
+    SDL_free(text);
+    if (out.empty()) return std::nullopt;
+    return out;
+}
+
 void Platform::RecordDesktopCalls() {
     record_ = std::make_shared<Record>();
     opener_ = [r = record_](const std::string& url) {

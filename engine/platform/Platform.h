@@ -82,6 +82,9 @@ public:
     bool OpenFolder(const std::filesystem::path& folder) const;
     /// Puts text on the system clipboard (SDL); false when there is none (no window).
     bool SetClipboardText(const std::string& text) const;
+    /// The system clipboard's text (SDL); nullopt when there is no clipboard or no text on it.
+    /// While desktop calls are recorded: the last recorded text, so a copy can be pasted back.
+    std::optional<std::string> GetClipboardText() const;
     /// Replaces how links are opened.
     void SetLinkOpener(LinkOpener opener) { opener_ = std::move(opener); }
     /// Replaces how the clipboard is written.

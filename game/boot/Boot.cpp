@@ -10,6 +10,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/EncryptedPrefsFile.h"
 #include "game/boot/GameScenes.h"
+#include "game/courses/CourseMakeController.h"
+#include "game/courses/Support.h"
 #include "game/play/PlaySession.h"
 #include "game/player/Data.h"
 #include "game/shell/AppManager.h"
@@ -60,6 +62,13 @@ bool Game::Start(std::ostream& messages) {
         for (const auto& p : world_.resources().ValidateAllPrefabs()) problems += (problems.empty() ? "" : "\n") + p;
         if (!problems.empty()) return Fail(2, problems);
     }
+    if (o.courseTable) {
+        std::string why;
+        if (!Support::LoadFromBinaryFile(*o.courseTable, &why)) {
+            return Fail(2, "--course-table: " + (why.empty() ? o.courseTable->string() + ": no such file" : why));
+        }
+        CourseMakeController::courseTableFile(world_) = *o.courseTable;
+    }
     if (!o.firstScene.empty() && !world_.HasScene(o.firstScene)) {
         std::string known;
         for (const auto& n : world_.SceneNames()) known += (known.empty() ? "" : ", ") + n;
@@ -100,6 +109,8 @@ bool Game::Start(std::ostream& messages) {
     // What the game scene needs of this run: the store links, how links open (through the
     // platform, which records them when there is no player), whether a damaged course ends
     // the run, the chosen course and ball.
+    // Developer scenes (the course editor) reach the data folder and the clipboard through it.
+    world_.SetService<engine::Platform>(&platform_);
     session_ = &world_.AddSystem<game::PlaySession>();
     session_->LoadLinks(world_.resources());
     session_->openURL = [this](const std::string& url) { return platform_.OpenURL(url); };

@@ -57,6 +57,9 @@ struct BootOptions {
     bool exitOnCourseError = false;
     std::optional<int> level;  ///< course number 1..100 the game scene plays
     std::optional<int> ball;   ///< ball number 0..35, kept as the player's choice
+    /// A course table file that play reads instead of the shipped one (the course editor's);
+    /// the start fails when it cannot be read.
+    std::optional<std::filesystem::path> courseTable;
     /// The scene loaded at the end of the start; empty: none (the caller loads one).
     std::string firstScene;
     /// Registers further scenes after the game's own (the binary's showcases); may be empty.

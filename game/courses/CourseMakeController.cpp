@@ -12,9 +12,16 @@ namespace {
 struct EditorState {
     bool editorMode = false;
 };
+struct TableFileState {
+    std::filesystem::path file;
+};
 }  // namespace
 
 bool& CourseMakeController::editorMode(const engine::World& world) { return world.State<EditorState>().editorMode; }
+
+std::filesystem::path& CourseMakeController::courseTableFile(const engine::World& world) {
+    return world.State<TableFileState>().file;
+}
 
 std::string_view CourseMakeController::DamagedMessage(bool isJP) {
     return isJP ? "コースデータが壊れています。" : "The course data is damaged.";
@@ -32,9 +39,16 @@ bool CourseMakeController::Fail(std::string why) {
 
 std::optional<MySerializedData> CourseMakeController::LoadSerializedData() {
     std::string error;
-    std::optional<MySerializedData> table =
-        editorMode(world()) ? Support::LoadSerializedData(dataPath_, dataFileName, &error)
-                            : Support::GetSerializedDatafromResources(world().resources(), dataFileName, &error);
+    const std::filesystem::path& file = courseTableFile(world());
+    std::optional<MySerializedData> table;
+    if (editorMode(world())) {
+        table = Support::LoadSerializedData(dataPath_, dataFileName, &error);
+    } else if (!file.empty()) {
+        table = Support::LoadFromBinaryFile(file, &error);
+        if (!table && error.empty()) error = file.string() + ": no such table file";
+    } else {
+        table = Support::GetSerializedDatafromResources(world().resources(), dataFileName, &error);
+    }
     if (!table) {
         Fail(error.empty() ? std::string(dataFileName) + ".bin: no table file" : error);
     }

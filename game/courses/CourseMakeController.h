@@ -53,6 +53,10 @@ public:
     /// scene's flag taken when the controller is created, false until one is.
     static bool& editorMode(const engine::World& world);
 
+    /// The World's course table file for play, read instead of the shipped resource when set
+    /// (an author playing the editor's table as a player would); empty: the resource.
+    static std::filesystem::path& courseTableFile(const engine::World& world);
+
     explicit CourseMakeController(bool flagEditorMode = false) : flagEditorMode(flagEditorMode) {}
     /// Template property: "flagEditorMode" (bool).
     void Configure(engine::Props& props);

@@ -135,7 +135,22 @@ std::string CourseSnapshot::Encode(const std::vector<SnapshotPiece>& pieces) { r
 std::optional<std::vector<SnapshotPiece>> CourseSnapshot::Decode(std::string_view text, std::string& error) {
     auto bytes = Base64Decode(text);
     if (!bytes) {
-        error = "the text is not Base64";
+        // Where the text goes wrong, so an author can see what a chat or an editor broke.
+        size_t bad = text.size();
+        for (size_t at = 0; at < text.size() && bad == text.size(); ++at) {
+            const bool fill = text[at] == '=';
+            if ((!fill && Sextet(text[at]) < 0) || (fill && at + 2 < text.size()) ||
+                (!fill && at > 0 && text[at - 1] == '=')) {
+                bad = at;
+            }
+        }
+        if (bad < text.size()) {
+            error = "the text is not Base64: character " + std::to_string(bad) + " ('" + std::string(1, text[bad]) +
+                    "') does not belong there";
+        } else {
+            error = "the text is not Base64: its length " + std::to_string(text.size()) +
+                    " is not a whole number of 4-character groups";
+        }
         return std::nullopt;
     }
     return FromBytes(*bytes, error);

@@ -37,6 +37,7 @@ struct View {
     Vec3 toLight, half;
     float scale = 1;  // supersampled pixels per world unit
     float centre = 0;
+    Vec2 shift{0, 0};  // the point of the view plane (right, up) drawn at the centre
 };
 
 struct Corner {
@@ -184,6 +185,14 @@ BallPictureRenderer::BallPictureRenderer(const std::filesystem::path& contentRoo
 }
 
 std::optional<engine::Bitmap> BallPictureRenderer::Render(std::string_view prefabPath, int size) {
+    return Draw(prefabPath, size, false);
+}
+
+std::optional<engine::Bitmap> BallPictureRenderer::RenderFitted(std::string_view prefabPath, int size) {
+    return Draw(prefabPath, size, true);
+}
+
+std::optional<engine::Bitmap> BallPictureRenderer::Draw(std::string_view prefabPath, int size, bool fit) {
     error_.clear();
     if (size < 8 || size > 1024) {
         error_ = "picture size " + std::to_string(size) + " is outside 8..1024";
@@ -196,7 +205,27 @@ std::optional<engine::Bitmap> BallPictureRenderer::Render(std::string_view prefa
         return std::nullopt;
     }
     const int n = size * kSamples;
-    const View v = MakeView(world_, n);
+    View v = MakeView(world_, n);
+    if (fit) {
+        // Frame the template's meshes: the corners of every mesh box, seen along the view,
+        // span 90% of the picture.
+        Vec2 lo(1e30f), hi(-1e30f);
+        for (engine::MeshRenderer* r : ball->GetComponentsInChildren<engine::MeshRenderer>()) {
+            if (!r->mesh || r->mesh->empty() || !r->material.IsVisible()) continue;
+            const engine::Bounds b = r->worldBounds();
+            for (int c = 0; c < 8; ++c) {
+                const Vec3 p(c & 1 ? b.max().x : b.min().x, c & 2 ? b.max().y : b.min().y,
+                             c & 4 ? b.max().z : b.min().z);
+                const Vec2 q(glm::dot(p, v.right), glm::dot(p, v.up));
+                lo = glm::min(lo, q);
+                hi = glm::max(hi, q);
+            }
+        }
+        if (hi.x > lo.x && hi.y > lo.y) {
+            v.shift = (lo + hi) * 0.5f;
+            v.scale = static_cast<float>(n) * 0.9f / std::max(hi.x - lo.x, hi.y - lo.y);
+        }
+    }
     std::vector<Triangle> opaque, blended;
     for (engine::MeshRenderer* r : ball->GetComponentsInChildren<engine::MeshRenderer>()) {
         if (!r->mesh || r->mesh->empty() || !r->material.IsVisible()) continue;
@@ -217,7 +246,8 @@ std::optional<engine::Bitmap> BallPictureRenderer::Render(std::string_view prefa
             for (int k = 0; k < 3; ++k) {
                 const engine::Vertex& vx = verts[idx[i + size_t(k)]];
                 const Vec3 p = Vec3(m * Vec4(vx.position, 1));
-                t.c[k].screen = Vec2(v.centre + glm::dot(p, v.right) * v.scale, v.centre - glm::dot(p, v.up) * v.scale);
+                t.c[k].screen = Vec2(v.centre + (glm::dot(p, v.right) - v.shift.x) * v.scale,
+                                     v.centre - (glm::dot(p, v.up) - v.shift.y) * v.scale);
                 t.c[k].depth = glm::dot(p, v.forward);
                 t.c[k].normal = nm * vx.normal;
                 t.c[k].uv = vx.uv;

@@ -23,10 +23,15 @@ public:
     /// RGBA picture `size` pixels square of template `prefabPath` ("Ball/Ball07"); nullopt, with
     /// error() saying why, when the template is missing, malformed or draws nothing.
     std::optional<engine::Bitmap> Render(std::string_view prefabPath, int size = 128);
+    /// As Render, framed to the template's size instead of a ball's (the course pieces'
+    /// pictures in the course editor's palette).
+    std::optional<engine::Bitmap> RenderFitted(std::string_view prefabPath, int size = 128);
     /// Why the last Render failed.
     const std::string& error() const { return error_; }
 
 private:
+    std::optional<engine::Bitmap> Draw(std::string_view prefabPath, int size, bool fit);
+
     engine::World world_;
     std::string error_;
 };

@@ -13,6 +13,7 @@
 #include "game/courses/CourseSnapshot.h"
 #include "game/courses/CourseTableReader.h"
 #include "game/courses/CourseTableWriter.h"
+#include "game/courses/Support.h"
 #include "game/player/Data.h"
 #include "tools/course/CourseDump.h"
 #include "tools/course/CourseSources.h"
@@ -158,6 +159,12 @@ int CourseTool::SnapshotEncode(const Path& input, int slot, std::ostream& out, s
         if (std::filesystem::is_directory(input, ec)) {
             auto table = CourseSources::ReadFolder(input, error);
             if (!table) throw std::runtime_error(error);
+            if (slot < 0 || size_t(slot) >= table->courseDataList.size()) throw std::runtime_error("no such slot");
+            pieces = PiecesOfRecord(*table->courseDataList[size_t(slot)]);
+        } else if (input.extension() == ".bin") {
+            // A course table, such as the one the course editor saves.
+            auto table = Support::LoadFromBinaryFile(input, &error);
+            if (!table) throw std::runtime_error(error.empty() ? input.string() + ": no such file" : error);
             if (slot < 0 || size_t(slot) >= table->courseDataList.size()) throw std::runtime_error("no such slot");
             pieces = PiecesOfRecord(*table->courseDataList[size_t(slot)]);
         } else {

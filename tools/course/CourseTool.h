@@ -24,8 +24,9 @@ public:
     static int Compile(const Path& dir, const Path& outFile, const std::optional<Path>& prefabs, std::ostream& err);
     /// Table file -> sources folder.
     static int Decompile(const Path& table, const Path& dir, std::ostream& err);
-    /// Snapshot text of one course: a sources folder (with `slot`), a course source file,
-    /// or a JSON file of snapshot records as `SnapshotDecode` prints them.
+    /// Snapshot text of one course: a table file ending ".bin" or a sources folder (with
+    /// `slot`), a course source file, or a JSON file of snapshot records as `SnapshotDecode`
+    /// prints them.
     static int SnapshotEncode(const Path& input, int slot, std::ostream& out, std::ostream& err);
     /// Prints the records of a snapshot text as JSON.
     static int SnapshotDecode(const std::string& text, std::ostream& out, std::ostream& err);

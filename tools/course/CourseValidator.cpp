@@ -187,6 +187,20 @@ std::vector<CourseProblem> CourseValidator::Check(const MySerializedData& table,
     return out;
 }
 
+std::vector<CourseProblem> CourseValidator::CheckRecord(const CourseData& record,
+                                                        const std::optional<std::filesystem::path>& prefabRoot) {
+    std::vector<CourseProblem> out;
+    Checker check(out, prefabRoot);
+    check.Record(record.courseLevel, record, false);
+    bool cup = false;
+    for (const std::string& name : record.prefabNameList.items) cup = cup || name == CoursePieces::kHole;
+    if (!cup) {
+        check.Error(record.courseLevel, -1,
+                    "no cup \"" + std::string(CoursePieces::kHole) + "\"; a course needs one to be cleared");
+    }
+    return out;
+}
+
 bool CourseValidator::HasErrors(const std::vector<CourseProblem>& problems) {
     for (const auto& p : problems) {
         if (p.error) return true;

@@ -28,6 +28,11 @@ public:
     /// template file must exist there too.
     static std::vector<CourseProblem> Check(const MySerializedData& table,
                                             const std::optional<std::filesystem::path>& prefabRoot = std::nullopt);
+    /// Every problem of one record about to be saved into slot record.courseLevel (the course
+    /// editor's check): the record rules of Check, and a cup ("Hole") besides, which a course
+    /// that can be cleared needs.
+    static std::vector<CourseProblem> CheckRecord(
+        const CourseData& record, const std::optional<std::filesystem::path>& prefabRoot = std::nullopt);
     /// Whether any of `problems` is an error.
     static bool HasErrors(const std::vector<CourseProblem>& problems);
 };

@@ -4,9 +4,11 @@
 #include <CLI/CLI.hpp>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <thread>
 
 #include "game/player/Data.h"
+#include "tools/course/ContentWithTable.h"
 #include "tools/course/CourseSolver.h"
 #include "tools/course/CourseTool.h"
 #include "tools/course/MarginCheck.h"
@@ -67,8 +69,11 @@ int main(int argc, char** argv) {
     auto* snapshot = app.add_subcommand("snapshot", "Course snapshot texts");
     snapshot->require_subcommand(1);
     auto* encode = snapshot->add_subcommand("encode", "Snapshot text of a course");
-    encode->add_option("INPUT", a, "Sources folder, course source file or JSON of snapshot records")->required();
-    encode->add_option("--slot", slot, "Slot to encode when INPUT is a sources folder");
+    encode
+        ->add_option("INPUT", a,
+                     "Course table (.bin, with --slot), sources folder, course source file or JSON of snapshot records")
+        ->required();
+    encode->add_option("--slot", slot, "Slot to encode when INPUT is a table or a sources folder");
     encode->callback([&] { code = CourseTool::SnapshotEncode(a, slot, std::cout, std::cerr); });
     auto* decode = snapshot->add_subcommand("decode", "Print the records of a snapshot text as JSON");
     decode->add_option("TEXT", text, "Snapshot text")->required();
@@ -80,13 +85,17 @@ int main(int argc, char** argv) {
 
     std::string levels;
     CourseSolver::Options solveOptions;
-    std::optional<std::string> outDir, contentDir, gameBinary;
+    std::optional<std::string> outDir, contentDir, gameBinary, solveTable;
+    std::unique_ptr<ContentWithTable> solveContent;
     auto* solve = app.add_subcommand("solve", "Find the fewest strokes of courses by playing the game scene");
     solve->add_option("--level", levels, "Course numbers: 8, 1-20 or 1,3,5-7")->required();
     solve->add_option("--budget", solveOptions.budgetSeconds, "Seconds of search allowed per course")
         ->check(CLI::PositiveNumber);
     solve->add_option("--out", outDir, "Folder for the solution files NNN.txt (default: print only)");
     solve->add_option("--content-dir", contentDir, "The game's data folder (default: build/content beside the tool)");
+    solve->add_option("--course-table", solveTable,
+                      "Solve the courses of this table (the course editor's Data/course110.bin) instead of the "
+                      "content folder's");
     solve->add_option("--game", gameBinary,
                       "The kelvarin binary that confirms each solution (default: beside the tool)");
     solve->add_option("--jobs", solveOptions.jobs, "Courses solved at once (default: every core)")
@@ -106,6 +115,15 @@ int main(int argc, char** argv) {
         }
         const auto self = ToolDir();
         solveOptions.contentDir = contentDir ? std::filesystem::path(*contentDir) : self / ".." / "content";
+        if (solveTable) {
+            solveContent = std::make_unique<ContentWithTable>(solveOptions.contentDir, *solveTable);
+            if (solveContent->path().empty()) {
+                std::cerr << "kelvarin-course: solve: --course-table: " << solveContent->error() << '\n';
+                code = 2;
+                return;
+            }
+            solveOptions.contentDir = solveContent->path();
+        }
         solveOptions.gameBinary = gameBinary ? std::filesystem::path(*gameBinary) : self / "kelvarin";
         if (outDir) solveOptions.outDir = *outDir;
         if (solve->count("--jobs") == 0) solveOptions.jobs = EveryCore();
@@ -146,7 +164,8 @@ int main(int argc, char** argv) {
 
     std::string marginLevels = everyLevel;
     MarginCheck::Options marginOptions;
-    std::optional<std::string> marginContent, marginSolutions;
+    std::optional<std::string> marginContent, marginSolutions, marginTable;
+    std::unique_ptr<ContentWithTable> marginTableContent;
     auto* margins = app.add_subcommand(
         "margins",
         "Measure the margins of the stored solutions again; exit 1 when one does not clear in 3 stars "
@@ -155,6 +174,9 @@ int main(int argc, char** argv) {
     margins->add_option("--solutions", marginSolutions, "Solutions folder (default: content/solutions)");
     margins->add_option("--content-dir", marginContent,
                         "The game's data folder (default: build/content beside the tool)");
+    margins->add_option("--course-table", marginTable,
+                        "Measure on the courses of this table (the course editor's) instead of the content "
+                        "folder's");
     margins->add_option("--min-yaw", marginOptions.minYaw, "Fail a course whose yaw margin is below this (degrees)")
         ->check(CLI::NonNegativeNumber);
     margins->add_option("--min-power", marginOptions.minPower, "Fail a course whose strength margin is below this")
@@ -169,6 +191,15 @@ int main(int argc, char** argv) {
         }
         const auto self = ToolDir();
         marginOptions.contentDir = marginContent ? std::filesystem::path(*marginContent) : self / ".." / "content";
+        if (marginTable) {
+            marginTableContent = std::make_unique<ContentWithTable>(marginOptions.contentDir, *marginTable);
+            if (marginTableContent->path().empty()) {
+                std::cerr << "kelvarin-course: margins: --course-table: " << marginTableContent->error() << '\n';
+                code = 2;
+                return;
+            }
+            marginOptions.contentDir = marginTableContent->path();
+        }
         marginOptions.solutionsDir =
             marginSolutions ? std::filesystem::path(*marginSolutions) : self / ".." / ".." / "content" / "solutions";
         if (margins->count("--jobs") == 0) marginOptions.jobs = EveryCore();
