@@ -19,7 +19,16 @@ AudioClip::AudioClip(std::vector<int16_t> samples, int channels, int sampleRate,
       sampleRate_(std::max(1, sampleRate)),
       name_(std::move(name)) {}
 
-double AudioClip::length() const { return static_cast<double>(samples_.size()) / channels_ / sampleRate_; }
+AudioClip::AudioClip(Stream stream, int channels, int sampleRate, std::string name)
+    : channels_(std::clamp(channels, 1, 2)),
+      sampleRate_(std::max(1, sampleRate)),
+      name_(std::move(name)),
+      stream_(std::move(stream)) {}
+
+double AudioClip::length() const {
+    if (isStreamed()) return static_cast<double>(stream_.frames) / sampleRate_;
+    return static_cast<double>(samples_.size()) / channels_ / sampleRate_;
+}
 
 namespace {
 
@@ -109,6 +118,29 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::filesystem::path& pa
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (ext == ".ogg") return LoadOgg(path);
     return LoadWav(path);
+}
+
+// stb_vorbis reads the three header packets (and builds the codebooks, a few hundred
+// kilobytes for a moment) and finds the length from the last page's sample count, so
+// a file that opens here is one the stream decoder can start on.
+std::shared_ptr<const AudioClip> AudioClip::OpenStream(const std::filesystem::path& path) {
+    int error = 0;
+    stb_vorbis* v = stb_vorbis_open_filename(path.c_str(), &error, nullptr);
+    if (!v) {
+        Log::Line("audio", "sound ", path.string(), ": not a readable Ogg Vorbis file (error ", error, ")");
+        return nullptr;
+    }
+    const stb_vorbis_info info = stb_vorbis_get_info(v);
+    const unsigned frames = stb_vorbis_stream_length_in_samples(v);
+    stb_vorbis_close(v);
+    // stb_vorbis reports an unknown length as 0 or as all bits set.
+    if (frames == 0 || frames == 0xffffffffu || info.channels <= 0 || info.sample_rate == 0) {
+        Log::Line("audio", "sound ", path.string(), ": Ogg Vorbis file without a length or format");
+        return nullptr;
+    }
+    Stream stream{path, static_cast<int64_t>(frames)};
+    return std::make_shared<const AudioClip>(std::move(stream), info.channels, static_cast<int>(info.sample_rate),
+                                             path.filename().string());
 }
 
 std::shared_ptr<const AudioClip> AudioClip::FromFloats(const std::vector<float>& mono, int rate, std::string name) {

@@ -17,6 +17,10 @@ namespace engine {
 namespace {
 constexpr int kChannels = 32;
 constexpr int kMusicChannel = 0;
+// Voice handles of the music stream use the slot after the last channel.
+constexpr uint32_t kStreamSlot = kChannels + 1;
+
+int MixerVolume(float volume) { return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME); }
 
 // Sound libraries probing for a card that is not there write their complaints
 // straight to stderr. A missing sound device is no error for the player, so the
@@ -50,13 +54,18 @@ private:
 
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Create() {
     bool opened = false;
+    bool oggMusic = false;
     {
         QuietStderr quiet;
         opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        // The Ogg music decoder is loaded up front, so the check below sees whether this
+        // build of the mixer has one before any music is asked for.
+        oggMusic = opened && (Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) != 0;
         // Mono: every clip of the game is mono and nothing is panned, so clips play from
         // their own samples without a converted stereo copy; the device upmixes.
         if (opened && Mix_OpenAudio(44100, AUDIO_S16SYS, 1, 1024) != 0) {
             std::string reason = Mix_GetError();
+            Mix_Quit();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             SDL_SetError("%s", reason.c_str());
             opened = false;
@@ -73,15 +82,19 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Create() {
     b->generation_.assign(kChannels, 0);
     b->playing_.resize(kChannels);
     b->paused_.assign(kChannels, false);
+    b->canStream_ = oggMusic && Mix_HasMusicDecoder("OGG");
+    if (!b->canStream_) Log::Line("audio", "the mixer has no Ogg Vorbis music decoder: music is decoded whole");
     return b;
 }
 
 MixerAudioBackend::~MixerAudioBackend() {
+    FreeStream();
     Mix_HaltChannel(-1);
     for (auto& [k, c] : chunks_) {
         if (c.chunk) Mix_FreeChunk(c.chunk);
     }
     Mix_CloseAudio();
+    Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -126,8 +139,54 @@ Mix_Chunk* MixerAudioBackend::ChunkFor(const std::shared_ptr<const AudioClip>& c
     return out;
 }
 
+void MixerAudioBackend::FreeStream() {
+    if (stream_) {
+        Mix_HaltMusic();
+        Mix_FreeMusic(stream_);
+    }
+    stream_ = nullptr;
+    streamClip_.reset();
+    streamPaused_ = false;
+}
+
+VoiceHandle MixerAudioBackend::PlayStream(const std::shared_ptr<const AudioClip>& clip, float volume, bool loop,
+                                          bool music) {
+    if (!canStream_) {
+        if (!decodedStream_ || decodedPath_ != clip->streamPath()) {
+            decodedStream_ = AudioClip::Load(clip->streamPath());
+            decodedPath_ = clip->streamPath();
+        }
+        return decodedStream_ ? Play(decodedStream_, volume, loop, music) : VoiceHandle{};
+    }
+    FreeStream();
+    Mix_Music* m = Mix_LoadMUS(clip->streamPath().c_str());
+    if (!m) {
+        Log::Line("audio", "cannot stream '", clip->name(), "': ", Mix_GetError());
+        return {};
+    }
+    // The volume is set first so the stream's first buffer is not mixed at the last one's level.
+    Mix_VolumeMusic(MixerVolume(volume));
+    if (Mix_PlayMusic(m, loop ? -1 : 1) != 0) {
+        Log::Line("audio", "cannot stream '", clip->name(), "': ", Mix_GetError());
+        Mix_FreeMusic(m);
+        return {};
+    }
+    stream_ = m;
+    streamClip_ = clip;
+    if (allPaused_) Mix_PauseMusic();
+    return VoiceHandle{kStreamSlot, ++streamGeneration_};
+}
+
+bool MixerAudioBackend::IsStream(VoiceHandle v) const {
+    return stream_ && v.slot == kStreamSlot && v.generation == streamGeneration_;
+}
+
+double MixerAudioBackend::streamPosition() const { return stream_ ? std::max(0.0, Mix_GetMusicPosition(stream_)) : 0; }
+
 VoiceHandle MixerAudioBackend::Play(const std::shared_ptr<const AudioClip>& clip, float volume, bool loop, bool music) {
-    if (!clip || clip->samples().empty()) return {};
+    if (!clip) return {};
+    if (clip->isStreamed()) return PlayStream(clip, volume, loop, music);
+    if (clip->samples().empty()) return {};
     Mix_Chunk* chunk = ChunkFor(clip);
     if (!chunk) return {};
     const int ch = Mix_PlayChannel(music ? kMusicChannel : -1, chunk, loop ? -1 : 0);
@@ -135,7 +194,7 @@ VoiceHandle MixerAudioBackend::Play(const std::shared_ptr<const AudioClip>& clip
         Log::Line("audio", "no free channel for '", clip->name(), "'");
         return {};
     }
-    Mix_Volume(ch, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    Mix_Volume(ch, MixerVolume(volume));
     playing_[ch] = clip;
     paused_[ch] = false;
     if (allPaused_) Mix_Pause(ch);
@@ -149,28 +208,41 @@ int MixerAudioBackend::Channel(VoiceHandle v) const {
 }
 
 void MixerAudioBackend::Stop(VoiceHandle v) {
+    if (IsStream(v)) FreeStream();
     if (int ch = Channel(v); ch >= 0) Mix_HaltChannel(ch);
 }
 void MixerAudioBackend::Pause(VoiceHandle v) {
+    if (IsStream(v)) {
+        Mix_PauseMusic();
+        streamPaused_ = true;
+    }
     if (int ch = Channel(v); ch >= 0) {
         Mix_Pause(ch);
         paused_[ch] = true;
     }
 }
 void MixerAudioBackend::Resume(VoiceHandle v) {
+    if (IsStream(v)) {
+        streamPaused_ = false;
+        if (!allPaused_) Mix_ResumeMusic();
+    }
     if (int ch = Channel(v); ch >= 0) {
         paused_[ch] = false;
         if (!allPaused_) Mix_Resume(ch);
     }
 }
 void MixerAudioBackend::SetVolume(VoiceHandle v, float volume) {
-    if (int ch = Channel(v); ch >= 0) Mix_Volume(ch, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    if (IsStream(v)) Mix_VolumeMusic(MixerVolume(volume));
+    if (int ch = Channel(v); ch >= 0) Mix_Volume(ch, MixerVolume(volume));
 }
+// A paused stream still counts as playing, as a paused channel does.
 bool MixerAudioBackend::IsPlaying(VoiceHandle v) const {
+    if (IsStream(v)) return Mix_PlayingMusic() != 0;
     const int ch = Channel(v);
     return ch >= 0 && Mix_Playing(ch);
 }
 bool MixerAudioBackend::IsPaused(VoiceHandle v) const {
+    if (IsStream(v)) return Mix_PlayingMusic() != 0 && streamPaused_;
     const int ch = Channel(v);
     return ch >= 0 && Mix_Playing(ch) && paused_[ch];
 }
@@ -179,8 +251,10 @@ void MixerAudioBackend::PauseAll(bool paused) {
     allPaused_ = paused;
     if (paused) {
         Mix_Pause(-1);
+        if (stream_) Mix_PauseMusic();
         return;
     }
+    if (stream_ && !streamPaused_) Mix_ResumeMusic();
     // Voices paused on their own stay paused when the application comes back.
     for (int ch = 0; ch < kChannels; ++ch) {
         if (!paused_[ch]) Mix_Resume(ch);
@@ -191,6 +265,8 @@ void MixerAudioBackend::Advance(double seconds) {
     sincePurge_ += seconds;
     if (sincePurge_ < 2.0) return;
     sincePurge_ = 0;
+    // A stream that has played out lets go of its file.
+    if (stream_ && !Mix_PlayingMusic()) FreeStream();
     for (int ch = 0; ch < kChannels; ++ch) {
         if (playing_[ch] && !Mix_Playing(ch)) playing_[ch].reset();
     }

@@ -1,8 +1,13 @@
 // SDL2_mixer on the default sound device: sound effects share the mixer's
-// channels, music has one reserved channel of its own. Clips are converted to
-// the device's format on first use and kept while any clip reference lives.
+// channels, music has one reserved channel of its own. Decoded clips are
+// converted to the device's format on first use and kept while any clip
+// reference lives. Streamed clips play through the mixer's one music stream,
+// read from their file as they sound: one streamed clip sounds at a time, and
+// starting another stops the first. Where the mixer cannot stream Ogg Vorbis,
+// a streamed clip is decoded whole and plays as a decoded one would.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -10,6 +15,7 @@
 #include "engine/audio/AudioBackend.h"
 
 struct Mix_Chunk;
+struct _Mix_Music;
 
 namespace engine {
 
@@ -31,6 +37,11 @@ public:
     bool IsPaused(VoiceHandle v) const override;
     void PauseAll(bool paused) override;
     void Advance(double seconds) override;
+    /// True when streamed clips are read from their files as they play (the mixer was built with
+    /// an Ogg Vorbis music decoder); false when they are decoded whole first.
+    bool streams() const { return canStream_; }
+    /// Seconds into the streamed clip that sounds now, as far as the device has read it; 0 when none.
+    double streamPosition() const;
 
 private:
     MixerAudioBackend() = default;
@@ -41,6 +52,9 @@ private:
     };
     Mix_Chunk* ChunkFor(const std::shared_ptr<const AudioClip>& clip);
     int Channel(VoiceHandle v) const;
+    VoiceHandle PlayStream(const std::shared_ptr<const AudioClip>& clip, float volume, bool loop, bool music);
+    bool IsStream(VoiceHandle v) const;
+    void FreeStream();
 
     int frequency_ = 44100;
     uint16_t format_ = 0;
@@ -53,6 +67,14 @@ private:
     bool allPaused_ = false;
     std::vector<std::shared_ptr<const AudioClip>> playing_;  // keeps each channel's clip alive
     double sincePurge_ = 0;
+    bool canStream_ = false;  // the mixer decodes Ogg Vorbis music
+    _Mix_Music* stream_ = nullptr;
+    std::shared_ptr<const AudioClip> streamClip_;
+    uint32_t streamGeneration_ = 0;
+    bool streamPaused_ = false;
+    // Streamed clips decoded whole where the mixer cannot stream them, by file; the newest only.
+    std::shared_ptr<const AudioClip> decodedStream_;
+    std::filesystem::path decodedPath_;
 };
 
 }  // namespace engine

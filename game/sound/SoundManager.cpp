@@ -53,8 +53,9 @@ void SoundManager::OnDestroy() {
 }
 
 void SoundManager::LoadClips(const std::filesystem::path& folder) {
-    // Decoded music is several megabytes a track and one plays at a time, so tracks are
-    // decoded when first played and dropped when another one starts.
+    // Decoded music would be several megabytes a track, so music is streamed from its file
+    // while it plays; a track is opened when first played and let go when another one starts.
+    // Effects are short and must start at once: they are decoded now.
     BGM.assign(kBGMFiles.size(), nullptr);
     bgmFiles_.clear();
     for (std::string_view f : kBGMFiles) bgmFiles_.push_back(folder / f);
@@ -69,7 +70,7 @@ SoundManager::Clip SoundManager::TrackClip(int index) {
     const bool inRange = index >= 0 && index < static_cast<int>(BGM.size());
     if (inRange && !BGM[index] && index < static_cast<int>(bgmFiles_.size())) {
         for (size_t i = 0; i < bgmFiles_.size() && i < BGM.size(); ++i) BGM[i].reset();
-        BGM[index] = engine::AudioClip::Load(bgmFiles_[index]);
+        BGM[index] = engine::AudioClip::OpenStream(bgmFiles_[index]);
     }
     if (!inRange || !BGM[index]) {
         engine::Log::Line("sound", "PlayBGM: no music track ", index);
