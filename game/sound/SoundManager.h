@@ -9,6 +9,7 @@
 
 #include <array>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -48,7 +49,8 @@ public:
     static SoundManager* Instance(const engine::World& world);
     /// A new object "SoundManager" with the tag and the manager (a duplicate removes itself).
     static SoundManager& Create(engine::World& world);
-    /// Decodes the effects from a folder of the generated files and notes where the music is; a
+    /// Starts decoding the effects from a folder of the generated files (on other threads; they are
+    /// in SE from the end of the next frame or the first PlaySE) and notes where the music is; a
     /// track is opened for streaming when it is first played (only one is kept open). A missing
     /// file logs a line and leaves its slot empty.
     void LoadClips(const std::filesystem::path& folder);
@@ -102,12 +104,15 @@ protected:
 
 private:
     Clip TrackClip(int index);
+    /// Takes over the effects LoadClips is decoding, waiting for them; nothing when none are pending.
+    void AdoptEffects();
     engine::Coroutine FadeOut(float speed);
     engine::Coroutine FadeIn(float speed, int bgm);
     engine::Coroutine FadeOutIn(float speed, int nextBGM);
     void StartFade(engine::Coroutine co);
 
     std::vector<std::filesystem::path> bgmFiles_;
+    std::future<std::vector<Clip>> pendingSE_;
     engine::CoroutineHandle fade_;
     bool duplicate_ = false;
 };

@@ -86,6 +86,9 @@ TEST_F(Files, WavLoadsAndBrokenFilesGiveNothing) {
     EXPECT_FALSE(engine::AudioClip::Load(dir / "junk.wav"));
     EXPECT_FALSE(engine::AudioClip::Load(dir / "junk.ogg"));
     EXPECT_FALSE(engine::AudioClip::Load(dir / "missing.ogg"));
+    // A data chunk of no samples at all is no sound either (and nothing is copied from nowhere).
+    WriteWav(dir / "empty.wav", 1, 8000, 0);
+    EXPECT_FALSE(engine::AudioClip::Load(dir / "empty.wav"));
 }
 
 // A streamed clip knows its exact length from the file alone and holds no samples; the same

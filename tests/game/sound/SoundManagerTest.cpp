@@ -240,13 +240,15 @@ void WriteOgg(const std::filesystem::path& path) {
 }  // namespace
 
 // Music stays in its files: a track is opened (not decoded) when it first plays and only one
-// is kept open; effects are decoded up front, so they can start within the frame.
+// is kept open; effects are decoded up front (by the end of the first frame), so they can start
+// within the frame they are asked for.
 TEST_F(SoundManagerTest, MusicStreamsFromItsFileOnFirstPlayAndEffectsAreDecoded) {
     const auto dir = std::filesystem::temp_directory_path() / ("kelvarin-music-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     for (std::string_view f : game::kBGMFiles) WriteOgg(dir / f);
     for (std::string_view f : game::kSEFiles) WriteOgg(dir / f);
     sm->LoadClips(dir);
+    Frame();  // the effects are decoded by the end of the first frame
     for (const auto& clip : sm->BGM) EXPECT_EQ(clip, nullptr) << "nothing opened before it plays";
     ASSERT_EQ(sm->SE.size(), size_t(game::kSECount));
     for (const auto& clip : sm->SE) {
@@ -275,5 +277,12 @@ TEST_F(SoundManagerTest, MusicStreamsFromItsFileOnFirstPlayAndEffectsAreDecoded)
     EXPECT_EQ(sm->BGM[2], nullptr);
     sm->PlaySE(SEID::BallHit);
     EXPECT_EQ(SoundingEffects(), 1);
+
+    // An effect asked for before the decode was taken over waits for it rather than go missing.
+    sm->StopSE();
+    sm->LoadClips(dir);
+    sm->PlaySE(SEID::ButtonOn);
+    EXPECT_EQ(SoundingEffects(), 1);
+    EXPECT_EQ(sm->SE.size(), size_t(game::kSECount));
     std::filesystem::remove_all(dir);
 }
