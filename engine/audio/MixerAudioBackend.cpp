@@ -1,7 +1,6 @@
 #include "engine/audio/MixerAudioBackend.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_mixer.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -10,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/audio/MixerLibrary.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -52,20 +52,29 @@ private:
 
 }  // namespace
 
+MixerAudioBackend::MixerAudioBackend() = default;
+
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Create() {
     bool opened = false;
     bool oggMusic = false;
+    std::string why;
+    std::unique_ptr<MixerLibrary> lib;
     {
         QuietStderr quiet;
+        lib = MixerLibrary::Open(why);
+        if (!lib) {
+            Log::Line("audio", "no sound mixer: ", why);
+            return nullptr;
+        }
         opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
         // The Ogg music decoder is loaded up front, so the check below sees whether this
         // build of the mixer has one before any music is asked for.
-        oggMusic = opened && (Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) != 0;
+        oggMusic = opened && (lib->Init(MIX_INIT_OGG) & MIX_INIT_OGG) != 0;
         // Mono: every clip of the game is mono and nothing is panned, so clips play from
         // their own samples without a converted stereo copy; the device upmixes.
-        if (opened && Mix_OpenAudio(44100, AUDIO_S16SYS, 1, 1024) != 0) {
+        if (opened && lib->OpenAudio(44100, AUDIO_S16SYS, 1, 1024) != 0) {
             std::string reason = Mix_GetError();
-            Mix_Quit();
+            lib->Quit();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             SDL_SetError("%s", reason.c_str());
             opened = false;
@@ -76,25 +85,27 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Create() {
         return nullptr;
     }
     std::unique_ptr<MixerAudioBackend> b(new MixerAudioBackend());
-    Mix_QuerySpec(&b->frequency_, &b->format_, &b->channels_);
-    Mix_AllocateChannels(kChannels);
-    Mix_ReserveChannels(1);  // channel 0 is the music's alone
+    b->mix_ = std::move(lib);
+    MixerLibrary* mix = b->mix_.get();
+    mix->QuerySpec(&b->frequency_, &b->format_, &b->channels_);
+    mix->AllocateChannels(kChannels);
+    mix->ReserveChannels(1);  // channel 0 is the music's alone
     b->generation_.assign(kChannels, 0);
     b->playing_.resize(kChannels);
     b->paused_.assign(kChannels, false);
-    b->canStream_ = oggMusic && Mix_HasMusicDecoder("OGG");
+    b->canStream_ = oggMusic && mix->HasMusicDecoder("OGG");
     if (!b->canStream_) Log::Line("audio", "the mixer has no Ogg Vorbis music decoder: music is decoded whole");
     return b;
 }
 
 MixerAudioBackend::~MixerAudioBackend() {
     FreeStream();
-    Mix_HaltChannel(-1);
+    mix_->HaltChannel(-1);
     for (auto& [k, c] : chunks_) {
-        if (c.chunk) Mix_FreeChunk(c.chunk);
+        if (c.chunk) mix_->FreeChunk(c.chunk);
     }
-    Mix_CloseAudio();
-    Mix_Quit();
+    mix_->CloseAudio();
+    mix_->Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -102,7 +113,7 @@ Mix_Chunk* MixerAudioBackend::ChunkFor(const std::shared_ptr<const AudioClip>& c
     auto it = chunks_.find(clip.get());
     if (it != chunks_.end() && it->second.owner.lock() == clip) return it->second.chunk;
     if (it != chunks_.end()) {
-        Mix_FreeChunk(it->second.chunk);
+        mix_->FreeChunk(it->second.chunk);
         chunks_.erase(it);
     }
     SDL_AudioCVT cvt;
@@ -118,7 +129,7 @@ Mix_Chunk* MixerAudioBackend::ChunkFor(const std::shared_ptr<const AudioClip>& c
         // The mixer only reads a chunk's samples; the channel's playing_ entry keeps the clip
         // alive while it sounds, and a chunk whose clip has gone is never played again.
         auto* samples = reinterpret_cast<Uint8*>(const_cast<int16_t*>(clip->samples().data()));
-        c.chunk = Mix_QuickLoad_RAW(samples, static_cast<Uint32>(inBytes));
+        c.chunk = mix_->QuickLoad_RAW(samples, static_cast<Uint32>(inBytes));
         if (!c.chunk) return nullptr;
         Mix_Chunk* out = c.chunk;
         chunks_[clip.get()] = std::move(c);
@@ -132,7 +143,7 @@ Mix_Chunk* MixerAudioBackend::ChunkFor(const std::shared_ptr<const AudioClip>& c
         if (SDL_ConvertAudio(&cvt) != 0) return nullptr;
         c.bytes.resize(static_cast<size_t>(cvt.len_cvt));
     }
-    c.chunk = Mix_QuickLoad_RAW(c.bytes.data(), static_cast<Uint32>(c.bytes.size()));
+    c.chunk = mix_->QuickLoad_RAW(c.bytes.data(), static_cast<Uint32>(c.bytes.size()));
     if (!c.chunk) return nullptr;
     Mix_Chunk* out = c.chunk;
     chunks_[clip.get()] = std::move(c);
@@ -141,8 +152,8 @@ Mix_Chunk* MixerAudioBackend::ChunkFor(const std::shared_ptr<const AudioClip>& c
 
 void MixerAudioBackend::FreeStream() {
     if (stream_) {
-        Mix_HaltMusic();
-        Mix_FreeMusic(stream_);
+        mix_->HaltMusic();
+        mix_->FreeMusic(stream_);
     }
     stream_ = nullptr;
     streamClip_.reset();
@@ -159,21 +170,22 @@ VoiceHandle MixerAudioBackend::PlayStream(const std::shared_ptr<const AudioClip>
         return decodedStream_ ? Play(decodedStream_, volume, loop, music) : VoiceHandle{};
     }
     FreeStream();
-    Mix_Music* m = Mix_LoadMUS(clip->streamPath().c_str());
+    Mix_Music* m = mix_->LoadMUS(clip->streamPath().c_str());
     if (!m) {
         Log::Line("audio", "cannot stream '", clip->name(), "': ", Mix_GetError());
         return {};
     }
     // The volume is set first so the stream's first buffer is not mixed at the last one's level.
-    Mix_VolumeMusic(MixerVolume(volume));
-    if (Mix_PlayMusic(m, loop ? -1 : 1) != 0) {
+    mix_->VolumeMusic(MixerVolume(volume));
+    if (mix_->PlayMusic(m, loop ? -1 : 1) != 0) {
         Log::Line("audio", "cannot stream '", clip->name(), "': ", Mix_GetError());
-        Mix_FreeMusic(m);
+        mix_->FreeMusic(m);
         return {};
     }
     stream_ = m;
     streamClip_ = clip;
-    if (allPaused_) Mix_PauseMusic();
+    Log::Line("audio", "streaming '", clip->name(), "'", loop ? " (looping)" : "");
+    if (allPaused_) mix_->PauseMusic();
     return VoiceHandle{kStreamSlot, ++streamGeneration_};
 }
 
@@ -181,7 +193,9 @@ bool MixerAudioBackend::IsStream(VoiceHandle v) const {
     return stream_ && v.slot == kStreamSlot && v.generation == streamGeneration_;
 }
 
-double MixerAudioBackend::streamPosition() const { return stream_ ? std::max(0.0, Mix_GetMusicPosition(stream_)) : 0; }
+double MixerAudioBackend::streamPosition() const {
+    return stream_ ? std::max(0.0, mix_->GetMusicPosition(stream_)) : 0;
+}
 
 VoiceHandle MixerAudioBackend::Play(const std::shared_ptr<const AudioClip>& clip, float volume, bool loop, bool music) {
     if (!clip) return {};
@@ -189,15 +203,15 @@ VoiceHandle MixerAudioBackend::Play(const std::shared_ptr<const AudioClip>& clip
     if (clip->samples().empty()) return {};
     Mix_Chunk* chunk = ChunkFor(clip);
     if (!chunk) return {};
-    const int ch = Mix_PlayChannel(music ? kMusicChannel : -1, chunk, loop ? -1 : 0);
+    const int ch = mix_->PlayChannelTimed(music ? kMusicChannel : -1, chunk, loop ? -1 : 0, -1);
     if (ch < 0 || ch >= kChannels) {
         Log::Line("audio", "no free channel for '", clip->name(), "'");
         return {};
     }
-    Mix_Volume(ch, MixerVolume(volume));
+    mix_->Volume(ch, MixerVolume(volume));
     playing_[ch] = clip;
     paused_[ch] = false;
-    if (allPaused_) Mix_Pause(ch);
+    if (allPaused_) mix_->Pause(ch);
     return VoiceHandle{static_cast<uint32_t>(ch + 1), ++generation_[ch]};
 }
 
@@ -209,55 +223,55 @@ int MixerAudioBackend::Channel(VoiceHandle v) const {
 
 void MixerAudioBackend::Stop(VoiceHandle v) {
     if (IsStream(v)) FreeStream();
-    if (int ch = Channel(v); ch >= 0) Mix_HaltChannel(ch);
+    if (int ch = Channel(v); ch >= 0) mix_->HaltChannel(ch);
 }
 void MixerAudioBackend::Pause(VoiceHandle v) {
     if (IsStream(v)) {
-        Mix_PauseMusic();
+        mix_->PauseMusic();
         streamPaused_ = true;
     }
     if (int ch = Channel(v); ch >= 0) {
-        Mix_Pause(ch);
+        mix_->Pause(ch);
         paused_[ch] = true;
     }
 }
 void MixerAudioBackend::Resume(VoiceHandle v) {
     if (IsStream(v)) {
         streamPaused_ = false;
-        if (!allPaused_) Mix_ResumeMusic();
+        if (!allPaused_) mix_->ResumeMusic();
     }
     if (int ch = Channel(v); ch >= 0) {
         paused_[ch] = false;
-        if (!allPaused_) Mix_Resume(ch);
+        if (!allPaused_) mix_->Resume(ch);
     }
 }
 void MixerAudioBackend::SetVolume(VoiceHandle v, float volume) {
-    if (IsStream(v)) Mix_VolumeMusic(MixerVolume(volume));
-    if (int ch = Channel(v); ch >= 0) Mix_Volume(ch, MixerVolume(volume));
+    if (IsStream(v)) mix_->VolumeMusic(MixerVolume(volume));
+    if (int ch = Channel(v); ch >= 0) mix_->Volume(ch, MixerVolume(volume));
 }
 // A paused stream still counts as playing, as a paused channel does.
 bool MixerAudioBackend::IsPlaying(VoiceHandle v) const {
-    if (IsStream(v)) return Mix_PlayingMusic() != 0;
+    if (IsStream(v)) return mix_->PlayingMusic() != 0;
     const int ch = Channel(v);
-    return ch >= 0 && Mix_Playing(ch);
+    return ch >= 0 && mix_->Playing(ch);
 }
 bool MixerAudioBackend::IsPaused(VoiceHandle v) const {
-    if (IsStream(v)) return Mix_PlayingMusic() != 0 && streamPaused_;
+    if (IsStream(v)) return mix_->PlayingMusic() != 0 && streamPaused_;
     const int ch = Channel(v);
-    return ch >= 0 && Mix_Playing(ch) && paused_[ch];
+    return ch >= 0 && mix_->Playing(ch) && paused_[ch];
 }
 
 void MixerAudioBackend::PauseAll(bool paused) {
     allPaused_ = paused;
     if (paused) {
-        Mix_Pause(-1);
-        if (stream_) Mix_PauseMusic();
+        mix_->Pause(-1);
+        if (stream_) mix_->PauseMusic();
         return;
     }
-    if (stream_ && !streamPaused_) Mix_ResumeMusic();
+    if (stream_ && !streamPaused_) mix_->ResumeMusic();
     // Voices paused on their own stay paused when the application comes back.
     for (int ch = 0; ch < kChannels; ++ch) {
-        if (!paused_[ch]) Mix_Resume(ch);
+        if (!paused_[ch]) mix_->Resume(ch);
     }
 }
 
@@ -266,13 +280,13 @@ void MixerAudioBackend::Advance(double seconds) {
     if (sincePurge_ < 2.0) return;
     sincePurge_ = 0;
     // A stream that has played out lets go of its file.
-    if (stream_ && !Mix_PlayingMusic()) FreeStream();
+    if (stream_ && !mix_->PlayingMusic()) FreeStream();
     for (int ch = 0; ch < kChannels; ++ch) {
-        if (playing_[ch] && !Mix_Playing(ch)) playing_[ch].reset();
+        if (playing_[ch] && !mix_->Playing(ch)) playing_[ch].reset();
     }
     for (auto it = chunks_.begin(); it != chunks_.end();) {
         if (it->second.owner.expired()) {
-            Mix_FreeChunk(it->second.chunk);
+            mix_->FreeChunk(it->second.chunk);
             it = chunks_.erase(it);
         } else {
             ++it;

@@ -4,7 +4,9 @@
 // reference lives. Streamed clips play through the mixer's one music stream,
 // read from their file as they sound: one streamed clip sounds at a time, and
 // starting another stops the first. Where the mixer cannot stream Ogg Vorbis,
-// a streamed clip is decoded whole and plays as a decoded one would.
+// a streamed clip is decoded whole and plays as a decoded one would. The mixer
+// library itself is loaded by Create (MixerLibrary), so a process that never
+// opens a device never loads it.
 #pragma once
 
 #include <filesystem>
@@ -16,6 +18,10 @@
 
 struct Mix_Chunk;
 struct _Mix_Music;
+
+namespace engine {
+class MixerLibrary;
+}
 
 namespace engine {
 
@@ -44,7 +50,7 @@ public:
     double streamPosition() const;
 
 private:
-    MixerAudioBackend() = default;
+    MixerAudioBackend();
     struct Converted {
         std::weak_ptr<const AudioClip> owner;
         std::vector<uint8_t> bytes;
@@ -56,6 +62,8 @@ private:
     bool IsStream(VoiceHandle v) const;
     void FreeStream();
 
+    // First, so it is unloaded last, after the destructor has closed the device.
+    std::unique_ptr<MixerLibrary> mix_;
     int frequency_ = 44100;
     uint16_t format_ = 0;
     int channels_ = 2;
