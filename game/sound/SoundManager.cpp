@@ -78,6 +78,7 @@ void SoundManager::LoadClips(const std::filesystem::path& folder) {
         std::vector<std::jthread> helpers;
         for (unsigned t = 1; t < threads; ++t) helpers.emplace_back(decode);
         decode();
+        helpers.clear();  // the helpers may still be writing their last clip
         return clips;
     });
     isPlayingClip.assign(SE.size(), false);
