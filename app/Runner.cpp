@@ -34,14 +34,17 @@ std::filesystem::path ExecutableDir(const char* argv0) {
     return self.parent_path();
 }
 
-// Templates and tables ship beside the binary (build/content next to build/bin);
-// a source checkout's content/ is the fallback when the binary was moved.
+// Templates and tables ship beside the binary: share/kelvarin next to bin/ once installed
+// (any prefix, so an install can be moved whole), build/content next to build/bin in a
+// build tree. A source checkout's content/ is the fallback when the binary was moved alone.
 std::filesystem::path FindContent(const RunnerOptions& o, const char* argv0) {
     if (o.contentDir) return *o.contentDir;
     if (const char* env = std::getenv("KELVARIN_CONTENT_DIR"); env && *env) return env;
-    const auto beside = ExecutableDir(argv0) / ".." / "content";
-    std::error_code ec;
-    if (std::filesystem::is_directory(beside, ec)) return std::filesystem::weakly_canonical(beside, ec);
+    const auto bin = ExecutableDir(argv0);
+    for (const auto& beside : {bin / ".." / "share" / "kelvarin", bin / ".." / "content"}) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(beside, ec)) return std::filesystem::weakly_canonical(beside, ec);
+    }
     return KELVARIN_SOURCE_CONTENT_DIR;
 }
 
@@ -244,6 +247,7 @@ int Run(const RunnerOptions& o, const char* argv0) {
     QuitSignals signals;
     boot::BootOptions b;
     b.contentRoot = FindContent(o, argv0);
+    engine::Log::Line("startup", "content from ", b.contentRoot.string());
     b.platform = o.platform;
     b.presentation.headless = o.headless;
     b.presentation.screenshotAt = o.screenshotAt;

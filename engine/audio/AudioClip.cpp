@@ -1,7 +1,9 @@
 #include "engine/audio/AudioClip.h"
 
 #include <SDL2/SDL.h>
-#include <stb/stb_vorbis.h>
+// Only ov_fopen is used, so the header's unused static callback tables stay out.
+#define OV_EXCLUDE_STATIC_CALLBACKS
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +21,16 @@ AudioClip::AudioClip(std::vector<int16_t> samples, int channels, int sampleRate,
       sampleRate_(std::max(1, sampleRate)),
       name_(std::move(name)) {}
 
-double AudioClip::length() const { return static_cast<double>(samples_.size()) / channels_ / sampleRate_; }
+AudioClip::AudioClip(Stream stream, int channels, int sampleRate, std::string name)
+    : channels_(std::clamp(channels, 1, 2)),
+      sampleRate_(std::max(1, sampleRate)),
+      name_(std::move(name)),
+      stream_(std::move(stream)) {}
+
+double AudioClip::length() const {
+    if (isStreamed()) return static_cast<double>(stream_.frames) / sampleRate_;
+    return static_cast<double>(samples_.size()) / channels_ / sampleRate_;
+}
 
 namespace {
 
@@ -58,6 +69,11 @@ std::shared_ptr<const AudioClip> LoadWav(const std::filesystem::path& path) {
         Log::Line("audio", "sound ", path.string(), ": ", SDL_GetError());
         return nullptr;
     }
+    if (len == 0) {
+        Log::Line("audio", "sound ", path.string(), ": no samples");
+        SDL_FreeWAV(buf);
+        return nullptr;
+    }
     const int channels = std::clamp(static_cast<int>(wav.channels), 1, 2);
     // Whatever the file holds becomes 16-bit samples at its own rate.
     SDL_AudioCVT cvt;
@@ -78,27 +94,86 @@ std::shared_ptr<const AudioClip> LoadWav(const std::filesystem::path& path) {
     }
     const size_t bytes = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : len;
     std::vector<int16_t> samples(bytes / 2);
+    if (samples.empty()) {
+        Log::Line("audio", "sound ", path.string(), ": no whole samples");
+        return nullptr;
+    }
     std::memcpy(samples.data(), work.data(), samples.size() * 2);
     return std::make_shared<const AudioClip>(std::move(samples), channels, wav.freq, path.filename().string());
 }
 
+// An open Ogg Vorbis file (libvorbisfile, the decoder the mixer streams with), closed on
+// every path out. Only files of one logical stream are taken: a chained file may change its
+// channel count from one link to the next, which a clip cannot.
+class VorbisFile {
+public:
+    explicit VorbisFile(const std::filesystem::path& path) {
+        // ov_fopen closes the file itself when it is not Ogg Vorbis.
+        if (ov_fopen(path.c_str(), &file_) != 0) {
+            Log::Line("audio", "sound ", path.string(), ": not a readable Ogg Vorbis file");
+            return;
+        }
+        open_ = true;
+        const vorbis_info* info = ov_info(&file_, -1);
+        frames_ = ov_pcm_total(&file_, -1);
+        if (ov_streams(&file_) != 1 || !info || info->channels <= 0 || info->rate <= 0 || info->rate > 384000 ||
+            frames_ <= 0) {
+            Log::Line("audio", "sound ", path.string(), ": Ogg Vorbis file without one stream of known length");
+            return;
+        }
+        channels_ = info->channels;
+        rate_ = static_cast<int>(info->rate);
+        usable_ = true;
+    }
+    ~VorbisFile() {
+        if (open_) ov_clear(&file_);
+    }
+    VorbisFile(const VorbisFile&) = delete;
+    VorbisFile& operator=(const VorbisFile&) = delete;
+
+    bool usable() const { return usable_; }
+    int channels() const { return channels_; }
+    int rate() const { return rate_; }
+    int64_t frames() const { return frames_; }
+
+    // The whole stream as 16-bit samples, its first two channels kept; false on a damaged page
+    // (a gap between pages is only a skip, as a player would hear it).
+    bool Decode(std::vector<int16_t>& out) {
+        const int keep = std::min(channels_, 2);
+        // The header's length is a claim; memory grows with what actually decodes.
+        out.reserve(static_cast<size_t>(std::min<int64_t>(frames_, int64_t{1} << 22)) * static_cast<size_t>(keep));
+        std::vector<int16_t> buffer(4096 * static_cast<size_t>(channels_));
+        const int bufferBytes = static_cast<int>(buffer.size() * sizeof(int16_t));
+        for (;;) {
+            int link = 0;
+            const long got = ov_read(&file_, reinterpret_cast<char*>(buffer.data()), bufferBytes, 0, 2, 1, &link);
+            if (got == 0) return !out.empty();
+            if (got == OV_HOLE) continue;
+            if (got < 0) return false;
+            const size_t frames = static_cast<size_t>(got) / sizeof(int16_t) / static_cast<size_t>(channels_);
+            for (size_t f = 0; f < frames; ++f) {
+                for (int c = 0; c < keep; ++c) out.push_back(buffer[f * static_cast<size_t>(channels_) + c]);
+            }
+        }
+    }
+
+private:
+    OggVorbis_File file_{};
+    bool open_ = false, usable_ = false;
+    int channels_ = 0, rate_ = 0;
+    int64_t frames_ = 0;
+};
+
 std::shared_ptr<const AudioClip> LoadOgg(const std::filesystem::path& path) {
-    int channels = 0, rate = 0;
-    short* data = nullptr;
-    const int frames = stb_vorbis_decode_filename(path.c_str(), &channels, &rate, &data);
-    if (frames <= 0 || !data || channels <= 0) {
-        if (data) std::free(data);
-        Log::Line("audio", "sound ", path.string(), ": not a readable Ogg Vorbis file");
+    VorbisFile file(path);
+    if (!file.usable()) return nullptr;
+    std::vector<int16_t> samples;
+    if (!file.Decode(samples)) {
+        Log::Line("audio", "sound ", path.string(), ": damaged Ogg Vorbis data");
         return nullptr;
     }
-    std::vector<int16_t> samples;
-    const int keep = std::min(channels, 2);
-    samples.reserve(static_cast<size_t>(frames) * keep);
-    for (int f = 0; f < frames; ++f) {
-        for (int c = 0; c < keep; ++c) samples.push_back(data[static_cast<size_t>(f) * channels + c]);
-    }
-    std::free(data);
-    return std::make_shared<const AudioClip>(std::move(samples), keep, rate, path.filename().string());
+    return std::make_shared<const AudioClip>(std::move(samples), std::min(file.channels(), 2), file.rate(),
+                                             path.filename().string());
 }
 
 }  // namespace
@@ -109,6 +184,15 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::filesystem::path& pa
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (ext == ".ogg") return LoadOgg(path);
     return LoadWav(path);
+}
+
+// Opening reads the three header packets and the last page's sample count (a seek to the
+// end), so a file that opens here is one the mixer's stream decoder can start on.
+std::shared_ptr<const AudioClip> AudioClip::OpenStream(const std::filesystem::path& path) {
+    VorbisFile file(path);
+    if (!file.usable()) return nullptr;
+    return std::make_shared<const AudioClip>(Stream{path, file.frames()}, file.channels(), file.rate(),
+                                             path.filename().string());
 }
 
 std::shared_ptr<const AudioClip> AudioClip::FromFloats(const std::vector<float>& mono, int rate, std::string name) {

@@ -1,8 +1,15 @@
 // SDL2_mixer on the default sound device: sound effects share the mixer's
-// channels, music has one reserved channel of its own. Clips are converted to
-// the device's format on first use and kept while any clip reference lives.
+// channels, music has one reserved channel of its own. Decoded clips are
+// converted to the device's format on first use and kept while any clip
+// reference lives. Streamed clips play through the mixer's one music stream,
+// read from their file as they sound: one streamed clip sounds at a time, and
+// starting another stops the first. Where the mixer cannot stream Ogg Vorbis,
+// a streamed clip is decoded whole and plays as a decoded one would. The mixer
+// library itself is loaded by Create (MixerLibrary), so a process that never
+// opens a device never loads it.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -10,6 +17,11 @@
 #include "engine/audio/AudioBackend.h"
 
 struct Mix_Chunk;
+struct _Mix_Music;
+
+namespace engine {
+class MixerLibrary;
+}
 
 namespace engine {
 
@@ -31,9 +43,14 @@ public:
     bool IsPaused(VoiceHandle v) const override;
     void PauseAll(bool paused) override;
     void Advance(double seconds) override;
+    /// True when streamed clips are read from their files as they play (the mixer was built with
+    /// an Ogg Vorbis music decoder); false when they are decoded whole first.
+    bool streams() const { return canStream_; }
+    /// Seconds into the streamed clip that sounds now, as far as the device has read it; 0 when none.
+    double streamPosition() const;
 
 private:
-    MixerAudioBackend() = default;
+    MixerAudioBackend();
     struct Converted {
         std::weak_ptr<const AudioClip> owner;
         std::vector<uint8_t> bytes;
@@ -41,7 +58,12 @@ private:
     };
     Mix_Chunk* ChunkFor(const std::shared_ptr<const AudioClip>& clip);
     int Channel(VoiceHandle v) const;
+    VoiceHandle PlayStream(const std::shared_ptr<const AudioClip>& clip, float volume, bool loop, bool music);
+    bool IsStream(VoiceHandle v) const;
+    void FreeStream();
 
+    // First, so it is unloaded last, after the destructor has closed the device.
+    std::unique_ptr<MixerLibrary> mix_;
     int frequency_ = 44100;
     uint16_t format_ = 0;
     int channels_ = 2;
@@ -53,6 +75,14 @@ private:
     bool allPaused_ = false;
     std::vector<std::shared_ptr<const AudioClip>> playing_;  // keeps each channel's clip alive
     double sincePurge_ = 0;
+    bool canStream_ = false;  // the mixer decodes Ogg Vorbis music
+    _Mix_Music* stream_ = nullptr;
+    std::shared_ptr<const AudioClip> streamClip_;
+    uint32_t streamGeneration_ = 0;
+    bool streamPaused_ = false;
+    // Streamed clips decoded whole where the mixer cannot stream them, by file; the newest only.
+    std::shared_ptr<const AudioClip> decodedStream_;
+    std::filesystem::path decodedPath_;
 };
 
 }  // namespace engine

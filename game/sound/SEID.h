@@ -32,26 +32,26 @@ inline constexpr int kCoursesPerBGM = 20;  ///< course index / 20 picks the play
 
 /// File names of the effects under the content folder's "sound/", by SEID.
 inline constexpr std::array<std::string_view, kSECount> kSEFiles = {
-    "se_button_on.wav",
-    "se_button_back.wav",
-    "se_ball_hit.wav",
-    "se_cup_in.wav",
-    "se_ob.wav",
-    "se_clear_star1.wav",
-    "se_clear_star2.wav",
-    "se_clear_star3.wav",
-    "se_game_over.wav",
-    "se_chest_open.wav",
-    "se_chest_sparkle.wav",
-    "se_clear_sparkle1.wav",
-    "se_clear_sparkle2.wav",
-    "se_clear_sparkle3.wav",
-    "se_button_up.wav",
+    "se_button_on.ogg",
+    "se_button_back.ogg",
+    "se_ball_hit.ogg",
+    "se_cup_in.ogg",
+    "se_ob.ogg",
+    "se_clear_star1.ogg",
+    "se_clear_star2.ogg",
+    "se_clear_star3.ogg",
+    "se_game_over.ogg",
+    "se_chest_open.ogg",
+    "se_chest_sparkle.ogg",
+    "se_clear_sparkle1.ogg",
+    "se_clear_sparkle2.ogg",
+    "se_clear_sparkle3.ogg",
+    "se_button_up.ogg",
 };
 /// File names of the music tracks under "sound/", by track number.
 inline constexpr std::array<std::string_view, kBGMCount> kBGMFiles = {
-    "bgm_courses_01_20.wav", "bgm_courses_21_40.wav",  "bgm_courses_41_60.wav",
-    "bgm_courses_61_80.wav", "bgm_courses_81_100.wav", "bgm_title.wav",
+    "bgm_courses_01_20.ogg", "bgm_courses_21_40.ogg",  "bgm_courses_41_60.ogg",
+    "bgm_courses_61_80.ogg", "bgm_courses_81_100.ogg", "bgm_title.ogg",
 };
 
 }  // namespace game

@@ -1,6 +1,8 @@
 #include "game/sound/SoundManager.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -53,23 +55,51 @@ void SoundManager::OnDestroy() {
 }
 
 void SoundManager::LoadClips(const std::filesystem::path& folder) {
-    // Decoded music is several megabytes a track and one plays at a time, so tracks are
-    // decoded when first played and dropped when another one starts.
+    // Decoded music would be several megabytes a track, so music is streamed from its file
+    // while it plays; a track is opened when first played and let go when another one starts.
     BGM.assign(kBGMFiles.size(), nullptr);
     bgmFiles_.clear();
     for (std::string_view f : kBGMFiles) bgmFiles_.push_back(folder / f);
+    // Effects are short and must start within the frame they are asked for, so all are decoded
+    // up front. Their Ogg Vorbis takes some 10-30 ms of one core to decode, so it runs beside
+    // the rest of the start-up, split over a few threads; the clips are taken over at the first
+    // frame's end or the first effect played, whichever comes first, waiting if need be, so what
+    // plays never depends on how fast the threads were.
+    std::vector<std::filesystem::path> files;
+    for (std::string_view f : kSEFiles) files.push_back(folder / f);
     SE.clear();
-    for (std::string_view f : kSEFiles) SE.push_back(engine::AudioClip::Load(folder / f));
+    pendingSE_ = std::async(std::launch::async, [files = std::move(files)] {
+        std::vector<Clip> clips(files.size());
+        std::atomic<size_t> next{0};
+        auto decode = [&] {
+            for (size_t i = next++; i < clips.size(); i = next++) clips[i] = engine::AudioClip::Load(files[i]);
+        };
+        const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+        std::vector<std::jthread> helpers;
+        for (unsigned t = 1; t < threads; ++t) helpers.emplace_back(decode);
+        decode();
+        helpers.clear();  // the helpers may still be writing their last clip
+        return clips;
+    });
     isPlayingClip.assign(SE.size(), false);
 }
 
-void SoundManager::LateUpdate() { isPlayingClip.assign(SE.size(), false); }
+void SoundManager::AdoptEffects() {
+    if (!pendingSE_.valid()) return;
+    SE = pendingSE_.get();
+    isPlayingClip.assign(SE.size(), false);
+}
+
+void SoundManager::LateUpdate() {
+    AdoptEffects();
+    isPlayingClip.assign(SE.size(), false);
+}
 
 SoundManager::Clip SoundManager::TrackClip(int index) {
     const bool inRange = index >= 0 && index < static_cast<int>(BGM.size());
     if (inRange && !BGM[index] && index < static_cast<int>(bgmFiles_.size())) {
         for (size_t i = 0; i < bgmFiles_.size() && i < BGM.size(); ++i) BGM[i].reset();
-        BGM[index] = engine::AudioClip::Load(bgmFiles_[index]);
+        BGM[index] = engine::AudioClip::OpenStream(bgmFiles_[index]);
     }
     if (!inRange || !BGM[index]) {
         engine::Log::Line("sound", "PlayBGM: no music track ", index);
@@ -114,6 +144,7 @@ void SoundManager::ResumeBGM() {
 
 void SoundManager::PlaySE(int index) {
     if (isSoundOff || isSEOff) return;
+    AdoptEffects();
     if (index < 0 || index >= static_cast<int>(SE.size()) || !SE[index]) {
         engine::Log::Line("sound", "PlaySE: no effect ", index);
         return;

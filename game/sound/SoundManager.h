@@ -9,6 +9,7 @@
 
 #include <array>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -38,7 +39,7 @@ public:
     engine::AudioSource* BGMsource = nullptr;                        ///< owned by this object
     std::array<engine::AudioSource*, kSESources> SEsources{};        ///< owned by this object
     std::array<engine::AudioSource*, kVoiceSources> VoiceSources{};  ///< owned by this object
-    std::vector<Clip> BGM;            ///< music by track number; tracks from LoadClips are decoded on first play
+    std::vector<Clip> BGM;            ///< music by track number; tracks from LoadClips stream, opened on first play
     std::vector<Clip> SE;             ///< effects by SEID
     std::vector<Clip> Voice;          ///< voice clips (the game has none)
     std::vector<bool> isPlayingClip;  ///< per SE clip: started in this frame
@@ -48,9 +49,10 @@ public:
     static SoundManager* Instance(const engine::World& world);
     /// A new object "SoundManager" with the tag and the manager (a duplicate removes itself).
     static SoundManager& Create(engine::World& world);
-    /// Loads the effects from a folder of the generated files and notes where the music is; a
-    /// track is decoded when it is first played (only one is kept). A missing file logs a line and
-    /// leaves its slot empty.
+    /// Starts decoding the effects from a folder of the generated files (on other threads; they are
+    /// in SE from the end of the next frame or the first PlaySE) and notes where the music is; a
+    /// track is opened for streaming when it is first played (only one is kept open). A missing
+    /// file logs a line and leaves its slot empty.
     void LoadClips(const std::filesystem::path& folder);
 
     /// Starts a music track (course index / 20, or 5 for the title); the same track keeps playing.
@@ -102,12 +104,15 @@ protected:
 
 private:
     Clip TrackClip(int index);
+    /// Takes over the effects LoadClips is decoding, waiting for them; nothing when none are pending.
+    void AdoptEffects();
     engine::Coroutine FadeOut(float speed);
     engine::Coroutine FadeIn(float speed, int bgm);
     engine::Coroutine FadeOutIn(float speed, int nextBGM);
     void StartFade(engine::Coroutine co);
 
     std::vector<std::filesystem::path> bgmFiles_;
+    std::future<std::vector<Clip>> pendingSE_;
     engine::CoroutineHandle fade_;
     bool duplicate_ = false;
 };

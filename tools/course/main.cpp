@@ -28,6 +28,13 @@ std::optional<std::vector<int>> LevelsOrComplain(const std::string& text) {
 // The folder of this binary: the defaults (build/content, the game) are found beside it.
 std::filesystem::path ToolDir() { return std::filesystem::read_symlink("/proc/self/exe").parent_path(); }
 
+// The game's data folder beside the tool: share/kelvarin once installed, else the build tree's.
+std::filesystem::path ContentBeside(const std::filesystem::path& self) {
+    const auto installed = self / ".." / "share" / "kelvarin";
+    std::error_code ec;
+    return std::filesystem::is_directory(installed, ec) ? installed : self / ".." / "content";
+}
+
 // Worker threads a course run starts unless --jobs says otherwise.
 int EveryCore() { return int(std::max(1u, std::thread::hardware_concurrency())); }
 
@@ -92,7 +99,8 @@ int main(int argc, char** argv) {
     solve->add_option("--budget", solveOptions.budgetSeconds, "Seconds of search allowed per course")
         ->check(CLI::PositiveNumber);
     solve->add_option("--out", outDir, "Folder for the solution files NNN.txt (default: print only)");
-    solve->add_option("--content-dir", contentDir, "The game's data folder (default: build/content beside the tool)");
+    solve->add_option("--content-dir", contentDir,
+                      "The game's data folder (default: share/kelvarin or build/content beside the tool)");
     solve->add_option("--course-table", solveTable,
                       "Solve the courses of this table (the course editor's Data/course110.bin) instead of the "
                       "content folder's");
@@ -114,7 +122,7 @@ int main(int argc, char** argv) {
             return;
         }
         const auto self = ToolDir();
-        solveOptions.contentDir = contentDir ? std::filesystem::path(*contentDir) : self / ".." / "content";
+        solveOptions.contentDir = contentDir ? std::filesystem::path(*contentDir) : ContentBeside(self);
         if (solveTable) {
             solveContent = std::make_unique<ContentWithTable>(solveOptions.contentDir, *solveTable);
             if (solveContent->path().empty()) {
@@ -147,7 +155,7 @@ int main(int argc, char** argv) {
                      "Game seconds a stroke may take to come to rest (default 60)")
         ->check(CLI::PositiveNumber);
     robust->add_option("--content-dir", robustContent,
-                       "The game's data folder (default: build/content beside the tool)");
+                       "The game's data folder (default: share/kelvarin or build/content beside the tool)");
     robust->add_option("--jobs", robustOptions.jobs, "Courses played at once (default: every core)")
         ->check(CLI::PositiveNumber);
     robust->callback([&] {
@@ -157,7 +165,7 @@ int main(int argc, char** argv) {
             return;
         }
         const auto self = ToolDir();
-        robustOptions.contentDir = robustContent ? std::filesystem::path(*robustContent) : self / ".." / "content";
+        robustOptions.contentDir = robustContent ? std::filesystem::path(*robustContent) : ContentBeside(self);
         if (robust->count("--jobs") == 0) robustOptions.jobs = EveryCore();
         code = RobustnessRun::RunAll(*list, robustOptions, std::cout);
     });
@@ -173,7 +181,7 @@ int main(int argc, char** argv) {
     margins->add_option("--level", marginLevels, "Course numbers: 8, 1-20 or 1,3,5-7 (default: " + everyLevel + ")");
     margins->add_option("--solutions", marginSolutions, "Solutions folder (default: content/solutions)");
     margins->add_option("--content-dir", marginContent,
-                        "The game's data folder (default: build/content beside the tool)");
+                        "The game's data folder (default: share/kelvarin or build/content beside the tool)");
     margins->add_option("--course-table", marginTable,
                         "Measure on the courses of this table (the course editor's) instead of the content "
                         "folder's");
@@ -190,7 +198,7 @@ int main(int argc, char** argv) {
             return;
         }
         const auto self = ToolDir();
-        marginOptions.contentDir = marginContent ? std::filesystem::path(*marginContent) : self / ".." / "content";
+        marginOptions.contentDir = marginContent ? std::filesystem::path(*marginContent) : ContentBeside(self);
         if (marginTable) {
             marginTableContent = std::make_unique<ContentWithTable>(marginOptions.contentDir, *marginTable);
             if (marginTableContent->path().empty()) {

@@ -1,6 +1,6 @@
 // kelvarin-soundgen OUTDIR: synthesises the game's music loops and sound effects
-// and writes them as 44.1 kHz WAV files under OUTDIR, with "sound.txt" listing
-// how each was made and its length. The build runs it; exit code 1 on a write
+// and writes them as 44.1 kHz mono Ogg Vorbis files under OUTDIR, with "sound.txt"
+// listing how each was made and its length. The build runs it; exit code 1 on a write
 // failure, 2 on bad arguments.
 #include <cstdio>
 #include <filesystem>
@@ -12,8 +12,8 @@
 
 #include "Effects.h"
 #include "Music.h"
+#include "OggFile.h"
 #include "Synth.h"
-#include "WavFile.h"
 #include "game/sound/SEID.h"
 
 int main(int argc, char** argv) {
@@ -29,8 +29,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::ofstream notes(out / "sound.txt", std::ios::trunc);
-    auto write = [&](std::string_view name, const std::vector<float>& samples, const std::string& how, double seconds) {
-        if (!soundgen::WriteWav(out / name, samples, soundgen::kRate)) {
+    // Effects are short and heard up close, so they get the higher quality; the music is most
+    // of the bytes. Each file's stream number is fixed, so a build writes the same bytes each time.
+    constexpr float kMusicQuality = 0.3f, kEffectQuality = 0.6f;
+    uint32_t serial = 0;
+    auto write = [&](std::string_view name, const std::vector<float>& samples, const std::string& how, double seconds,
+                     float quality) {
+        if (!soundgen::WriteOgg(out / name, samples, soundgen::kRate, quality, ++serial)) {
             std::fprintf(stderr, "kelvarin-soundgen: cannot write %s\n", (out / name).c_str());
             return false;
         }
@@ -48,12 +53,14 @@ int main(int argc, char** argv) {
         }
     }
     for (size_t t = 0; t < music.size(); ++t) {
-        if (!write(game::kBGMFiles[t], music[t], infos[t].description, infos[t].seconds)) return 1;
+        if (!write(game::kBGMFiles[t], music[t], infos[t].description, infos[t].seconds, kMusicQuality)) return 1;
     }
     for (int e = 0; e < soundgen::kEffectCount; ++e) {
         soundgen::EffectInfo info;
         const auto samples = soundgen::RenderEffect(e, &info);
-        if (!write(game::kSEFiles[static_cast<size_t>(e)], samples, info.description, info.seconds)) return 1;
+        if (!write(game::kSEFiles[static_cast<size_t>(e)], samples, info.description, info.seconds, kEffectQuality)) {
+            return 1;
+        }
     }
     return notes ? 0 : 1;
 }

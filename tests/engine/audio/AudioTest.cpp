@@ -1,8 +1,11 @@
-// Sound without a sound card: clips load from files or code, sources and the
-// music channel keep time on the null backend, and the mixer on SDL's dummy
-// driver (or no driver at all) never fails the game.
+// Sound without a sound card: clips load from files or code, Ogg Vorbis files
+// open for streaming, sources and the music channel keep time on the null
+// backend, and the mixer on SDL's dummy driver (or no driver at all) never fails
+// the game and streams what it is given.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +19,7 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "tools/soundgen/OggFile.h"
 
 namespace {
 
@@ -39,6 +43,30 @@ void WriteWav(const std::filesystem::path& p, int channels, int rate, int frames
     for (int i = 0; i < frames * channels; ++i) u16(static_cast<uint16_t>(i * 37));
 }
 
+// A 330 Hz sine at half scale, `seconds` long, as mono Ogg Vorbis.
+std::vector<float> WriteOggTone(const std::filesystem::path& p, int rate, double seconds) {
+    std::vector<float> v(static_cast<size_t>(std::lround(seconds * rate)));
+    for (size_t i = 0; i < v.size(); ++i) v[i] = 0.5f * std::sin(6.2831853f * 330.0f * float(i) / float(rate));
+    EXPECT_TRUE(soundgen::WriteOgg(p, v, rate, 0.5f, 7));
+    return v;
+}
+
+std::string ReadBytes(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Polls `done` for up to five seconds of wall time (the dummy device plays in real time).
+template <class F>
+bool Eventually(F done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
 struct Files : ::testing::Test {
     std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("kelvarin_audio_" + std::to_string(::getpid()));
@@ -58,6 +86,63 @@ TEST_F(Files, WavLoadsAndBrokenFilesGiveNothing) {
     EXPECT_FALSE(engine::AudioClip::Load(dir / "junk.wav"));
     EXPECT_FALSE(engine::AudioClip::Load(dir / "junk.ogg"));
     EXPECT_FALSE(engine::AudioClip::Load(dir / "missing.ogg"));
+    // A data chunk of no samples at all is no sound either (and nothing is copied from nowhere).
+    WriteWav(dir / "empty.wav", 1, 8000, 0);
+    EXPECT_FALSE(engine::AudioClip::Load(dir / "empty.wav"));
+}
+
+// A streamed clip knows its exact length from the file alone and holds no samples; the same
+// file decoded whole gives that many samples, close to what was encoded.
+TEST_F(Files, OggOpensForStreamingWithItsLengthAndDecodesToTheSameSound) {
+    const std::vector<float> tone = WriteOggTone(dir / "tone.ogg", 22050, 0.75);
+    auto streamed = engine::AudioClip::OpenStream(dir / "tone.ogg");
+    ASSERT_TRUE(streamed);
+    EXPECT_TRUE(streamed->isStreamed());
+    EXPECT_EQ(streamed->streamPath(), dir / "tone.ogg");
+    EXPECT_TRUE(streamed->samples().empty());
+    EXPECT_EQ(streamed->channels(), 1);
+    EXPECT_EQ(streamed->sampleRate(), 22050);
+    EXPECT_DOUBLE_EQ(streamed->length(), double(tone.size()) / 22050);
+
+    auto decoded = engine::AudioClip::Load(dir / "tone.ogg");
+    ASSERT_TRUE(decoded);
+    EXPECT_FALSE(decoded->isStreamed());
+    ASSERT_EQ(decoded->samples().size(), tone.size());
+    double worst = 0;
+    for (size_t i = 0; i < tone.size(); ++i)
+        worst = std::max(worst, std::abs(decoded->samples()[i] / 32767.0 - tone[i]));
+    EXPECT_LT(worst, 0.05) << "the decoded sound is not the encoded one";
+
+    // On the silent backend a streamed clip sounds for its length, as a decoded one does.
+    engine::NullAudioBackend null;
+    const engine::VoiceHandle v = null.Play(streamed, 1.0f, false, true);
+    null.Advance(0.7);
+    EXPECT_TRUE(null.IsPlaying(v));
+    null.Advance(0.1);
+    EXPECT_FALSE(null.IsPlaying(v));
+}
+
+TEST_F(Files, BrokenOggFilesAreNotOpenedForStreaming) {
+    WriteOggTone(dir / "good.ogg", 22050, 0.5);
+    const std::string good = ReadBytes(dir / "good.ogg");
+    WriteWav(dir / "wave.wav", 1, 22050, 1000);
+    const std::string wave = ReadBytes(dir / "wave.wav");
+    // "headers-cut" ends inside the three header packets, before any audio.
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"empty.ogg", ""},
+        {"text.ogg", "OggS but not really"},
+        {"headers-cut.ogg", good.substr(0, 120)},
+        {"wav-inside.ogg", wave},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(dir / c.name, std::ios::binary) << c.bytes;
+        EXPECT_FALSE(engine::AudioClip::OpenStream(dir / c.name)) << c.name;
+    }
+    EXPECT_FALSE(engine::AudioClip::OpenStream(dir / "missing.ogg"));
+    EXPECT_TRUE(engine::AudioClip::OpenStream(dir / "good.ogg"));
 }
 
 // A short file whose data chunk claims 4 GB is refused before anything is allocated for
@@ -220,6 +305,51 @@ TEST(Mixer, DummyDriverOrNoDriverNeverStopsTheGame) {
     ASSERT_TRUE(fallback);
     EXPECT_TRUE(fallback->isNull());
     unsetenv("SDL_AUDIODRIVER");
+}
+
+// The mixer this build links must stream Ogg Vorbis: a streamed clip plays from its file (its
+// position moves on while the dummy device reads it), pauses, resumes and stops as a voice does,
+// leaves the effect channels free, and gives way to the next streamed clip.
+TEST_F(Files, MixerStreamsOggMusicFromItsFile) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto mixer = engine::MixerAudioBackend::Create();
+    unsetenv("SDL_AUDIODRIVER");
+    if (!mixer) GTEST_SKIP() << "SDL has no dummy audio driver here";
+    EXPECT_TRUE(mixer->streams()) << "the mixer cannot stream Ogg Vorbis: music would be decoded whole";
+    WriteOggTone(dir / "long.ogg", 44100, 4.0);
+    WriteOggTone(dir / "short.ogg", 44100, 0.2);
+    auto longClip = engine::AudioClip::OpenStream(dir / "long.ogg");
+    auto shortClip = engine::AudioClip::OpenStream(dir / "short.ogg");
+    ASSERT_TRUE(longClip && shortClip);
+
+    const engine::VoiceHandle music = mixer->Play(longClip, 0.5f, true, true);
+    ASSERT_TRUE(music.IsValid());
+    EXPECT_TRUE(mixer->IsPlaying(music));
+    EXPECT_TRUE(Eventually([&] { return mixer->streamPosition() > 0.05; })) << "the stream never advanced";
+    mixer->Pause(music);
+    EXPECT_TRUE(mixer->IsPaused(music));
+    EXPECT_TRUE(mixer->IsPlaying(music));
+    mixer->Resume(music);
+    EXPECT_FALSE(mixer->IsPaused(music));
+    mixer->SetVolume(music, 0.25f);
+
+    // An effect sounds beside the stream on a channel of its own.
+    const engine::VoiceHandle effect = mixer->Play(engine::AudioClip::Tone(880, 0.5f), 1.0f, false, false);
+    EXPECT_TRUE(effect.IsValid());
+    EXPECT_TRUE(mixer->IsPlaying(effect));
+    EXPECT_TRUE(mixer->IsPlaying(music));
+
+    const engine::VoiceHandle next = mixer->Play(shortClip, 1.0f, false, true);
+    EXPECT_TRUE(mixer->IsPlaying(next));
+    EXPECT_FALSE(mixer->IsPlaying(music)) << "two streams at once";
+    mixer->Stop(music);  // a stale handle leaves the new stream alone
+    EXPECT_TRUE(mixer->IsPlaying(next));
+    EXPECT_TRUE(Eventually([&] { return !mixer->IsPlaying(next); })) << "a stream played once never ended";
+
+    const engine::VoiceHandle again = mixer->Play(longClip, 1.0f, true, true);
+    mixer->Stop(again);
+    EXPECT_FALSE(mixer->IsPlaying(again));
+    EXPECT_DOUBLE_EQ(mixer->streamPosition(), 0.0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -9,6 +10,7 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/World.h"
 #include "game/sound/SoundManager.h"
+#include "tools/soundgen/OggFile.h"
 
 namespace {
 
@@ -228,43 +230,59 @@ TEST(SoundManagerInstance, NoManagerGivesNoInstance) {
 
 namespace {
 
-// A short mono 16-bit WAV of silence.
-void WriteWav(const std::filesystem::path& path) {
-    const uint32_t rate = 8000, samples = 800, dataBytes = samples * 2;
-    std::ofstream f(path, std::ios::binary);
-    auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
-    f << "RIFF";
-    u32(36 + dataBytes);
-    f << "WAVEfmt ";
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(rate);
-    u32(rate * 2);
-    u16(2);
-    u16(16);
-    f << "data";
-    u32(dataBytes);
-    const std::vector<char> zeros(dataBytes, 0);
-    f.write(zeros.data(), dataBytes);
+// A short mono Ogg Vorbis tone, as the build writes the game's sound.
+void WriteOgg(const std::filesystem::path& path) {
+    std::vector<float> tone(4410);
+    for (size_t i = 0; i < tone.size(); ++i) tone[i] = 0.3f * std::sin(0.05f * float(i));
+    ASSERT_TRUE(soundgen::WriteOgg(path, tone, 22050, 0.3f, 1));
 }
 
 }  // namespace
 
-TEST_F(SoundManagerTest, MusicFromFilesIsDecodedOnFirstPlayAndOneTrackIsKept) {
+// Music stays in its files: a track is opened (not decoded) when it first plays and only one
+// is kept open; effects are decoded up front (by the end of the first frame), so they can start
+// within the frame they are asked for.
+TEST_F(SoundManagerTest, MusicStreamsFromItsFileOnFirstPlayAndEffectsAreDecoded) {
     const auto dir = std::filesystem::temp_directory_path() / ("kelvarin-music-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    for (std::string_view f : game::kBGMFiles) WriteWav(dir / f);
+    for (std::string_view f : game::kBGMFiles) WriteOgg(dir / f);
+    for (std::string_view f : game::kSEFiles) WriteOgg(dir / f);
     sm->LoadClips(dir);
-    for (const auto& clip : sm->BGM) EXPECT_EQ(clip, nullptr) << "nothing decoded before it plays";
+    Frame();  // the effects are decoded by the end of the first frame
+    for (const auto& clip : sm->BGM) EXPECT_EQ(clip, nullptr) << "nothing opened before it plays";
+    ASSERT_EQ(sm->SE.size(), size_t(game::kSECount));
+    for (const auto& clip : sm->SE) {
+        ASSERT_NE(clip, nullptr);
+        EXPECT_FALSE(clip->isStreamed());
+        EXPECT_EQ(clip->samples().size(), 4410u);
+    }
 
     sm->PlayBGM(1);
     ASSERT_NE(sm->BGM[1], nullptr);
+    EXPECT_TRUE(sm->BGM[1]->isStreamed());
+    EXPECT_TRUE(sm->BGM[1]->samples().empty());
+    EXPECT_EQ(sm->BGM[1]->streamPath(), dir / game::kBGMFiles[1]);
     EXPECT_EQ(sm->BGMsource->clip, sm->BGM[1]);
     sm->PlayBGM(game::kTitleBGM);
     EXPECT_EQ(sm->BGM[1], nullptr) << "the previous track is let go";
     EXPECT_EQ(sm->BGMsource->clip, sm->BGM[game::kTitleBGM]);
     EXPECT_TRUE(MusicPlays());
+    // The looping track outlasts its 0.2 s file.
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_TRUE(MusicPlays());
+
+    // A track whose file is gone plays nothing and leaves the manager working.
+    std::filesystem::remove(dir / game::kBGMFiles[2]);
+    sm->PlayBGM(2);
+    EXPECT_EQ(sm->BGM[2], nullptr);
+    sm->PlaySE(SEID::BallHit);
+    EXPECT_EQ(SoundingEffects(), 1);
+
+    // An effect asked for before the decode was taken over waits for it rather than go missing.
+    sm->StopSE();
+    sm->LoadClips(dir);
+    sm->PlaySE(SEID::ButtonOn);
+    EXPECT_EQ(SoundingEffects(), 1);
+    EXPECT_EQ(sm->SE.size(), size_t(game::kSECount));
     std::filesystem::remove_all(dir);
 }
