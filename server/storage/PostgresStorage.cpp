@@ -18,12 +18,20 @@ namespace {
 // database that other software also uses.
 //
 // The ranking index is partial: players who never sent a score are not in the
-// ranking, and leaving them out keeps the index (and every count over it) to the
-// ranked players. `score > $1` implies `score IS NOT NULL`, so the rank count uses it.
+// ranking, and leaving them out keeps the index to the ranked players.
 //
-// Ids come from an integer identity: its sequence stops at 2^31 - 1, so every id fits
-// the game's int fields, and a sequence never hands out a value twice, also after a
-// delete. "By default" lets the operator's import keep the ids of a backup.
+// Counting the players above a score with the index alone costs a walk over every one
+// of them (tens of milliseconds at a million players), and so does skipping to a deep
+// page. So the schema also keeps how many players hold each score, and how many hold a
+// score in each block of 1024 scores (score >> 10, a floor division also for negative
+// scores). A rank is then a sum over at most a few hundred blocks and one block's
+// scores, and a deep page starts from the score found the same way. The counts are
+// kept by statement triggers on the players' table, inside the same transaction as the
+// change, so they can never disagree with the scores, whichever statement (ours, an
+// import, an operator's own SQL) changed them. The trigger applies each statement's net
+// change ordered by score, then by block, so two transactions always lock count rows in
+// the same order and cannot deadlock on them.
+//
 constexpr const char* Migrations[] = {
     R"sql(
 CREATE TABLE kelvarin_players (
@@ -46,6 +54,51 @@ CREATE TABLE kelvarin_logins (
     at          bigint  NOT NULL
 );
 CREATE INDEX kelvarin_logins_user ON kelvarin_logins (userid);
+CREATE TABLE kelvarin_score_counts (
+    score   integer PRIMARY KEY,
+    players integer NOT NULL
+);
+CREATE TABLE kelvarin_block_counts (
+    block   integer PRIMARY KEY,
+    players integer NOT NULL
+);
+CREATE FUNCTION kelvarin_count_scores() RETURNS trigger LANGUAGE plpgsql AS $$
+DECLARE
+    scores integer[];
+    changes integer[];
+BEGIN
+    IF TG_OP = 'INSERT' THEN
+        SELECT array_agg(score ORDER BY score), array_agg(change ORDER BY score) INTO scores, changes
+        FROM (SELECT score, count(*)::integer AS change FROM new_players WHERE score IS NOT NULL GROUP BY score) d;
+    ELSIF TG_OP = 'DELETE' THEN
+        SELECT array_agg(score ORDER BY score), array_agg(change ORDER BY score) INTO scores, changes
+        FROM (SELECT score, -count(*)::integer AS change FROM old_players WHERE score IS NOT NULL GROUP BY score) d;
+    ELSE
+        SELECT array_agg(score ORDER BY score), array_agg(change ORDER BY score) INTO scores, changes
+        FROM (SELECT score, sum(change)::integer AS change
+              FROM (SELECT score, 1 AS change FROM new_players WHERE score IS NOT NULL
+                    UNION ALL SELECT score, -1 FROM old_players WHERE score IS NOT NULL) moves
+              GROUP BY score HAVING sum(change) <> 0) d;
+    END IF;
+    IF scores IS NULL THEN
+        RETURN NULL;
+    END IF;
+    INSERT INTO kelvarin_score_counts AS c (score, players)
+        SELECT u.score, u.change FROM unnest(scores, changes) AS u (score, change) ORDER BY u.score
+        ON CONFLICT (score) DO UPDATE SET players = c.players + EXCLUDED.players;
+    INSERT INTO kelvarin_block_counts AS c (block, players)
+        SELECT u.score >> 10, sum(u.change) FROM unnest(scores, changes) AS u (score, change)
+        GROUP BY u.score >> 10 HAVING sum(u.change) <> 0 ORDER BY u.score >> 10
+        ON CONFLICT (block) DO UPDATE SET players = c.players + EXCLUDED.players;
+    RETURN NULL;
+END
+$$;
+CREATE TRIGGER kelvarin_count_inserted AFTER INSERT ON kelvarin_players
+    REFERENCING NEW TABLE AS new_players FOR EACH STATEMENT EXECUTE FUNCTION kelvarin_count_scores();
+CREATE TRIGGER kelvarin_count_updated AFTER UPDATE ON kelvarin_players
+    REFERENCING OLD TABLE AS old_players NEW TABLE AS new_players FOR EACH STATEMENT EXECUTE FUNCTION kelvarin_count_scores();
+CREATE TRIGGER kelvarin_count_deleted AFTER DELETE ON kelvarin_players
+    REFERENCING OLD TABLE AS old_players FOR EACH STATEMENT EXECUTE FUNCTION kelvarin_count_scores();
 )sql",
 };
 static_assert(std::size(Migrations) == PostgresStorage::SchemaVersion);
@@ -81,11 +134,27 @@ constexpr Statement Statements[] = {
      "SELECT score FROM raised UNION ALL "
      "SELECT score FROM kelvarin_players WHERE userid = $1::integer AND NOT EXISTS (SELECT 1 FROM raised)"},
     {"set_name", "UPDATE kelvarin_players SET name = $2::text WHERE userid = $1::integer"},
-    {"rank_of", "SELECT count(*) FROM kelvarin_players WHERE score > $1::integer"},
-    {"ranked_count", "SELECT count(*) FROM kelvarin_players WHERE score IS NOT NULL"},
+    // The players in higher blocks, plus those above the score in its own block.
+    {"rank_of",
+     "SELECT (SELECT coalesce(sum(players), 0) FROM kelvarin_block_counts WHERE block > $1::integer >> 10) + "
+     "(SELECT coalesce(sum(players), 0) FROM kelvarin_score_counts "
+     "WHERE score > $1::integer AND score <= (($1::integer >> 10) << 10) + 1023)"},
+    {"ranked_count", "SELECT coalesce(sum(players), 0) FROM kelvarin_block_counts"},
+    // Finds the block, then the score, that row `offset` falls in (running sums from the
+    // top), and reads the page from that score down through the ranking index, skipping
+    // only the players who tie on it ahead of `offset`. No row when offset is past the end.
     {"rows",
-     "SELECT userid, score, name FROM kelvarin_players WHERE score IS NOT NULL "
-     "ORDER BY score DESC, userid LIMIT $2::integer OFFSET $1::bigint"},
+     "WITH blocks AS (SELECT block, players, sum(players) OVER (ORDER BY block DESC) AS through "
+     "FROM kelvarin_block_counts WHERE players > 0), "
+     "first_block AS (SELECT block, through - players AS above FROM blocks WHERE through > $1::bigint "
+     "ORDER BY block DESC LIMIT 1), "
+     "scores AS (SELECT c.score, c.players, b.above + sum(c.players) OVER (ORDER BY c.score DESC) AS through "
+     "FROM kelvarin_score_counts c, first_block b "
+     "WHERE c.score BETWEEN b.block << 10 AND (b.block << 10) + 1023 AND c.players > 0), "
+     "first_score AS (SELECT score, through - players AS above FROM scores WHERE through > $1::bigint "
+     "ORDER BY score DESC LIMIT 1) "
+     "SELECT userid, score, name FROM kelvarin_players WHERE score <= (SELECT score FROM first_score) "
+     "ORDER BY score DESC, userid LIMIT $2::integer OFFSET $1::bigint - (SELECT above FROM first_score)"},
     {"get_user", "SELECT userid, name, score, created FROM kelvarin_players WHERE userid = $1::integer"},
     {"delete_user", "DELETE FROM kelvarin_players WHERE userid = $1::integer"},
     {"export", "SELECT userid, name, score, created FROM kelvarin_players ORDER BY userid"},

@@ -83,6 +83,15 @@ std::vector<Backend> Backends() {
     return backends;
 }
 
+/// (user id, score) pairs in ranking order.
+using Ranking = std::vector<std::pair<int64_t, int32_t>>;
+
+Ranking IdsAndScores(const std::vector<RankRow>& rows) {
+    Ranking out;
+    for (const RankRow& row : rows) out.emplace_back(row.userId, row.score);
+    return out;
+}
+
 class StorageConformanceTest : public ::testing::TestWithParam<Backend> {
 protected:
     void SetUp() override {
@@ -136,15 +145,41 @@ protected:
         return sorted;
     }
 
+    /// Checks the ranking against `best` (every ranked player's best): order, count,
+    /// the rank of every score held and of the scores around them, and pages cut at
+    /// every offset.
+    void ExpectRankingMatches(const std::map<int64_t, int32_t>& best) {
+        Ranking order(best.begin(), best.end());
+        std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+            return a.second != b.second ? a.second > b.second : a.first < b.first;
+        });
+        EXPECT_EQ(store_->RankedCount(), int64_t(order.size()));
+        std::set<int32_t> probes = {std::numeric_limits<int32_t>::min(), -1, 0, std::numeric_limits<int32_t>::max()};
+        for (const auto& [id, score] : order) {
+            probes.insert(score);
+            if (score > std::numeric_limits<int32_t>::min()) probes.insert(score - 1);
+            if (score < std::numeric_limits<int32_t>::max()) probes.insert(score + 1);
+        }
+        for (const int32_t probe : probes) {
+            const int64_t above =
+                std::count_if(order.begin(), order.end(), [&](const auto& row) { return row.second > probe; });
+            EXPECT_EQ(store_->RankOf(probe), above + 1) << "score " << probe;
+        }
+        for (const int32_t limit : {1, 7, 100}) {
+            for (int64_t offset = 0; offset <= int64_t(order.size()) + 1; offset += limit == 1 ? 1 : 3) {
+                const auto page = store_->Rows(offset, limit);
+                ASSERT_TRUE(page.has_value());
+                const std::size_t from = std::min<std::size_t>(offset, order.size());
+                const std::size_t to = std::min<std::size_t>(from + limit, order.size());
+                const Ranking expected(order.begin() + from, order.begin() + to);
+                EXPECT_EQ(IdsAndScores(*page), expected) << "offset " << offset << " limit " << limit;
+            }
+        }
+    }
+
     std::unique_ptr<Place> place_;
     std::unique_ptr<Storage> store_;
 };
-
-std::vector<std::pair<int64_t, int32_t>> IdsAndScores(const std::vector<RankRow>& rows) {
-    std::vector<std::pair<int64_t, int32_t>> out;
-    for (const RankRow& row : rows) out.emplace_back(row.userId, row.score);
-    return out;
-}
 
 TEST_P(StorageConformanceTest, IdsAreFreshPositiveAndFitAnInt) {
     std::set<int64_t> seen;
@@ -198,7 +233,7 @@ TEST_P(StorageConformanceTest, RowsComeByScoreThenByIdAndReadTheSameTwice) {
     // for the tie order.
     const std::vector<int64_t> ids = RankedPlayers({700, 900, 800, 900, 800, 900});
     ASSERT_EQ(store_->SetName(ids[3], "Ada"), StoreStatus::Ok);
-    const std::vector<std::pair<int64_t, int32_t>> expected = {
+    const Ranking expected = {
         {ids[1], 900}, {ids[3], 900}, {ids[5], 900}, {ids[2], 800}, {ids[4], 800}, {ids[0], 700},
     };
     const std::vector<RankRow> rows = AllRows();
@@ -233,6 +268,60 @@ TEST_P(StorageConformanceTest, PagesCoverTheRankingAndEndCleanly) {
     }
     EXPECT_EQ(all.front().score, 70);
     EXPECT_EQ(all.back().score, 10);
+}
+
+// Scores spread over the whole range, bunched on both sides of multiples of 1024 and of
+// 1000, with long runs of ties, and then raised and deleted: ranks and pages must follow
+// every change, wherever a page starts.
+TEST_P(StorageConformanceTest, RanksAndPagesFollowASortedModelThroughChanges) {
+    const int32_t edges[] = {0, 1, 999, 1000, 1023, 1024, 1025, 2047, 2048, 56789, 299999, 300000, 300999};
+    std::map<int64_t, int32_t> best;
+    std::mt19937 random(20);
+    for (int i = 0; i < 90; ++i) {
+        const int32_t score = i % 3 == 0 ? edges[random() % std::size(edges)] : int32_t(random() % 301000);
+        const int64_t id = RankedPlayers({score}).front();
+        best[id] = score;
+    }
+    for (int i = 0; i < 12; ++i) best[RankedPlayers({1024}).front()] = 1024;  // one long tie
+    AddPlayer();                                                              // unranked
+    ExpectRankingMatches(best);
+
+    int step = 0;
+    for (auto it = best.begin(); it != best.end(); ++step) {
+        if (step % 5 == 0) {
+            ASSERT_EQ(store_->DeleteUser(it->first), StoreStatus::Ok);
+            it = best.erase(it);
+            continue;
+        }
+        if (step % 3 == 0) {
+            const int32_t raised = it->second + int32_t(random() % 3000);
+            ASSERT_EQ(store_->SubmitScore(it->first, raised), StoreStatus::Ok);
+            it->second = std::max(it->second, raised);
+        }
+        if (step % 4 == 0) {
+            ASSERT_EQ(store_->SetName(it->first, std::to_string(step) + "n"), StoreStatus::Ok);
+        }
+        ++it;
+    }
+    ExpectRankingMatches(best);
+
+    // A restore that replaces some players and adds others.
+    std::ostringstream file;
+    auto replaced = best.begin();
+    for (int i = 0; i < 10; ++i, ++replaced) {
+        file << R"({"userid":)" << replaced->first << R"(,"name":"","score":)" << 1023 + i << R"(,"created":1})"
+             << "\n";
+        replaced->second = 1023 + i;
+    }
+    for (int i = 0; i < 5; ++i) {
+        file << R"({"userid":)" << 800000 + i << R"(,"name":"","score":)" << 2047 + i << R"(,"created":1})"
+             << "\n";
+        best[800000 + i] = 2047 + i;
+    }
+    std::istringstream in(file.str());
+    std::string error;
+    ASSERT_TRUE(store_->Import(in, error)) << error;
+    ExpectRankingMatches(best);
 }
 
 TEST_P(StorageConformanceTest, NamesAreStoredVerbatimAndCleared) {
@@ -285,7 +374,7 @@ TEST_P(StorageConformanceTest, DeleteRemovesThePlayerTheirScoreAndTheirLogins) {
     EXPECT_FALSE(store_->GetUser(ids[0]).has_value());
     EXPECT_EQ(store_->RankedCount(), 2);
     EXPECT_EQ(store_->RankOf(800), 1);
-    EXPECT_EQ(IdsAndScores(AllRows()), (std::vector<std::pair<int64_t, int32_t>>{{ids[1], 800}, {ids[2], 700}}));
+    EXPECT_EQ(IdsAndScores(AllRows()), (Ranking{{ids[1], 800}, {ids[2], 700}}));
     EXPECT_EQ(store_->DeleteUser(ids[0]), StoreStatus::UnknownUser);
     EXPECT_EQ(store_->LogLogin({ids[0], 13, 3, 40, 55}), StoreStatus::UnknownUser);
     EXPECT_EQ(store_->LogLogin({ids[1], 1, 3, 0, 0}), StoreStatus::Ok);
@@ -410,6 +499,10 @@ TEST_P(StorageConformanceTest, ConcurrentSubmissionsLoseNothing) {
     }
     EXPECT_EQ(store_->GetUser(shared)->bestScore, 100000 + (Threads - 1) * 100 + Offers - 1);
     EXPECT_EQ(store_->RankedCount(), Threads * PlayersPerThread + 1);
+    std::map<int64_t, int32_t> best;
+    for (const int64_t id : distinct) best[id] = *store_->GetUser(id)->bestScore;
+    best[shared] = *store_->GetUser(shared)->bestScore;
+    ExpectRankingMatches(best);
 }
 
 TEST_P(StorageConformanceTest, ReopeningKeepsEverything) {
