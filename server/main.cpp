@@ -184,6 +184,8 @@ int main(int argc, char** argv) {
     CLI::App* imp = admin->add_subcommand("import", "JSON lines from export; all or nothing");
     imp->add_option("file", path, "what to read (- : standard input)")->required();
 
+    // A later --rate-user 0 overrides an earlier one, as a wrapper script adding settings expects.
+    for (CLI::Option* o : serve->get_options()) o->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     CLI11_PARSE(app, argc, argv);
 
     if (serve->parsed()) return Serve(s);
