@@ -114,6 +114,16 @@ std::optional<PgConnectionPool::Lease> PgConnectionPool::Acquire(std::string& er
     return Lease(*this, std::move(conn));
 }
 
+void PgConnectionPool::DropIdle() {
+    std::vector<PgConn> dropped;
+    {
+        std::lock_guard lock(mutex_);
+        dropped.swap(idle_);
+        open_ -= dropped.size();
+        returned_.notify_all();
+    }
+}
+
 void PgConnectionPool::Return(PgConn conn) {
     // A statement that failed inside a transaction leaves the session unusable until a
     // rollback; a lost server leaves it unusable for good. Either way the next caller

@@ -75,6 +75,10 @@ public:
     /// cannot be opened or set up.
     std::optional<Lease> Acquire(std::string& error);
 
+    /// Closes every idle connection: once one has been found dead (the database restarted),
+    /// the others opened before it most likely are too, and each would fail one request.
+    void DropIdle();
+
 private:
     void Return(PgConn conn);
 

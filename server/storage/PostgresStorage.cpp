@@ -344,6 +344,7 @@ PostgresStorage::Outcome PostgresStorage::Run(const char* name, std::initializer
         const char* state = result ? PQresultErrorField(result.get(), PG_DIAG_SQLSTATE) : nullptr;
         engine::Log::Line("postgres", name, ": ", PgOneLine(PQerrorMessage(lease->get())));
         const bool lost = PQstatus(lease->get()) != CONNECTION_OK;
+        if (lost) pool_.DropIdle();
         if (!(lost && retryOnLostConnection && attempt == 0)) return {nullptr, state ? state : ""};
     }
 }

@@ -80,13 +80,25 @@ TEST(PostgresStorageTest, ADroppedConnectionIsReplacedForTheNextRead) {
     const std::optional<int64_t> id = store->CreateUser({"Linux", "a", false});
     ASSERT_TRUE(id.has_value());
     ASSERT_EQ(store->SubmitScore(*id, 77), StoreStatus::Ok);
-    // What a database restart does to the pool's idle connections.
-    ASSERT_EQ(
+    // Requests at once, so that the pool holds several idle connections afterwards.
+    std::vector<std::thread> readers;
+    for (int i = 0; i < 6; ++i) {
+        readers.emplace_back([&] {
+            for (int j = 0; j < 20; ++j) store->RankOf(j);
+        });
+    }
+    for (std::thread& reader : readers) reader.join();
+    // What a database restart does to the pool's idle connections: all of them die.
+    const std::string killed =
         schema.QueryValue("SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE application_name = '" +
-                          schema.Name() + "'"),
-        "1");
+                          schema.Name() + "'");
+    ASSERT_FALSE(killed.empty());
+    ASSERT_GE(std::stoi(killed), 2) << "the pool opened only one connection";
+    // The first read finds a dead connection and is retried on a fresh one; the write
+    // after it must not meet any of the other dead ones.
     EXPECT_EQ(store->RankOf(76), 2);
     EXPECT_EQ(store->SubmitScore(*id, 78), StoreStatus::Ok);
+    EXPECT_EQ(store->LogLogin({*id, 1, 1, 1, 1}), StoreStatus::Ok);
     EXPECT_EQ(store->GetUser(*id)->bestScore, 78);
 }
 
