@@ -113,8 +113,8 @@ void HttpServer::Routes() {
     const int threads = options_.threads > 0 ? options_.threads : 16;
     s.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
     s.set_payload_max_length(kMaxBodyBytes);
-    // Headers and body leave as separate writes; with Nagle's algorithm the body waits
-    // for the client's delayed ACK, about 40 ms on every keep-alive answer.
+    // Headers and body leave in separate writes; with Nagle's algorithm the body would wait
+    // for the client's delayed ACK, some 40 ms on every answer.
     s.set_tcp_nodelay(true);
     s.set_keep_alive_max_count(1000);
     s.set_read_timeout(10);

@@ -2,6 +2,10 @@
 // Answers are also read through the game's own reader and name decoder, so what
 // the server sends is what the game can use.
 #include <gtest/gtest.h>
+#include <httplib.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
 #include <sys/stat.h>
 
 #include <atomic>
@@ -271,6 +275,62 @@ TEST(ServerRateLimitTest, TooManyRequestsFromOneAddressGet429) {
     }
     EXPECT_EQ(ok, 5);
     EXPECT_EQ(limited, 5);
+}
+
+// A self-signed certificate for 127.0.0.1, made with OpenSSL's library so the test
+// needs no openssl command.
+bool WriteSelfSignedCertificate(const std::string& certPath, const std::string& keyPath) {
+    EVP_PKEY* key = EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256");
+    X509* cert = X509_new();
+    bool ok = key && cert;
+    if (ok) {
+        ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+        X509_gmtime_adj(X509_getm_notBefore(cert), -60);
+        X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
+        X509_set_pubkey(cert, key);
+        X509_NAME* name = X509_get_subject_name(cert);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1,
+                                   -1, 0);
+        X509_set_issuer_name(cert, name);
+        ok = X509_sign(cert, key, EVP_sha256()) > 0;
+    }
+    FILE* c = ok ? fopen(certPath.c_str(), "w") : nullptr;
+    FILE* k = ok ? fopen(keyPath.c_str(), "w") : nullptr;
+    ok = c && k && PEM_write_X509(c, cert) && PEM_write_PrivateKey(k, key, nullptr, nullptr, 0, nullptr, nullptr);
+    if (c) fclose(c);
+    if (k) fclose(k);
+    X509_free(cert);
+    EVP_PKEY_free(key);
+    return ok;
+}
+
+TEST(ServerTlsTest, AnswersOverHttpsWithTheGivenCertificate) {
+    ServerProcess s;
+    const std::string cert = s.dir() / "cert.pem", key = s.dir() / "key.pem";
+    ASSERT_TRUE(WriteSelfSignedCertificate(cert, key));
+    std::string error;
+    ASSERT_TRUE(s.Start({"--tls-cert", cert, "--tls-key", key}, &error)) << error;
+    EXPECT_NE(s.Log().find("listening on https://"), std::string::npos);
+    httplib::SSLClient client("127.0.0.1", s.port());
+    client.set_ca_cert_path(cert.c_str());
+    client.enable_server_certificate_verification(true);
+    auto r =
+        client.Post("/ap/golf/api/checkalive.php", ServerProcess::SignedBody({}), "application/x-www-form-urlencoded");
+    ASSERT_TRUE(r) << httplib::to_string(r.error());
+    EXPECT_EQ(r->status, 200);
+    EXPECT_EQ(r->body, "{\"errcd\":0}");
+    httplib::Client plain("127.0.0.1", s.port());
+    plain.set_read_timeout(3);
+    EXPECT_FALSE(plain.Get("/healthz")) << "no plain HTTP on the TLS port";
+    EXPECT_EQ(s.Stop(), 0);
+
+    ServerProcess broken;
+    std::ofstream(broken.dir() / "bad.pem") << "not a certificate";
+    const auto [rc, err] = broken.RunBinary({"serve", "--listen", "127.0.0.1:0", "--data-dir", broken.dir() / "d",
+                                             "--secrets", broken.dir() / "secrets.json", "--tls-cert",
+                                             broken.dir() / "bad.pem", "--tls-key", broken.dir() / "bad.pem"});
+    EXPECT_EQ(rc, 1);
+    EXPECT_NE(err.find("TLS"), std::string::npos) << err;
 }
 
 }  // namespace
