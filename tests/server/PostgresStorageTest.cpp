@@ -69,6 +69,25 @@ TEST(PostgresStorageTest, ADatabaseMigratedByANewerServerIsRefused) {
     EXPECT_NE(error.find("newer"), std::string::npos) << error;
 }
 
+TEST(PostgresStorageTest, AMigrationThatFailsHalfWayLeavesNothingBehind) {
+    test::PgTestSchema schema;
+    if (!schema.Available()) GTEST_SKIP() << schema.SkipReason();
+    // Someone else's table in the way of the migration's third statement.
+    ASSERT_TRUE(schema.Exec("CREATE TABLE kelvarin_logins (something text)"));
+    std::string error;
+    EXPECT_EQ(OpenPostgresStorage(schema.Url(), error), nullptr);
+    EXPECT_TRUE(OneLine(error)) << error;
+    EXPECT_NE(error.find("kelvarin_logins"), std::string::npos) << error;
+    EXPECT_EQ(schema.QueryValue("SELECT to_regclass('kelvarin_players') IS NULL"), "t");
+    EXPECT_EQ(schema.QueryValue("SELECT count(*) FROM kelvarin_schema_version"), "");
+
+    // Once the way is clear, the next start migrates.
+    ASSERT_TRUE(schema.Exec("DROP TABLE kelvarin_logins"));
+    std::unique_ptr<Storage> store = OpenPostgresStorage(schema.Url(), error);
+    ASSERT_NE(store, nullptr) << error;
+    EXPECT_TRUE(store->CreateUser({"Linux", "a", false}).has_value());
+}
+
 TEST(PostgresStorageTest, ADroppedConnectionIsReplacedForTheNextRead) {
     test::PgTestSchema schema;
     if (!schema.Available()) GTEST_SKIP() << schema.SkipReason();
