@@ -124,15 +124,14 @@ constexpr Statement Statements[] = {
      "INSERT INTO kelvarin_logins (userid, play_count, tickets, level_clear, stars, at) "
      "SELECT userid, $2::integer, $3::integer, $4::integer, $5::integer, " KELVARIN_PG_NOW
      " FROM kelvarin_players WHERE userid = $1::integer"},
-    // Writes only when the offer raises the best, so that repeated equal submissions cost
-    // no new row version. When it does not, the second branch reads the unchanged best
-    // (the same snapshot, so it is the best the update compared against). No row at all
-    // means no such player.
-    {"submit_score",
-     "WITH raised AS (UPDATE kelvarin_players SET score = $2::integer "
-     "WHERE userid = $1::integer AND (score IS NULL OR score < $2::integer) RETURNING score) "
-     "SELECT score FROM raised UNION ALL "
-     "SELECT score FROM kelvarin_players WHERE userid = $1::integer AND NOT EXISTS (SELECT 1 FROM raised)"},
+    // Writes only when the offer raises the best, so that an offer at or below it costs
+    // no new row version. Under READ COMMITTED an update that waited for another
+    // player's-row writer re-checks its condition against the row that writer committed,
+    // so two offers at once end with the larger one.
+    {"raise_score",
+     "UPDATE kelvarin_players SET score = $2::integer "
+     "WHERE userid = $1::integer AND (score IS NULL OR score < $2::integer) RETURNING score"},
+    {"best_score", "SELECT score FROM kelvarin_players WHERE userid = $1::integer"},
     {"set_name", "UPDATE kelvarin_players SET name = $2::text WHERE userid = $1::integer"},
     // The players in higher blocks, plus those above the score in its own block.
     {"rank_of",
@@ -381,10 +380,21 @@ StoreStatus PostgresStorage::LogLogin(const LoginRecord& login) {
 StoreStatus PostgresStorage::SubmitScore(int64_t userId, int32_t score, int32_t* best) {
     if (!ValidId(userId)) return StoreStatus::UnknownUser;
     // Raising to the maximum is idempotent, so a retry after a lost connection is safe.
-    const Outcome outcome = Run("submit_score", {std::to_string(userId), std::to_string(score)}, true);
-    if (!outcome) return StoreStatus::Failed;
-    if (PQntuples(outcome.result.get()) == 0) return StoreStatus::UnknownUser;
-    if (best) *best = ParseInt<int32_t>(PQgetvalue(outcome.result.get(), 0, 0));
+    const std::string id = std::to_string(userId);
+    const Outcome raised = Run("raise_score", {id, std::to_string(score)}, true);
+    if (!raised) return StoreStatus::Failed;
+    if (PQntuples(raised.result.get()) == 1) {
+        if (best) *best = score;
+        return StoreStatus::Ok;
+    }
+    // Not raised: either no such player, or a best at least as high. The best is read by
+    // a statement of its own, whose snapshot comes after any writer the update waited for
+    // (one statement's snapshot would still show the best from before that writer).
+    const Outcome current = Run("best_score", {id}, true);
+    if (!current) return StoreStatus::Failed;
+    if (PQntuples(current.result.get()) == 0) return StoreStatus::UnknownUser;
+    if (best && !PQgetisnull(current.result.get(), 0, 0))
+        *best = ParseInt<int32_t>(PQgetvalue(current.result.get(), 0, 0));
     return StoreStatus::Ok;
 }
 

@@ -487,7 +487,11 @@ TEST_P(StorageConformanceTest, ConcurrentSubmissionsLoseNothing) {
                     const int32_t score = int32_t(1000 * (p + 1) + ((o * 7) % Offers) * 10 + t);
                     if (store_->SubmitScore(ids[t][p], score) != StoreStatus::Ok) ++failures[t];
                 }
-                if (store_->SubmitScore(shared, int32_t(100000 + t * 100 + o)) != StoreStatus::Ok) ++failures[t];
+                // Everyone offers to one player at once: the best each call reports can never
+                // be below what it offered, whoever wrote last.
+                const int32_t offer = int32_t(100000 + ((t * 37 + o * 11) % 97) * 100 + o);
+                int32_t best = 0;
+                if (store_->SubmitScore(shared, offer, &best) != StoreStatus::Ok || best < offer) ++failures[t];
                 if (store_->LogLogin({shared, o, t, 0, 0}) != StoreStatus::Ok) ++failures[t];
             }
         });
@@ -503,7 +507,11 @@ TEST_P(StorageConformanceTest, ConcurrentSubmissionsLoseNothing) {
             EXPECT_EQ(store_->GetUser(ids[t][p])->bestScore, highest) << "thread " << t << " player " << p;
         }
     }
-    EXPECT_EQ(store_->GetUser(shared)->bestScore, 100000 + (Threads - 1) * 100 + Offers - 1);
+    int32_t highestOffer = 0;
+    for (int t = 0; t < Threads; ++t)
+        for (int o = 0; o < Offers; ++o)
+            highestOffer = std::max(highestOffer, 100000 + ((t * 37 + o * 11) % 97) * 100 + o);
+    EXPECT_EQ(store_->GetUser(shared)->bestScore, highestOffer);
     EXPECT_EQ(store_->RankedCount(), Threads * PlayersPerThread + 1);
     std::map<int64_t, int32_t> best;
     for (const int64_t id : distinct) best[id] = *store_->GetUser(id)->bestScore;
