@@ -382,6 +382,7 @@ bool RunOne(const Settings& settings, const Secrets& secrets, const std::string&
         ServerProcess server(settings, place.Where(), log);
         if (server.Port() == 0) {
             note("the server did not start: " + server.Error());
+            std::filesystem::remove(log);
             return false;
         }
         const MakeParams getRank = [](std::mt19937_64& random, int64_t&, int32_t&) {
