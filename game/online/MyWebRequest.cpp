@@ -1,9 +1,9 @@
 #include "game/online/MyWebRequest.h"
 
-#include <openssl/evp.h>
 #include <uuid/uuid.h>
 
 #include "engine/core/Log.h"
+#include "game/online/CheckValue.h"
 #include "game/online/NullWebTransport.h"
 #include "game/online/WebRequestDataReader.h"
 
@@ -88,21 +88,8 @@ ParamsKeyAndValue MyWebRequest::GetRandomParam() {
 
 std::string MyWebRequest::HashStringForRequestParam(const std::vector<ParamsKeyAndValue>& listParams,
                                                     std::string_view head, std::string_view tail) {
-    std::string joined(head);
-    for (const ParamsKeyAndValue& p : listParams) joined += p.value;
-    joined += tail;
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    if (EVP_Digest(joined.data(), joined.size(), digest, &size, EVP_md5(), nullptr) != 1) {
-        engine::Log::Line(kLog, "MD5 digest failed");
-        return {};
-    }
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned int i = 0; i < size; ++i) {
-        hex += kHex[digest[i] >> 4];
-        hex += kHex[digest[i] & 0x0f];
-    }
+    std::string hex = CheckValue::Compute(listParams, head, tail);
+    if (hex.empty()) engine::Log::Line(kLog, "MD5 digest failed");
     return hex;
 }
 

@@ -1,0 +1,108 @@
+#include "server/ops/AdminCommands.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+#include "server/api/PlayerName.h"
+#include "server/storage/Storage.h"
+
+namespace server {
+
+namespace {
+
+int Fail(std::ostream& err, const std::string& line) {
+    err << "kelvarin-server admin: " << line << '\n';
+    return 1;
+}
+
+int FromStatus(StoreStatus st, int64_t userId, std::ostream& err) {
+    if (st == StoreStatus::UnknownUser) return Fail(err, "no player has the id " + std::to_string(userId));
+    if (st == StoreStatus::Failed) return Fail(err, "the database refused the change");
+    return 0;
+}
+
+}  // namespace
+
+int AdminCommands::Top(Storage& s, int32_t limit, std::ostream& out, std::ostream& err) {
+    if (limit < 1 || limit > 1000) return Fail(err, "--limit must be from 1 to 1000");
+    const auto rows = s.Rows(0, limit);
+    if (!rows) return Fail(err, "the database could not be read");
+    for (const RankRow& r : *rows) {
+        const auto rank = s.RankOf(r.score);
+        out << rank.value_or(0) << ' ' << r.userId << ' ' << r.score << ' ' << r.name << '\n';
+    }
+    return 0;
+}
+
+int AdminCommands::User(Storage& s, int64_t userId, std::ostream& out, std::ostream& err) {
+    const auto user = s.GetUser(userId);
+    if (!user) return Fail(err, "no player has the id " + std::to_string(userId));
+    nlohmann::json j = {{"userid", user->userId}, {"name", user->name}, {"created", user->createdUnix}};
+    if (user->bestScore) {
+        j["score"] = *user->bestScore;
+        if (auto rank = s.RankOf(*user->bestScore)) j["rank"] = *rank;
+    }
+    out << j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    return 0;
+}
+
+int AdminCommands::Delete(Storage& s, int64_t userId, std::ostream& out, std::ostream& err) {
+    if (int rc = FromStatus(s.DeleteUser(userId), userId, err)) return rc;
+    out << "deleted player " << userId << '\n';
+    return 0;
+}
+
+int AdminCommands::Rename(Storage& s, int64_t userId, const std::string& name, std::ostream& out, std::ostream& err) {
+    PlayerName::Refusal why = PlayerName::Refusal::None;
+    const auto clean = PlayerName::Clean(name, &why);
+    if (!clean) {
+        return Fail(err,
+                    why == PlayerName::Refusal::TooLong ? "a name has at most 32 characters" : "the name is not UTF-8");
+    }
+    if (int rc = FromStatus(s.SetName(userId, *clean), userId, err)) return rc;
+    out << "player " << userId << " is now named \"" << *clean << "\"\n";
+    return 0;
+}
+
+int AdminCommands::Export(Storage& s, const std::string& path, std::ostream& out, std::ostream& err) {
+    if (path == "-") return s.Export(out) ? 0 : Fail(err, "the export failed");
+    // Written beside the target and renamed over it, so a failed export never leaves half a backup.
+    const std::string tmp = path + ".partial";
+    {
+        std::ofstream file(tmp, std::ios::binary | std::ios::trunc);
+        if (!file) return Fail(err, "cannot write " + tmp);
+        if (!s.Export(file)) {
+            file.close();
+            std::remove(tmp.c_str());
+            return Fail(err, "the export failed");
+        }
+        file.close();
+        if (!file) {
+            std::remove(tmp.c_str());
+            return Fail(err, "cannot write " + tmp);
+        }
+    }
+    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+        std::remove(tmp.c_str());
+        return Fail(err, "cannot write " + path);
+    }
+    out << "exported to " << path << '\n';
+    return 0;
+}
+
+int AdminCommands::Import(Storage& s, const std::string& path, std::ostream& out, std::ostream& err) {
+    std::string error;
+    if (path == "-") {
+        if (!s.Import(std::cin, error)) return Fail(err, "import refused, nothing changed: " + error);
+    } else {
+        std::ifstream file(path, std::ios::binary);
+        if (!file) return Fail(err, "cannot read " + path);
+        if (!s.Import(file, error)) return Fail(err, "import refused, nothing changed: " + error);
+    }
+    out << "imported " << path << '\n';
+    return 0;
+}
+
+}  // namespace server

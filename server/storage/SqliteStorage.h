@@ -1,0 +1,84 @@
+// The embedded storage: one SQLite file in the server's data folder.
+//
+// Durability: WAL journal with synchronous=FULL. In WAL mode NORMAL already keeps
+// every acknowledged commit through a kill -9 (the WAL bytes are in the kernel when
+// the commit returns), but it lets a power cut or an OS crash roll back the last
+// commits; Storage promises that a machine crash loses nothing acknowledged, so each
+// commit waits for the WAL to reach the disk.
+//
+// Concurrency: one writer connection behind a mutex (SQLite admits one writer at a
+// time anyway) and a pool of reader connections, which WAL lets run beside the
+// writer. Ranks and page positions come from a ScoreTree held in memory, rebuilt from
+// the table at start and kept in step with every change this process makes; changes
+// made by another process on the same file (kelvarin-server admin while the server
+// runs) are noticed within a second and the tree is rebuilt.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <shared_mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "server/rank/ScoreTree.h"
+#include "server/storage/Storage.h"
+
+namespace server {
+
+class SqliteStorage : public Storage {
+public:
+    /// Opens or creates the database at `path` (a file path, or an SQLite "file:" URI),
+    /// migrates it and builds the rank tree; none with `error` set to one line.
+    static std::unique_ptr<SqliteStorage> Open(const std::string& path, std::string& error);
+    ~SqliteStorage() override;
+
+    std::optional<int64_t> CreateUser(const NewUser& user) override;
+    bool UserExists(int64_t userId) override;
+    StoreStatus LogLogin(const LoginRecord& login) override;
+    StoreStatus SubmitScore(int64_t userId, int32_t score, int32_t* best = nullptr) override;
+    StoreStatus SetName(int64_t userId, std::string_view name) override;
+    std::optional<int64_t> RankOf(int32_t score) override;
+    std::optional<int64_t> RankedCount() override;
+    std::optional<std::vector<RankRow>> Rows(int64_t offset, int32_t limit) override;
+    std::optional<UserRecord> GetUser(int64_t userId) override;
+    StoreStatus DeleteUser(int64_t userId) override;
+    bool Export(std::ostream& out) override;
+    bool Import(std::istream& in, std::string& error) override;
+
+    /// The schema version this build creates and migrates to.
+    static constexpr int kSchemaVersion = 1;
+
+    class Connection;
+
+private:
+    SqliteStorage(std::string path, int openFlags);
+    bool Start(std::string& error);
+    std::unique_ptr<Connection> NewConnection(bool writer, std::string& error);
+    std::unique_ptr<Connection> TakeReader();
+    void GiveBackReader(std::unique_ptr<Connection> reader);
+    bool RebuildTree(Connection& db);
+    void WatchForOtherWriters();
+
+    std::string path_;
+    int openFlags_;
+
+    std::mutex writeMutex_;  // the writer connection and its statements
+    std::unique_ptr<Connection> writer_;
+    int64_t lastDataVersion_ = 0;
+
+    std::mutex readersMutex_;
+    std::vector<std::unique_ptr<Connection>> readers_;
+
+    std::shared_mutex treeMutex_;
+    ScoreTree tree_;
+
+    std::mutex watchMutex_;
+    std::condition_variable watchWake_;
+    bool stopping_ = false;
+    std::thread watcher_;
+};
+
+}  // namespace server
