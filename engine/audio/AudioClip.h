@@ -22,9 +22,15 @@ public:
     const std::string& name() const { return name_; }
     /// Seconds.
     double length() const;
+    /// False for a stand-in made by LoadSilent, which has a length but no samples.
+    bool hasSamples() const { return !samples_.empty(); }
 
     /// Decodes a WAV or OGG Vorbis file; nullptr and a log line when it is missing or malformed.
     static std::shared_ptr<const AudioClip> Load(const std::filesystem::path& path);
+    /// A clip of the file's length holding no samples, read from its header alone (WAV: the
+    /// format and data chunk sizes; OGG: the stream's length). For a World without a sound
+    /// device, where a voice only keeps time; nullptr and a log line when the header is unreadable.
+    static std::shared_ptr<const AudioClip> LoadSilent(const std::filesystem::path& path);
     /// Mono samples in -1..1 (clamped) at a sample rate.
     static std::shared_ptr<const AudioClip> FromFloats(const std::vector<float>& mono, int sampleRate,
                                                        std::string name = {});
@@ -34,6 +40,7 @@ public:
 
 private:
     std::vector<int16_t> samples_;
+    double silentSeconds_ = 0;  // the length of a stand-in without samples
     int channels_;
     int sampleRate_;
     std::string name_;

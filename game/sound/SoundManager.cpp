@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -59,8 +60,22 @@ void SoundManager::LoadClips(const std::filesystem::path& folder) {
     bgmFiles_.clear();
     for (std::string_view f : kBGMFiles) bgmFiles_.push_back(folder / f);
     SE.clear();
-    for (std::string_view f : kSEFiles) SE.push_back(engine::AudioClip::Load(folder / f));
+    for (std::string_view f : kSEFiles) SE.push_back(LoadClip(folder / f));
     isPlayingClip.assign(SE.size(), false);
+}
+
+bool SoundManager::HasNoSoundDevice() {
+    engine::AudioSystem* audio = world().GetSystem<engine::AudioSystem>();
+    // A device still being opened may yet come up; waiting for it here would hold the start-up.
+    if (audio == nullptr) return true;
+    return !audio->backendPending() && audio->backend().isNull();
+}
+
+// Headless runs and machines without a sound card hear nothing, but a voice still lasts
+// as long as its clip (the game may wait for a sound to end), so the stand-in keeps the
+// file's length and skips the decoding: megabytes of music per play in the solver.
+SoundManager::Clip SoundManager::LoadClip(const std::filesystem::path& file) {
+    return HasNoSoundDevice() ? engine::AudioClip::LoadSilent(file) : engine::AudioClip::Load(file);
 }
 
 void SoundManager::LateUpdate() { isPlayingClip.assign(SE.size(), false); }
@@ -69,7 +84,7 @@ SoundManager::Clip SoundManager::TrackClip(int index) {
     const bool inRange = index >= 0 && index < static_cast<int>(BGM.size());
     if (inRange && !BGM[index] && index < static_cast<int>(bgmFiles_.size())) {
         for (size_t i = 0; i < bgmFiles_.size() && i < BGM.size(); ++i) BGM[i].reset();
-        BGM[index] = engine::AudioClip::Load(bgmFiles_[index]);
+        BGM[index] = LoadClip(bgmFiles_[index]);
     }
     if (!inRange || !BGM[index]) {
         engine::Log::Line("sound", "PlayBGM: no music track ", index);

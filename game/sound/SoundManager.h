@@ -50,7 +50,8 @@ public:
     static SoundManager& Create(engine::World& world);
     /// Loads the effects from a folder of the generated files and notes where the music is; a
     /// track is decoded when it is first played (only one is kept). A missing file logs a line and
-    /// leaves its slot empty.
+    /// leaves its slot empty. Without a sound device (headless) nothing is decoded: each clip is a
+    /// silent stand-in of its file's length.
     void LoadClips(const std::filesystem::path& folder);
 
     /// Starts a music track (course index / 20, or 5 for the title); the same track keeps playing.
@@ -102,6 +103,10 @@ protected:
 
 private:
     Clip TrackClip(int index);
+    /// True when nothing will ever be heard: no audio system, or one settled on the null device.
+    bool HasNoSoundDevice();
+    /// The clip of `file`: decoded with a device, else a silent stand-in of the same length.
+    Clip LoadClip(const std::filesystem::path& file);
     engine::Coroutine FadeOut(float speed);
     engine::Coroutine FadeIn(float speed, int bgm);
     engine::Coroutine FadeOutIn(float speed, int nextBGM);
