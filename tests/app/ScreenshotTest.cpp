@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -164,6 +165,31 @@ TEST_F(Temp, TheTitleFromANormalStartIsDrawnInTheLanguageOfLang) {
     }
     ASSERT_TRUE(runs[0].shot && runs[1].shot);
     EXPECT_GT(glyphtest::RegionDifference(*runs[0].shot, *runs[1].shot, runs[1].region), 0.02f);
+}
+
+// A normal start shows something from its very first frame: the splash's blue backdrop with
+// the green emblem in the middle and the white loading mark below, never a black window.
+TEST_F(Temp, TheLaunchsFirstFrameShowsTheSplash) {
+    const char* display = std::getenv("KELVARIN_TEST_DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "KELVARIN_TEST_DISPLAY is not set (scripts/test starts Xvfb)";
+    const fs::path png = dir / "first.png";
+    const GameRun r = RunGame(std::string("DISPLAY=") + display + " LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy",
+                              "--screen 540x960 --frames 2 --screenshot-at 0 '" + png.string() + "'", dir);
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    auto shot = engine::LoadBitmapFile(png);
+    ASSERT_TRUE(shot);
+    auto near = [](Vec4 a, Vec4 b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 0.1f; };
+    const Vec4 backdrop(0.16f, 0.40f, 0.78f, 1), green(0.22f, 0.74f, 0.38f, 1);
+    EXPECT_TRUE(near(shot->At(20, 20), backdrop)) << "corner";
+    EXPECT_TRUE(near(shot->At(270, 480 - 120 - 80), green)) << "emblem";
+    int white = 0;
+    for (int y = 960 - 220 - 42; y < 960 - 220 + 42; ++y) {
+        for (int x = 270 - 42; x < 270 + 42; ++x) {
+            const Vec4 c = shot->At(x, y);
+            white += c.r > 0.9f && c.g > 0.9f && c.b > 0.9f;
+        }
+    }
+    EXPECT_GT(white, 200) << "no loading mark";
 }
 
 TEST_F(Temp, NoGlContextGivesOneClearMessageAndExitCodeOne) {
