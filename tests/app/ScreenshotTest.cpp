@@ -178,18 +178,20 @@ TEST_F(Temp, TheLaunchsFirstFrameShowsTheSplash) {
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     auto shot = engine::LoadBitmapFile(png);
     ASSERT_TRUE(shot);
-    auto near = [](Vec4 a, Vec4 b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 0.1f; };
-    const Vec4 backdrop(0.16f, 0.40f, 0.78f, 1), green(0.22f, 0.74f, 0.38f, 1);
-    EXPECT_TRUE(near(shot->At(20, 20), backdrop)) << "corner";
-    EXPECT_TRUE(near(shot->At(270, 480 - 120 - 80), green)) << "emblem";
-    int white = 0;
+    // By hue, not exact colour: a first frame that comes later than the 0.3 s configuration wait
+    // (a busy machine) already starts the fade to the title, which darkens everything by up to
+    // two thirds; black, the old first frame, fails every check.
+    const Vec4 corner = shot->At(20, 20), emblem = shot->At(270, 480 - 120 - 80);
+    EXPECT_TRUE(corner.b > 0.15f && corner.b > 1.5f * corner.g && corner.g > 1.5f * corner.r) << "the blue backdrop";
+    EXPECT_TRUE(emblem.g > 0.15f && emblem.g > 1.5f * emblem.r && emblem.g > 1.5f * emblem.b) << "the green emblem";
+    int light = 0;
     for (int y = 960 - 220 - 42; y < 960 - 220 + 42; ++y) {
         for (int x = 270 - 42; x < 270 + 42; ++x) {
             const Vec4 c = shot->At(x, y);
-            white += c.r > 0.9f && c.g > 0.9f && c.b > 0.9f;
+            light += c.r > 0.3f && std::abs(c.r - c.b) < 0.05f && std::abs(c.g - c.b) < 0.05f;
         }
     }
-    EXPECT_GT(white, 200) << "no loading mark";
+    EXPECT_GT(light, 200) << "no loading mark";
 }
 
 TEST_F(Temp, NoGlContextGivesOneClearMessageAndExitCodeOne) {
