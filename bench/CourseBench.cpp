@@ -16,6 +16,7 @@
 #include "game/courses/CourseMakeController.h"
 #include "game/courses/CourseTableReader.h"
 #include "game/courses/CourseTableWriter.h"
+#include "game/courses/Support.h"
 #include "game/play/PlayComponents.h"
 
 namespace {
@@ -55,6 +56,21 @@ void BM_ReadShippedTable(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
 BENCHMARK(BM_ReadShippedTable)->Unit(benchmark::kMicrosecond);
+
+// What a course build pays for its table: the resource load, which decodes the file once per
+// process and afterwards hands out a private copy while the file is unchanged. Compare with
+// BM_ReadShippedTable above, the decode every build paid before.
+void BM_LoadShippedTableAgain(benchmark::State& state) {
+    engine::ComponentRegistry registry;
+    engine::Resources resources(registry);
+    resources.SetRoot(KELVARIN_CONTENT_BUILD_DIR);
+    if (!Support::GetSerializedDatafromResources(resources, "course110")) std::abort();
+    for (auto _ : state) {
+        auto t = Support::GetSerializedDatafromResources(resources, "course110");
+        benchmark::DoNotOptimize(t);
+    }
+}
+BENCHMARK(BM_LoadShippedTableAgain)->Unit(benchmark::kMicrosecond);
 
 void BM_WriteShippedTable(benchmark::State& state) {
     const MySerializedData table = ShippedTable();

@@ -5,6 +5,7 @@
 // shipped course, its ground backdrop with trees, the full interface), and the peak
 // memory of the game process playing it. Needs DISPLAY for the windowed cases.
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -19,7 +20,10 @@
 #include <vector>
 
 #include "bench/BenchApp.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "game/play/GameController.h"
 #include "game/play/PlaySession.h"
 #include "game/play/ShotBot.h"
@@ -84,6 +88,119 @@ void BM_HeadlessFullCourse(benchmark::State& state) {
     if (!cleared) state.SkipWithError("the shots no longer clear course 2");
 }
 BENCHMARK(BM_HeadlessFullCourse)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The headless frame while the ball rolls, beside a bare Bullet loop of the same ball
+// on flat ground at the same step, as microseconds per 1/60 s of simulated time. The
+// bare loop is the anchor: one sphere of the game ball's radius, mass and damping on a
+// static plane, kept rolling, stepped exactly as the engine steps (0.006 s, the ticks a
+// 1/60 s frame owes). BM_HeadlessRollingBallFrame counts only frames in which the ball
+// moves (course 2, the second putt, until it rests or drops).
+struct BallShape {
+    float radius = 0.15f, mass = 0.1f, drag = 0, angularDrag = 0, friction = 0.6f;
+};
+BallShape gBall;
+double gBareUsPerFrame = 0;
+
+void BM_HeadlessRollingBallFrame(benchmark::State& state) {
+    double rollingWall = 0, rollingCpu = 0;
+    int64_t rollingFrames = 0;
+    for (auto _ : state) {
+        Game g(true);
+        game::AppManager::currentSelectLevel(g.world) = 1;
+        g.world.LoadSceneImmediate("Game");
+        auto& bot = g.world.CreateGameObject("ShotBot").AddComponent<game::ShotBot>();
+        bot.shots = kCourse2Shots;
+        engine::Rigidbody* body = nullptr;
+        while (!g.world.quitRequested() && g.frame < 20000) {
+            if (body == nullptr) {
+                if (engine::GameObject* ball = g.world.FindWithTag("ball")) {
+                    body = ball->GetComponent<engine::Rigidbody>();
+                    if (auto* sphere = ball->GetComponent<engine::SphereCollider>()) {
+                        gBall.radius = sphere->radius() * ball->transform().lossyScale().x;
+                        gBall.friction = sphere->material().dynamicFriction;
+                    }
+                    if (body) {
+                        gBall.mass = body->mass();
+                        gBall.drag = body->drag();
+                        gBall.angularDrag = body->angularDrag();
+                    }
+                }
+            }
+            const bool rolling = body != nullptr && glm::length(body->velocity()) > 0.05f;
+            const auto t0 = Clock::now();
+            const double c0 = ThreadCpuMs();
+            g.Frame();
+            if (rolling) {
+                rollingWall += std::chrono::duration<double>(Clock::now() - t0).count();
+                rollingCpu += (ThreadCpuMs() - c0) * 1e-3;
+                ++rollingFrames;
+            }
+        }
+    }
+    // CPU time of the main thread: on a busy machine the wall time also holds the waits for a core.
+    const double us = rollingFrames ? rollingCpu * 1e6 / double(rollingFrames) : 0;
+    state.counters["rolling_frames"] = double(rollingFrames) / double(state.iterations());
+    state.counters["frame_us"] = us;
+    state.counters["frame_wall_us"] = rollingFrames ? rollingWall * 1e6 / double(rollingFrames) : 0;
+    if (gBareUsPerFrame > 0) state.counters["x_bare_bullet"] = us / gBareUsPerFrame;
+    state.counters["real_time_x"] = us > 0 ? (1e6 / 60.0) / us : 0;
+}
+
+void BM_BareBulletRollingBall(benchmark::State& state) {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher(&config);
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
+    world.setGravity(btVector3(0, -9.81f, 0));
+    // A static plane: Bullet's cheapest ground for a sphere (a box ground goes through its
+    // general convex test, several times dearer), so the anchor is the floor of the cost.
+    btStaticPlaneShape groundShape(btVector3(0, 1, 0), 0);
+    btDefaultMotionState groundMotion(btTransform::getIdentity());
+    btRigidBody ground(btRigidBody::btRigidBodyConstructionInfo(0, &groundMotion, &groundShape));
+    ground.setFriction(gBall.friction);
+    world.addRigidBody(&ground);
+    btSphereShape ballShape(gBall.radius);
+    btVector3 inertia;
+    ballShape.calculateLocalInertia(gBall.mass, inertia);
+    btDefaultMotionState ballMotion(btTransform(btQuaternion::getIdentity(), btVector3(0, gBall.radius, 0)));
+    btRigidBody ball(btRigidBody::btRigidBodyConstructionInfo(gBall.mass, &ballMotion, &ballShape, inertia));
+    ball.setFriction(gBall.friction);
+    ball.setRollingFriction(0);
+    ball.setActivationState(DISABLE_DEACTIVATION);
+    world.addRigidBody(&ball);
+    constexpr int64_t kStepUs = 6000, kFrameUs = 16667;
+    int64_t owed = 0, frames = 0;
+    const double c0 = ThreadCpuMs();
+    for (auto _ : state) {
+        owed += kFrameUs;
+        for (; owed >= kStepUs; owed -= kStepUs) {
+            // The engine's own damping, v *= 1 / (1 + drag dt), as the layer applies it per step.
+            ball.setLinearVelocity(ball.getLinearVelocity() * (1.0f / (1.0f + gBall.drag * 0.006f)));
+            ball.setAngularVelocity(ball.getAngularVelocity() * (1.0f / (1.0f + gBall.angularDrag * 0.006f)));
+            world.stepSimulation(0.006f, 1, 0.006f);
+        }
+        // Kept rolling: a push back towards the middle whenever it slows or strays.
+        const btVector3 p = ball.getWorldTransform().getOrigin();
+        if (ball.getLinearVelocity().length() < 1.0f || p.length() > 30) {
+            ball.setLinearVelocity(btVector3(-p.x(), 0, -p.z()).normalized() * 3.0f + btVector3(0.5f, 0, 0.3f));
+        }
+        ++frames;
+    }
+    gBareUsPerFrame = (ThreadCpuMs() - c0) * 1e3 / double(frames);
+    state.counters["frame_us"] = gBareUsPerFrame;
+    state.counters["ball_radius"] = gBall.radius;
+    state.counters["ball_mass"] = gBall.mass;
+    state.counters["ball_drag"] = gBall.drag;
+    world.removeRigidBody(&ball);
+    world.removeRigidBody(&ground);
+}
+
+// The game run first (it reads the ball's shape for the anchor), then the anchor, then the game
+// again so its ratio is printed against the anchor of the same run.
+BENCHMARK(BM_HeadlessRollingBallFrame)->Name("BM_HeadlessRollingBallFrame/warm")->Iterations(3);
+BENCHMARK(BM_BareBulletRollingBall)->Iterations(20000);
+BENCHMARK(BM_HeadlessRollingBallFrame)->Iterations(10);
 
 void BM_WindowedBusyCourseFrame(benchmark::State& state) {
     if (!std::getenv("DISPLAY")) {

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -29,6 +30,7 @@ AudioClip::AudioClip(Stream stream, int channels, int sampleRate, std::string na
 
 double AudioClip::length() const {
     if (isStreamed()) return static_cast<double>(stream_.frames) / sampleRate_;
+    if (samples_.empty()) return silentSeconds_;
     return static_cast<double>(samples_.size()) / channels_ / sampleRate_;
 }
 
@@ -193,6 +195,63 @@ std::shared_ptr<const AudioClip> AudioClip::OpenStream(const std::filesystem::pa
     if (!file.usable()) return nullptr;
     return std::make_shared<const AudioClip>(Stream{path, file.frames()}, file.channels(), file.rate(),
                                              path.filename().string());
+}
+
+namespace {
+
+uint32_t Le(const unsigned char* p, int bytes) {
+    uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = v << 8 | p[i];
+    return v;
+}
+
+// Seconds of sound in a WAV file from its "fmt " and "data" chunk headers; nullopt when
+// the file is not a RIFF WAVE or names no byte rate.
+std::optional<double> WavSeconds(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char riff[12];
+    if (!in.read(reinterpret_cast<char*>(riff), 12) || std::memcmp(riff, "RIFF", 4) != 0 ||
+        std::memcmp(riff + 8, "WAVE", 4) != 0) {
+        return std::nullopt;
+    }
+    uint32_t byteRate = 0;
+    for (unsigned char header[8]; in.read(reinterpret_cast<char*>(header), 8);) {
+        const uint32_t length = Le(header + 4, 4);
+        if (std::memcmp(header, "fmt ", 4) == 0 && length >= 16) {
+            unsigned char fmt[16];
+            if (!in.read(reinterpret_cast<char*>(fmt), 16)) return std::nullopt;
+            byteRate = Le(fmt + 8, 4);
+            in.seekg(static_cast<std::streamoff>(length - 16 + (length & 1)), std::ios::cur);
+        } else if (std::memcmp(header, "data", 4) == 0) {
+            if (byteRate == 0) return std::nullopt;
+            return static_cast<double>(length) / byteRate;
+        } else {
+            in.seekg(static_cast<std::streamoff>(length + (length & 1)), std::ios::cur);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<double> OggSeconds(const std::filesystem::path& path) {
+    VorbisFile file(path);
+    if (!file.usable() || file.rate() <= 0) return std::nullopt;
+    return static_cast<double>(file.frames()) / file.rate();
+}
+
+}  // namespace
+
+std::shared_ptr<const AudioClip> AudioClip::LoadSilent(const std::filesystem::path& path) {
+    std::string ext = path.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::optional<double> seconds = ext == ".ogg" ? OggSeconds(path) : WavSeconds(path);
+    if (!seconds) {
+        Log::Line("audio", "sound ", path.string(), ": no readable header");
+        return nullptr;
+    }
+    auto clip = std::make_shared<AudioClip>(std::vector<int16_t>{}, 1, 1, path.filename().string());
+    clip->silentSeconds_ = *seconds;
+    return clip;
 }
 
 std::shared_ptr<const AudioClip> AudioClip::FromFloats(const std::vector<float>& mono, int rate, std::string name) {

@@ -37,11 +37,18 @@ public:
     /// The file a streamed clip plays from; empty for a decoded clip.
     const std::filesystem::path& streamPath() const { return stream_.path; }
 
+    /// False for a stand-in made by LoadSilent, or a streamed clip: no samples in memory.
+    bool hasSamples() const { return !samples_.empty(); }
+
     /// Decodes a WAV or OGG Vorbis file; nullptr and a log line when it is missing or malformed.
     static std::shared_ptr<const AudioClip> Load(const std::filesystem::path& path);
     /// Opens an Ogg Vorbis file for streaming: reads its header and length only, so the clip costs
     /// a few bytes until it plays. nullptr and a log line when it is missing or not Ogg Vorbis.
     static std::shared_ptr<const AudioClip> OpenStream(const std::filesystem::path& path);
+    /// A clip of the file's length holding no samples, read from its header alone (WAV: the
+    /// format and data chunk sizes; OGG: the stream's length). For a World without a sound
+    /// device, where a voice only keeps time; nullptr and a log line when the header is unreadable.
+    static std::shared_ptr<const AudioClip> LoadSilent(const std::filesystem::path& path);
     /// Mono samples in -1..1 (clamped) at a sample rate.
     static std::shared_ptr<const AudioClip> FromFloats(const std::vector<float>& mono, int sampleRate,
                                                        std::string name = {});
@@ -51,6 +58,7 @@ public:
 
 private:
     std::vector<int16_t> samples_;
+    double silentSeconds_ = 0;  // the length of a stand-in without samples
     int channels_;
     int sampleRate_;
     std::string name_;

@@ -99,6 +99,9 @@ public:
     /// Raw bytes of "<root>/<path>"; nullopt (and a log line) if missing, unreadable, not a
     /// regular file or larger than `limit` bytes (one of engine::FileRead's caps).
     std::optional<std::vector<uint8_t>> LoadBytes(std::string_view path, size_t limit);
+    /// The file a resource path names ("<root>/<path>"); nullopt for a path that would leave the
+    /// content folder. The file itself may not exist.
+    std::optional<std::filesystem::path> PathOf(std::string_view path) const { return Resolve(path); }
     /// Parses every template under <root>/prefabs; returns the problems, one line each.
     std::vector<std::string> ValidateAllPrefabs();
     /// Drops the cache (the engine's memory clean-up between scenes).

@@ -77,16 +77,37 @@ void World::Tick(double unscaledSeconds) {
 
 void World::ForEachBehaviour(uint8_t skipIf, void (*call)(Component&)) {
     // Components added during the pass are not started yet, so the pass stops at the
-    // size it began with; removed ones leave a null slot until the end of the frame.
-    // The hooks a class lacks are mirrored in one byte per slot, so most components are
-    // skipped without touching their memory.
-    const size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (behaviourSkip_[i] & skipIf) continue;
+    // list it began with; removed ones leave a null slot until the end of the frame.
+    // Each hook keeps the slots, in creation order, of the components whose class has it,
+    // so a frame calls only those: hundreds of UI, collider and idle pieces cost nothing.
+    if (hookSlotsDirty_) RebuildHookSlots();
+    const std::vector<uint32_t>& slots = hookSlots_[HookIndex(skipIf)];
+    const size_t n = slots.size();
+    for (size_t k = 0; k < n; ++k) {
+        const size_t i = slots[k];
         Component* c = behaviours_[i];
         if (!c || !c->started_ || !c->enabled_ || c->destroyed_ || !c->gameObject_->activeInHierarchy_) continue;
         call(*c);
-        if (behaviours_[i] == c) behaviourSkip_[i] = c->noHooks_;
+        if (behaviours_[i] == c && behaviourSkip_[i] != c->noHooks_) {
+            behaviourSkip_[i] = c->noHooks_;
+            hookSlotsDirty_ = true;
+        }
+    }
+}
+
+size_t World::HookIndex(uint8_t hook) {
+    return hook == Component::kNoFixedUpdate ? 0 : hook == Component::kNoUpdate ? 1 : 2;
+}
+
+void World::RebuildHookSlots() {
+    hookSlotsDirty_ = false;
+    constexpr uint8_t kHooks[3] = {Component::kNoFixedUpdate, Component::kNoUpdate, Component::kNoLateUpdate};
+    for (size_t h = 0; h < 3; ++h) {
+        std::vector<uint32_t>& slots = hookSlots_[h];
+        slots.clear();
+        for (size_t i = 0; i < behaviourSkip_.size(); ++i) {
+            if (!(behaviourSkip_[i] & kHooks[h])) slots.push_back(static_cast<uint32_t>(i));
+        }
     }
 }
 
@@ -108,6 +129,7 @@ void World::RegisterComponent(Component& c) {
     c.worldIndex_ = behaviours_.size();
     behaviours_.push_back(&c);
     behaviourSkip_.push_back(0);
+    hookSlotsDirty_ = true;
     if (c.gameObject_->activeInHierarchy_) ActivateComponent(c);
 }
 
@@ -335,6 +357,7 @@ void World::FlushDestroys() {
         behaviours_.resize(keep);
         behaviourSkip_.resize(keep);
         deadBehaviours_ = 0;
+        hookSlotsDirty_ = true;
     }
 }
 

@@ -4,6 +4,7 @@
 // run several worlds side by side.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -173,6 +174,8 @@ private:
     void OnHierarchyDeactivated(GameObject& go);
     void RunStarts();
     void ForEachBehaviour(uint8_t skipIf, void (*call)(Component&));
+    static size_t HookIndex(uint8_t hook);
+    void RebuildHookSlots();
     void RemoveNow(GameObject& go);
     void RemoveComponentNow(Component& c);
     void FlushDestroys();
@@ -222,6 +225,10 @@ private:
     }
     uint64_t nextObjectId_ = 1;
     size_t deadBehaviours_ = 0;
+    // Per hook (FixedUpdate, Update, LateUpdate): the slots whose class has it, in slot order;
+    // rebuilt before a pass whenever a slot was added, learnt a missing hook or moved.
+    std::array<std::vector<uint32_t>, 3> hookSlots_;
+    bool hookSlotsDirty_ = true;
     bool quitRequested_ = false;
 };
 

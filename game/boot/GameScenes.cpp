@@ -3,7 +3,9 @@
 #include "engine/core/World.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
+#include "game/boot/BaseSplash.h"
 #include "game/play/GameScene.h"
+#include "game/play/PaintScope.h"
 #include "game/play/PlayComponents.h"
 #include "game/shell/BaseScene.h"
 #include "game/title/TitleScene.h"
@@ -17,7 +19,10 @@ void RegisterGameScenes(engine::World& world, const std::string& version) {
     engine::RegisterRenderComponents(world.componentRegistry());
     engine::RegisterUiComponents(world.componentRegistry());
     game::RegisterPlayComponents(world.componentRegistry());
-    game::BaseScene::Register(world);
+    // A World that draws nothing gets no splash: nobody would see it.
+    game::BaseScene::Register(world, [](engine::World& w) {
+        if (game::PaintScope::WorldShowsPictures(w)) BaseSplash::Create(w);
+    });
     game::TitleScene::Register(world, version);
     game::GameScene::Register(world);
 }

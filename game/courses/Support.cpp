@@ -11,6 +11,7 @@
 #include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
+#include "game/courses/CourseTableCache.h"
 #include "game/courses/CourseTableReader.h"
 #include "game/courses/CourseTableWriter.h"
 
@@ -63,12 +64,21 @@ std::optional<MySerializedData> Support::LoadFromBinaryFileResouses(engine::Reso
                                                                     std::string* error) {
     engine::Log::Line("courses", "LoadFromBinaryFileResouses:", name);
     const std::string file = std::string(name) + ".bin";
-    auto bytes = resources.LoadBytes(file, engine::FileRead::kCourseTable);
-    if (!bytes) {
+    const auto path = resources.PathOf(file);
+    if (!path) {
+        engine::Log::Line("courses", file, ": not a resource name");
         if (error) *error = file + ": the resource is missing or unreadable";
         return std::nullopt;
     }
-    return Decode(*bytes, file, error);
+    std::string why;
+    bool unreadable = false;
+    auto table = CourseTableCache::Shared().Load(*path, engine::FileRead::kCourseTable, why, &unreadable);
+    if (!table) {
+        why = unreadable ? file + ": the resource is missing or unreadable (" + why + ")" : file + ": " + why;
+        engine::Log::Line("courses", why);
+        if (error) *error = why;
+    }
+    return table;
 }
 
 std::optional<MySerializedData> Support::LoadSerializedData(const std::filesystem::path& dataPath,

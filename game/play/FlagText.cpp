@@ -11,6 +11,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/UISystem.h"
+#include "game/play/PaintScope.h"
 #include "game/play/PieceProps.h"
 
 namespace game {
@@ -40,6 +41,8 @@ void FlagText::Redraw() {
     auto* renderer = gameObject().GetComponent<engine::MeshRenderer>();
     auto* ui = world().GetSystem<engine::UISystem>();
     if (renderer == nullptr || ui == nullptr || !ui->fonts().available()) return;
+    // Nobody sees the flag of a World that draws nothing; its string is kept all the same.
+    if (!PaintScope::WorldShowsPictures(world())) return;
 
     engine::TextStyle style;
     style.sizePx = fontSize_;

@@ -15,6 +15,7 @@
 #include "game/play/ExtrasHudBuilder.h"
 #include "game/play/GameController.h"
 #include "game/play/GameHudBuilder.h"
+#include "game/play/PaintScope.h"
 #include "game/play/Skies.h"
 #include "game/player/Data.h"
 #include "game/shell/AppManager.h"
@@ -48,7 +49,10 @@ void CupParticles(engine::World& w, GameController& gc) {
 }  // namespace
 
 void GameScene::Register(engine::World& world) {
-    world.RegisterScene("Game", [](engine::World& w) { Build(w); });
+    world.RegisterScene("Game", [](engine::World& w) {
+        const PaintScope paint(PaintScope::WorldShowsPictures(w));
+        Build(w);
+    });
 }
 
 void GameScene::Build(engine::World& w) {
@@ -89,7 +93,9 @@ void GameScene::Build(engine::World& w) {
         gc.groundObj.push_back(prefab != nullptr ? &w.Instantiate(*prefab) : nullptr);
     }
     gc.normalSkyBox = NormalSky();
-    gc.earthSkyBox = EarthSky(AppManager::currentSelectLevel(w) / 10 >= 8);
+    const AppManager* app = AppManager::Instance(w);
+    gc.earthSkyBox = EarthSky(AppManager::currentSelectLevel(w) / 10 >= 8,
+                              app ? app->temporaryCachePath() : std::filesystem::path());
     CupParticles(w, gc);
     GameHudBuilder::Build(w, gc);
     ExtrasHudBuilder::Build(w, gc);

@@ -2,7 +2,9 @@
 // a rounded frame for sliced panels and buttons, round buttons, star and skull marks,
 // the camera-switch pictures, rotate arrows, the pause mark, the touch ring, the power
 // bar and a stand-in picture per ball for when the build's rendered ball pictures are
-// missing. Each call makes a new texture; the scene keeps what it uses.
+// missing. Each picture is painted once per process and its texture shared by every
+// caller; under a PaintScope that switches painting off, a call gives a blank picture
+// of the same size instead (for a World that draws nothing).
 #pragma once
 
 #include <filesystem>

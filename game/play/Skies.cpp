@@ -1,11 +1,20 @@
 #include "game/play/Skies.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
+
+#include "engine/core/Log.h"
+#include "game/play/PaintScope.h"
 
 namespace game {
 
@@ -17,6 +26,7 @@ namespace {
 // The viewer floats this far above a planet of radius 1: the limb lies 20 degrees below the
 // horizon, so the course sits over the planet and the upper sky is open space.
 constexpr float kViewHeight = 1.0f / 0.9397f;  // 1 / cos(20 deg)
+constexpr int kEarthSkySize = 384;             // pixels per cube face
 constexpr float kAtmosphere = 0.018f;          // glowing shell above the surface, in radii
 const Vec3 kSun = glm::normalize(Vec3(-0.55f, 0.42f, 0.72f));
 
@@ -150,15 +160,19 @@ Vec3 SkyColour(Vec3 d, int face, int x, int y, int size) {
     return c;
 }
 
+Vec4 PixelColour(int f, int x, int y, int size) {
+    const float u = (x + 0.5f) / size * 2 - 1, v = (y + 0.5f) / size * 2 - 1;
+    const Vec3 d = glm::normalize(FaceDirection(f, u, v));
+    return Vec4(glm::clamp(SkyColour(d, f, x, y, size), 0.0f, 1.0f), 1);
+}
+
 std::shared_ptr<const engine::CubeMap> MakeEarthSkyCubeMap(int size) {
     auto cube = std::make_shared<engine::CubeMap>();
     auto paint = [&](int f) {
         engine::Bitmap img(size, size, 4);
         for (int y = 0; y < size; ++y) {
             for (int x = 0; x < size; ++x) {
-                const float u = (x + 0.5f) / size * 2 - 1, v = (y + 0.5f) / size * 2 - 1;
-                const Vec3 d = glm::normalize(FaceDirection(f, u, v));
-                img.Set(x, y, Vec4(glm::clamp(SkyColour(d, f, x, y, size), 0.0f, 1.0f), 1));
+                img.Set(x, y, PixelColour(f, x, y, size));
             }
         }
         cube->faces[size_t(f)] = std::move(img);
@@ -169,6 +183,76 @@ std::shared_ptr<const engine::CubeMap> MakeEarthSkyCubeMap(int size) {
     paint(0);
     for (auto& w : workers) w.join();
     return cube;
+}
+
+// The name of the sky's file in the cache folder. It is keyed by what the painting gives, not by
+// a version number someone must remember to bump: a spread of probe pixels is painted (a few
+// microseconds) and their colours hashed with the size, so a change of the sky's look or its
+// size names a new file and an old file is never shown for a new sky.
+std::string EarthSkyCacheName(int size) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](uint32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            h ^= (v >> (8 * i)) & 0xff;
+            h *= 1099511628211ull;
+        }
+    };
+    mix(uint32_t(size));
+    for (int f = 0; f < 6; ++f) {
+        for (int i = 0; i < 64; ++i) {
+            const int x = (i * 37 + 11) % size, y = (i * 53 + 29) % size;
+            const Vec4 c = PixelColour(f, x, y, size);
+            for (int k = 0; k < 4; ++k) mix(std::bit_cast<uint32_t>(c[k]));
+        }
+    }
+    char name[48];
+    std::snprintf(name, sizeof name, "earth-sky-%d-%016llx.rgba", size, static_cast<unsigned long long>(h));
+    return name;
+}
+
+constexpr char kCubeMagic[4] = {'K', 'S', 'K', 'Y'};
+
+std::shared_ptr<const engine::CubeMap> ReadCubeMap(const std::filesystem::path& file, int size) {
+    const size_t face = size_t(size) * size_t(size) * 4;
+    std::error_code ec;
+    if (std::filesystem::file_size(file, ec) != 8 + 6 * face || ec) return nullptr;
+    std::ifstream in(file, std::ios::binary);
+    char magic[4];
+    uint32_t stored = 0;
+    if (!in.read(magic, 4) || !std::equal(magic, magic + 4, kCubeMagic) ||
+        !in.read(reinterpret_cast<char*>(&stored), 4) || stored != uint32_t(size)) {
+        return nullptr;
+    }
+    auto cube = std::make_shared<engine::CubeMap>();
+    for (auto& f : cube->faces) {
+        f = engine::Bitmap(size, size, 4);
+        if (!in.read(reinterpret_cast<char*>(f.pixels.data()), std::streamsize(face))) return nullptr;
+    }
+    return cube;
+}
+
+// Written under a temporary name and renamed, so a reader never sees half a file.
+void WriteCubeMap(const std::filesystem::path& file, const engine::CubeMap& cube, int size) {
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    std::filesystem::path temp = file;
+    temp += ".tmp" + std::to_string(::getpid());
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        const uint32_t stored = uint32_t(size);
+        out.write(kCubeMagic, 4);
+        out.write(reinterpret_cast<const char*>(&stored), 4);
+        for (const auto& f : cube.faces)
+            out.write(reinterpret_cast<const char*>(f.pixels.data()), std::streamsize(f.pixels.size()));
+        if (!out) {
+            engine::Log::Line("Skies", "cannot keep the sky in ", file.string());
+            out.close();
+            std::filesystem::remove(temp, ec);
+            return;
+        }
+    }
+    std::filesystem::rename(temp, file, ec);
+    if (ec) std::filesystem::remove(temp, ec);
 }
 
 }  // namespace
@@ -182,19 +266,30 @@ engine::SkySettings NormalSky() {
     return s;
 }
 
-engine::SkySettings EarthSky(bool withPlanet) {
+engine::SkySettings EarthSky(bool withPlanet, const std::filesystem::path& cacheFolder) {
     engine::SkySettings s;
     s.kind = withPlanet ? engine::SkyKind::CubeMap : engine::SkyKind::Gradient;
     s.top = Vec4(0.02f, 0.02f, 0.08f, 1);
     s.horizon = Vec4(0.10f, 0.16f, 0.35f, 1);
     s.bottom = Vec4(0.05f, 0.08f, 0.20f, 1);
-    if (withPlanet) {
-        // Painted once per run: every course from 81 on shows the same sky, and a retry should
-        // not paint it again.
-        static const std::shared_ptr<const engine::CubeMap> planet = MakeEarthSkyCubeMap(384);
+    if (withPlanet && PaintScope::Painting()) {
+        // Painted (or read from the cache folder) once per run: every course from 81 on shows
+        // the same sky, and a retry should not paint it again.
+        static const std::shared_ptr<const engine::CubeMap> planet = EarthSkyCubeMap(kEarthSkySize, cacheFolder);
         s.cubeMap = planet;
     }
     return s;
+}
+
+std::string EarthSkyCacheFileName(int faceSize) { return EarthSkyCacheName(faceSize); }
+
+std::shared_ptr<const engine::CubeMap> EarthSkyCubeMap(int faceSize, const std::filesystem::path& cacheFolder) {
+    if (cacheFolder.empty()) return MakeEarthSkyCubeMap(faceSize);
+    const std::filesystem::path file = cacheFolder / EarthSkyCacheName(faceSize);
+    if (auto kept = ReadCubeMap(file, faceSize)) return kept;
+    auto painted = MakeEarthSkyCubeMap(faceSize);
+    WriteCubeMap(file, *painted, faceSize);
+    return painted;
 }
 
 }  // namespace game

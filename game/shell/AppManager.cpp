@@ -185,10 +185,13 @@ void AppManager::DoLoadScene() { LoadTitleScene(); }
 void AppManager::LoadTitleScene() { StartCoroutine(WaitForWebConfigThenTitle()); }
 
 // Without a loader there is nothing to wait for, so the first check goes on at once;
-// a player never waits 6.6 s for a configuration that cannot come.
+// a player never waits 6.6 s for a configuration that cannot come. A configuration that is
+// already at hand when the wait begins (kept from an earlier run) needs no first 0.3 s
+// either: that check runs at once and the title's fade starts in the launch's first frame.
 engine::Coroutine AppManager::WaitForWebConfigThenTitle() {
-    for (;;) {
-        co_await engine::WaitForSeconds(kWebConfigCheckInterval);
+    for (bool first = true;; first = false) {
+        if (!first || WebConf == nullptr || !WebConf->Loaded())
+            co_await engine::WaitForSeconds(kWebConfigCheckInterval);
         engine::Log::Line(kLog, "cntWaitingWebConfigLoaded:", cntWaitingWebConfigLoaded);
         if (WebConf == nullptr || WebConf->Loaded() || cntWaitingWebConfigLoaded >= kWebConfigCheckMax) break;
         ++cntWaitingWebConfigLoaded;

@@ -168,6 +168,8 @@ public:
     std::string GetPathForSaveShareImage() const;
     /// The platform's temporary cache folder, where the share image goes.
     void SetTemporaryCachePath(std::filesystem::path folder) { temporaryCachePath_ = std::move(folder); }
+    /// The temporary cache folder; empty until it is set.
+    const std::filesystem::path& temporaryCachePath() const { return temporaryCachePath_; }
 
 protected:
     void Awake() override;

@@ -6,8 +6,11 @@
 
 namespace game {
 
-void BaseScene::Register(engine::World& world) {
-    world.RegisterScene("Base", [](engine::World& w) { Build(w); });
+void BaseScene::Register(engine::World& world, std::function<void(engine::World&)> show) {
+    world.RegisterScene("Base", [show = std::move(show)](engine::World& w) {
+        if (show) show(w);
+        Build(w);
+    });
 }
 
 void BaseScene::Build(engine::World& world) {

@@ -4,6 +4,8 @@
 // "Title".
 #pragma once
 
+#include <functional>
+
 namespace engine {
 class World;
 }
@@ -12,8 +14,9 @@ namespace game {
 
 class BaseScene {
 public:
-    /// Registers the scene "Base" with the world.
-    static void Register(engine::World& world);
+    /// Registers the scene "Base" with the world; `show`, when given, builds what the scene
+    /// shows (the launch's splash) before the manager's launch flow starts.
+    static void Register(engine::World& world, std::function<void(engine::World&)> show = {});
     /// What loading "Base" does: the manager's StartBaseScene, or one log line without a manager.
     static void Build(engine::World& world);
 };

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -68,6 +69,14 @@ void SoundManager::LoadClips(const std::filesystem::path& folder) {
     std::vector<std::filesystem::path> files;
     for (std::string_view f : kSEFiles) files.push_back(folder / f);
     SE.clear();
+    if (HasNoSoundDevice()) {
+        // Headless runs and machines without a sound card hear nothing, but a voice still lasts
+        // as long as its clip (the game may wait for a sound to end), so the stand-in keeps the
+        // file's length and skips the decoding.
+        for (const auto& file : files) SE.push_back(engine::AudioClip::LoadSilent(file));
+        isPlayingClip.assign(SE.size(), false);
+        return;
+    }
     pendingSE_ = std::async(std::launch::async, [files = std::move(files)] {
         std::vector<Clip> clips(files.size());
         std::atomic<size_t> next{0};
@@ -82,6 +91,13 @@ void SoundManager::LoadClips(const std::filesystem::path& folder) {
         return clips;
     });
     isPlayingClip.assign(SE.size(), false);
+}
+
+bool SoundManager::HasNoSoundDevice() {
+    engine::AudioSystem* audio = world().GetSystem<engine::AudioSystem>();
+    // A device still being opened may yet come up; waiting for it here would hold the start-up.
+    if (audio == nullptr) return true;
+    return !audio->backendPending() && audio->backend().isNull();
 }
 
 void SoundManager::AdoptEffects() {

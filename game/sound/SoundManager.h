@@ -52,7 +52,8 @@ public:
     /// Starts decoding the effects from a folder of the generated files (on other threads; they are
     /// in SE from the end of the next frame or the first PlaySE) and notes where the music is; a
     /// track is opened for streaming when it is first played (only one is kept open). A missing
-    /// file logs a line and leaves its slot empty.
+    /// file logs a line and leaves its slot empty. Without a sound device (headless) nothing is
+    /// decoded: each effect is a silent stand-in of its file's length.
     void LoadClips(const std::filesystem::path& folder);
 
     /// Starts a music track (course index / 20, or 5 for the title); the same track keeps playing.
@@ -106,6 +107,8 @@ private:
     Clip TrackClip(int index);
     /// Takes over the effects LoadClips is decoding, waiting for them; nothing when none are pending.
     void AdoptEffects();
+    /// True when nothing will ever be heard: no audio system, or one settled on the null device.
+    bool HasNoSoundDevice();
     engine::Coroutine FadeOut(float speed);
     engine::Coroutine FadeIn(float speed, int bgm);
     engine::Coroutine FadeOutIn(float speed, int nextBGM);

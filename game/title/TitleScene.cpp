@@ -27,6 +27,7 @@
 #include "game/play/CameraController.h"
 #include "game/play/GameHudBuilder.h"
 #include "game/play/HudArt.h"
+#include "game/play/PaintScope.h"
 #include "game/play/HudKit.h"
 #include "game/play/Skies.h"
 #include "game/player/Data.h"
@@ -424,7 +425,10 @@ struct Builder {
 }  // namespace
 
 void TitleScene::Register(engine::World& world, std::string version) {
-    world.RegisterScene("Title", [version](engine::World& w) { Build(w, version); });
+    world.RegisterScene("Title", [version](engine::World& w) {
+        const PaintScope paint(PaintScope::WorldShowsPictures(w));
+        Build(w, version);
+    });
 }
 
 void TitleScene::Build(engine::World& w, const std::string& version) {

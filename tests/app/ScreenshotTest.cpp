@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -164,6 +165,33 @@ TEST_F(Temp, TheTitleFromANormalStartIsDrawnInTheLanguageOfLang) {
     }
     ASSERT_TRUE(runs[0].shot && runs[1].shot);
     EXPECT_GT(glyphtest::RegionDifference(*runs[0].shot, *runs[1].shot, runs[1].region), 0.02f);
+}
+
+// A normal start shows something from its very first frame: the splash's blue backdrop with
+// the green emblem in the middle and the white loading mark below, never a black window.
+TEST_F(Temp, TheLaunchsFirstFrameShowsTheSplash) {
+    const char* display = std::getenv("KELVARIN_TEST_DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "KELVARIN_TEST_DISPLAY is not set (scripts/test starts Xvfb)";
+    const fs::path png = dir / "first.png";
+    const GameRun r = RunGame(std::string("DISPLAY=") + display + " LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy",
+                              "--screen 540x960 --frames 2 --screenshot-at 0 '" + png.string() + "'", dir);
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    auto shot = engine::LoadBitmapFile(png);
+    ASSERT_TRUE(shot);
+    // By hue, not exact colour: a first frame that comes later than the 0.3 s configuration wait
+    // (a busy machine) already starts the fade to the title, which darkens everything by up to
+    // two thirds; black, the old first frame, fails every check.
+    const Vec4 corner = shot->At(20, 20), emblem = shot->At(270, 480 - 120 - 80);
+    EXPECT_TRUE(corner.b > 0.15f && corner.b > 1.5f * corner.g && corner.g > 1.5f * corner.r) << "the blue backdrop";
+    EXPECT_TRUE(emblem.g > 0.15f && emblem.g > 1.5f * emblem.r && emblem.g > 1.5f * emblem.b) << "the green emblem";
+    int light = 0;
+    for (int y = 960 - 220 - 42; y < 960 - 220 + 42; ++y) {
+        for (int x = 270 - 42; x < 270 + 42; ++x) {
+            const Vec4 c = shot->At(x, y);
+            light += c.r > 0.3f && std::abs(c.r - c.b) < 0.05f && std::abs(c.g - c.b) < 0.05f;
+        }
+    }
+    EXPECT_GT(light, 200) << "no loading mark";
 }
 
 TEST_F(Temp, NoGlContextGivesOneClearMessageAndExitCodeOne) {

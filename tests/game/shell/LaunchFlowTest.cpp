@@ -183,6 +183,22 @@ TEST_F(LaunchFlow, AConfigurationThatLoadsEndsTheWaitAtTheNextCheck) {
     EXPECT_EQ(loader->attempts.size(), 1u);
 }
 
+// A configuration kept from an earlier run is there before the wait begins: the first check
+// runs at once, so the fade to the title starts with the launch, not 0.3 s later, and the
+// title is built about half a second after the start. Nothing is fetched for it.
+TEST_F(LaunchFlow, ACachedConfigurationStartsTheFirstCheckAtOnce) {
+    addSlots = [this](engine::GameObject&) { loader->loaded = true; };
+    Launch(true);
+    EXPECT_EQ(AppManager::currentGamePhase(world), GamePhase::BeforeTitle);
+    EXPECT_TRUE(app->IsFading());
+    EXPECT_EQ(app->cntWaitingWebConfigLoaded, 0);
+    RunFor(1.5);
+    EXPECT_NEAR(titleBuiltAt, 0.5, 0.02);
+    EXPECT_NE(world.Find("TitleMarker"), nullptr);
+    EXPECT_TRUE(loader->attempts.empty());
+    EXPECT_EQ(phases, (std::vector<GamePhase>{GamePhase::Launch, GamePhase::BeforeTitle}));
+}
+
 TEST_F(LaunchFlow, AFailingConfigurationIsRetriedWithADoublingDelayCappedAtFiveMinutes) {
     Launch(true, ConfigLoaderDouble::Outcome::Fails, 0.0);
     RunFor(6.7);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -284,5 +285,70 @@ TEST_F(SoundManagerTest, MusicStreamsFromItsFileOnFirstPlayAndEffectsAreDecoded)
     sm->PlaySE(SEID::ButtonOn);
     EXPECT_EQ(SoundingEffects(), 1);
     EXPECT_EQ(sm->SE.size(), size_t(game::kSECount));
+    std::filesystem::remove_all(dir);
+}
+
+namespace {
+
+// A backend that claims a real device, so the manager decodes what it loads.
+struct DeviceBackend : engine::NullAudioBackend {
+    bool isNull() const override { return false; }
+};
+
+}  // namespace
+
+// With no device nothing is heard, so nothing is decoded; the stand-ins keep each file's length,
+// because a voice still lasts as long as its clip. With a device the same files are decoded.
+TEST(SoundManagerLoading, OnlyADeviceGetsDecodedClipsAndBothKeepTheFilesLengths) {
+    const auto dir = std::filesystem::temp_directory_path() / ("kelvarin-clips-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    for (std::string_view f : game::kBGMFiles) WriteWav(dir / f);
+    for (std::string_view f : game::kSEFiles) WriteWav(dir / f);
+    struct Case {
+        const char* name;
+        std::function<void(engine::World&)> addAudio;
+        bool decoded;
+    };
+    const std::vector<Case> cases = {
+        {"headless: no audio system", [](engine::World&) {}, false},
+        {"null device", [](engine::World& w) { w.AddSystem<engine::AudioSystem>(); }, false},
+        {"a device", [](engine::World& w) { w.AddSystem<engine::AudioSystem>(std::make_unique<DeviceBackend>()); },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::World world;
+        c.addAudio(world);
+        SoundManager& sm = SoundManager::Create(world);
+        sm.LoadClips(dir);
+        ASSERT_EQ(sm.SE.size(), game::kSEFiles.size());
+        for (const auto& clip : sm.SE) {
+            ASSERT_NE(clip, nullptr);
+            EXPECT_EQ(clip->hasSamples(), c.decoded);
+            EXPECT_DOUBLE_EQ(clip->length(), 0.1);
+        }
+        sm.PlayBGM(2);
+        ASSERT_NE(sm.BGM[2], nullptr);
+        EXPECT_EQ(sm.BGM[2]->hasSamples(), c.decoded);
+        EXPECT_DOUBLE_EQ(sm.BGM[2]->length(), 0.1);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(SoundManagerLoading, ASilentStandInNeedsAReadableHeader) {
+    const auto dir = std::filesystem::temp_directory_path() / ("kelvarin-badclip-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::vector<std::pair<const char*, std::string>> files = {
+        {"empty.wav", ""},
+        {"text.wav", "not a sound file at all"},
+        {"nodata.wav", std::string("RIFF\x04\x00\x00\x00WAVE", 12)},
+        {"bad.ogg", "OggS but not really"},
+    };
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+        EXPECT_EQ(engine::AudioClip::LoadSilent(dir / name), nullptr);
+    }
+    EXPECT_EQ(engine::AudioClip::LoadSilent(dir / "absent.wav"), nullptr);
     std::filesystem::remove_all(dir);
 }
