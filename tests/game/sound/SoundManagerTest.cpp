@@ -297,13 +297,15 @@ struct DeviceBackend : engine::NullAudioBackend {
 
 }  // namespace
 
-// With no device nothing is heard, so nothing is decoded; the stand-ins keep each file's length,
-// because a voice still lasts as long as its clip. With a device the same files are decoded.
-TEST(SoundManagerLoading, OnlyADeviceGetsDecodedClipsAndBothKeepTheFilesLengths) {
+// With no device nothing is heard, so no effect is decoded; the stand-ins keep each file's
+// length, because a voice still lasts as long as its clip. With a device the same effects are
+// decoded. Music streams from its file either way.
+TEST(SoundManagerLoading, OnlyADeviceGetsDecodedEffectsAndEveryClipKeepsItsFilesLength) {
     const auto dir = std::filesystem::temp_directory_path() / ("kelvarin-clips-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    for (std::string_view f : game::kBGMFiles) WriteWav(dir / f);
-    for (std::string_view f : game::kSEFiles) WriteWav(dir / f);
+    for (std::string_view f : game::kBGMFiles) WriteOgg(dir / f);
+    for (std::string_view f : game::kSEFiles) WriteOgg(dir / f);
+    const double seconds = 4410.0 / 22050.0;
     struct Case {
         const char* name;
         std::function<void(engine::World&)> addAudio;
@@ -321,16 +323,17 @@ TEST(SoundManagerLoading, OnlyADeviceGetsDecodedClipsAndBothKeepTheFilesLengths)
         c.addAudio(world);
         SoundManager& sm = SoundManager::Create(world);
         sm.LoadClips(dir);
+        sm.PlaySE(SEID::ButtonOn);  // takes over effects still being decoded
         ASSERT_EQ(sm.SE.size(), game::kSEFiles.size());
         for (const auto& clip : sm.SE) {
             ASSERT_NE(clip, nullptr);
             EXPECT_EQ(clip->hasSamples(), c.decoded);
-            EXPECT_DOUBLE_EQ(clip->length(), 0.1);
+            EXPECT_NEAR(clip->length(), seconds, 1e-9);
         }
         sm.PlayBGM(2);
         ASSERT_NE(sm.BGM[2], nullptr);
-        EXPECT_EQ(sm.BGM[2]->hasSamples(), c.decoded);
-        EXPECT_DOUBLE_EQ(sm.BGM[2]->length(), 0.1);
+        EXPECT_TRUE(sm.BGM[2]->isStreamed());
+        EXPECT_NEAR(sm.BGM[2]->length(), seconds, 1e-9);
     }
     std::filesystem::remove_all(dir);
 }
