@@ -99,6 +99,12 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     solve->add_option("--fair-power", solveOptions.fairPower, "Wanted strength margin, as --fair-yaw")
         ->check(CLI::NonNegativeNumber);
+    solve->add_flag("--widen-stored", solveOptions.widenStored,
+                    "Centre the stored answer's shots first and keep it without a search when it then reaches "
+                    "--fair-yaw and --fair-power");
+    solve->add_flag("--extend-stored", solveOptions.extendStored,
+                    "Keep the stored answer's shots but its last and search only the strokes after them (a course "
+                    "whose end changed)");
     solve->callback([&] {
         const auto list = LevelsOrComplain(levels);
         if (!list) {

@@ -545,3 +545,53 @@ TEST(DifficultyCurveTest, ReplaysCountTheVariationsThatClearInThreeStars) {
 }
 
 }  // namespace
+
+namespace {
+
+// A stored line near the edge of what clears (course 1's putt turned 1.4 degrees and made 0.45
+// stronger) is centred before any search: with no time to search, the answer is the centred
+// putt, as wide as the wanted margins, found in a few dozen plays rather than thousands.
+TEST(CourseSolverTest, WideningCentresTheStoredLineBeforeAnySearch) {
+    const fs::path dir = fs::temp_directory_path() / ("kelvarin_widen_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "001.txt") << "# course 1: at the edge\n358.5:8.5\n";
+    CourseSolver::Options o;
+    o.contentDir = KELVARIN_CONTENT_BUILD_DIR;
+    o.outDir = dir;
+    o.budgetSeconds = 0.01;
+    o.fairYaw = 1;
+    o.fairPower = 0.5;
+    const auto narrow = CourseSolver::Solve(1, o);
+    ASSERT_TRUE(narrow.solved) << narrow.error;
+    EXPECT_LT(narrow.yawMargin, 1.0f) << "the edge shot is not at the edge: the test shows nothing";
+    std::ofstream(dir / "001.txt") << "# course 1: at the edge\n358.5:8.5\n";
+    o.widenStored = true;
+    const auto r = CourseSolver::Solve(1, o);
+    ASSERT_TRUE(r.solved) << r.error;
+    EXPECT_GE(r.yawMargin, 1.0f) << CourseSolver::ReportLine(r);
+    EXPECT_GE(r.powerMargin, 0.5f) << CourseSolver::ReportLine(r);
+    EXPECT_LT(r.plays, 200) << CourseSolver::ReportLine(r);
+    fs::remove_all(dir);
+}
+
+// A course whose end changed keeps the way there: the search starts where the stored
+// shots but the last leave the ball, so the answer begins with them (centred, as every
+// answer is, so a little moved).
+TEST(CourseSolverTest, ExtendingKeepsTheStoredShotsButTheLast) {
+    const fs::path dir = fs::temp_directory_path() / ("kelvarin_extend_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "011.txt") << "0:3;90:1\n";
+    CourseSolver::Options o;
+    o.contentDir = KELVARIN_CONTENT_BUILD_DIR;
+    o.outDir = dir;
+    o.budgetSeconds = 20;
+    o.extendStored = true;
+    const auto r = CourseSolver::Solve(11, o);
+    ASSERT_TRUE(r.solved) << r.error;
+    ASSERT_EQ(r.shots.size(), 2u) << CourseSolver::ReportLine(r);
+    EXPECT_LT(std::fabs(std::remainder(r.shots[0].yaw, 360.0f)), 3.0f) << CourseSolver::ReportLine(r);
+    EXPECT_NEAR(r.shots[0].power, 3.0f, 1.25f) << CourseSolver::ReportLine(r);
+    fs::remove_all(dir);
+}
+
+}  // namespace
