@@ -7,11 +7,13 @@
 #include <thread>
 
 #include "game/player/Data.h"
+#include "tools/course/CoursePlay.h"
 #include "tools/course/CourseSolver.h"
 #include "tools/course/CourseTool.h"
 #include "tools/course/DifficultyCurve.h"
 #include "tools/course/MarginCheck.h"
 #include "tools/course/RobustnessRun.h"
+#include "tools/course/ScratchDir.h"
 #include "tools/course/SolutionFile.h"
 
 namespace {
@@ -225,6 +227,35 @@ int main(int argc, char** argv) {
             curveSolutions ? std::filesystem::path(*curveSolutions) : self / ".." / ".." / "content" / "solutions";
         if (curve->count("--jobs") == 0) curveOptions.jobs = EveryCore();
         code = DifficultyCurve::RunAll(*list, curveOptions, std::cout);
+    });
+
+    int playLevel = 0;
+    std::vector<std::string> playShots;
+    std::optional<std::string> playContent;
+    auto* playCmd = app.add_subcommand(
+        "play",
+        "Play a course with shot lists in the game scene, headless; one line per list: the end and where the "
+        "ball rests");
+    playCmd->add_option("--level", playLevel, "Course number 1..100")->required()->check(CLI::Range(1, 100));
+    playCmd->add_option("--shots", playShots, "Shot lists YAW:POWER;YAW:POWER;... (the option repeats)")->required();
+    playCmd->add_option("--content-dir", playContent,
+                        "The game's data folder (default: build/content beside the tool)");
+    playCmd->callback([&] {
+        const auto content = playContent ? std::filesystem::path(*playContent) : ToolDir() / ".." / "content";
+        ScratchDir scratch("kelvarin-play-");
+        for (const auto& list : playShots) {
+            std::string error;
+            const auto shots = game::ShotBot::ParseShots(list, error);
+            if (!shots) {
+                std::cerr << "kelvarin-course: --shots " << list << ": " << error << '\n';
+                code = 2;
+                return;
+            }
+            const PlayOutcome o = CoursePlay::Play(content, scratch.path(), playLevel, *shots);
+            std::cout << list << ' ' << o.phase << ' ' << o.hits << ' ' << o.stars << ' ' << o.ball.x << ' ' << o.ball.y
+                      << ' ' << o.ball.z << '\n';
+            if (o.phase == "Error") code = 1;
+        }
     });
 
     std::string solutionsDir;
