@@ -584,7 +584,9 @@ TEST(CourseSolverTest, ExtendingKeepsTheStoredShotsButTheLast) {
     CourseSolver::Options o;
     o.contentDir = KELVARIN_CONTENT_BUILD_DIR;
     o.outDir = dir;
-    o.budgetSeconds = 20;
+    // The search ends as soon as a line clears; the budget only bounds a machine that is
+    // very slow or very busy.
+    o.budgetSeconds = 240;
     o.extendStored = true;
     const auto r = CourseSolver::Solve(11, o);
     ASSERT_TRUE(r.solved) << r.error;
