@@ -6,7 +6,15 @@ namespace game {
 
 WebRequestHandle NullWebTransport::PostForm(const std::string& url, const std::string& /*formBody*/,
                                             double /*timeoutSeconds*/) {
-    engine::Log::Line("online", "POST ", url, ": ", kError);
+    return Finished("POST ", url);
+}
+
+WebRequestHandle NullWebTransport::GetFile(const std::string& url, double /*timeoutSeconds*/) {
+    return Finished("GET ", url);
+}
+
+WebRequestHandle NullWebTransport::Finished(const char* verb, const std::string& url) {
+    engine::Log::Line("online", verb, url, ": ", kError);
     uint32_t index;
     if (!free_.empty()) {
         index = free_.back();

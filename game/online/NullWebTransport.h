@@ -17,6 +17,8 @@ public:
 
     /// Logs the URL (never the form, which carries the player's id) and returns a finished request.
     WebRequestHandle PostForm(const std::string& url, const std::string& formBody, double timeoutSeconds) override;
+    /// Logs the URL and returns a finished request, as PostForm does.
+    WebRequestHandle GetFile(const std::string& url, double timeoutSeconds) override;
     /// The failure of a request this transport started; it is released then.
     std::optional<WebResponse> Poll(WebRequestHandle request) override;
     /// Forgets a request not yet polled.
@@ -30,6 +32,7 @@ private:
         bool live = false;
     };
     Slot* Find(WebRequestHandle request);
+    WebRequestHandle Finished(const char* verb, const std::string& url);
 
     std::vector<Slot> slots_;
     std::vector<uint32_t> free_;
