@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <cctype>
+#include <cstdio>
 #include <mutex>
 
 #include "engine/core/Log.h"
@@ -13,6 +15,25 @@ namespace {
 constexpr const char* kLog = "online";
 
 CURLM* Multi(void* m) { return static_cast<CURLM*>(m); }
+
+// RFC 6761 reserves ".invalid" for names that must never resolve; the shipped settings
+// use one as their "no server set up" host, so it is answered here without a lookup.
+bool ReservedInvalidHost(const std::string& url) {
+    CURLU* u = curl_url();
+    if (!u) return false;
+    bool reserved = false;
+    char* host = nullptr;
+    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK && host) {
+        std::string h(host);
+        while (h.ends_with('.')) h.pop_back();
+        for (char& c : h) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        reserved = h == "invalid" || h.ends_with(".invalid");
+    }
+    curl_free(host);
+    curl_url_cleanup(u);
+    return reserved;
+}
 
 bool GlobalInit() {
     static std::once_flag once;
@@ -79,8 +100,9 @@ WebRequestHandle CurlWebTransport::GetFile(const std::string& url, double timeou
 
 WebRequestHandle CurlWebTransport::Start(const std::string& url, const std::string* formBody, double timeoutSeconds) {
     if (!multi_) return {};
-    CURL* easy = curl_easy_init();
-    if (!easy) return {};
+    const bool reserved = ReservedInvalidHost(url);
+    CURL* easy = reserved ? nullptr : curl_easy_init();
+    if (!easy && !reserved) return {};
     uint32_t index;
     if (!free_.empty()) {
         index = free_.back();
@@ -97,6 +119,12 @@ WebRequestHandle CurlWebTransport::Start(const std::string& url, const std::stri
     s.result = CURLE_OK;
     s.body.clear();
     s.errorText[0] = '\0';
+    if (reserved) {
+        s.done = true;
+        s.result = CURLE_COULDNT_RESOLVE_HOST;
+        std::snprintf(s.errorText, sizeof s.errorText, "%s", "the host is a reserved .invalid name");
+        return {index, s.generation};
+    }
 
     const long timeoutMs = timeoutSeconds > 0 ? static_cast<long>(timeoutSeconds * 1000.0) : 1;
     bool ok = curl_easy_setopt(easy, CURLOPT_URL, url.c_str()) == CURLE_OK;

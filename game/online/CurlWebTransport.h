@@ -8,7 +8,8 @@
 // Every exchange is bounded: its whole time (the caller's time-out), its body
 // (kMaxBodyBytes; a larger one fails the request) and where it goes (only
 // http and https; redirects are answered as failures, never followed; TLS
-// peer and host verification always on). Requests are handle values; the
+// peer and host verification always on); a host under the reserved ".invalid"
+// domain fails without a lookup. Requests are handle values; the
 // destructor cancels whatever is still in flight, so nothing reaches a caller
 // after the transport is gone.
 #pragma once

@@ -57,13 +57,19 @@ TEST(CurlWebTransport, ShortTimeOutsCancelsAndUnknownSchemesEndAsFailures) {
     const WebRequestHandle cancelled = t.PostForm(silent.base() + "/b", "x=1", 30);
     const WebRequestHandle fileUrl = t.GetFile("file:///etc/hostname", 5);
     const WebRequestHandle ftpUrl = t.PostForm("ftp://127.0.0.1:1/x", "x=1", 5);
+    const WebRequestHandle reserved = t.PostForm("https://game-server.INVALID./ap/golf/api/x.php", "x=1", 5);
     t.Cancel(cancelled);
-    EXPECT_EQ(t.pendingCount(), 3);
+    EXPECT_EQ(t.pendingCount(), 4);
 
     const auto r = Await(t, timed, std::chrono::seconds(5));
     ASSERT_TRUE(r) << "a 0.3 s time-out ends the request";
     EXPECT_FALSE(r->ok);
     EXPECT_FALSE(r->error.empty());
+    t.Pump();
+    const auto noLookup = t.Poll(reserved);
+    ASSERT_TRUE(noLookup) << "a reserved .invalid host ends at the first pump, before any lookup";
+    EXPECT_FALSE(noLookup->ok);
+    EXPECT_NE(noLookup->error.find(".invalid"), std::string::npos) << noLookup->error;
     for (WebRequestHandle h : {fileUrl, ftpUrl}) {
         if (!h.IsValid()) continue;  // refused at the start is as good as failing
         const auto other = Await(t, h, std::chrono::seconds(5));
