@@ -74,6 +74,7 @@ void BM_FrameWithCallsInFlight(benchmark::State& state) {
     // Frames are spaced 1 ms apart (untimed), so answers arrive and new calls start while
     // the figure is taken, as they would between the frames of a running game.
     double worstUs = 0;
+    int over1ms = 0;
     const int completedBefore = completed;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
@@ -81,11 +82,13 @@ void BM_FrameWithCallsInFlight(benchmark::State& state) {
         const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
         state.SetIterationTime(us / 1e6);
         worstUs = std::max(worstUs, us);
+        over1ms += us > 1000 ? 1 : 0;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     state.counters["answers"] = completed - completedBefore;
     state.counters["in_flight"] = inFlight;
     state.counters["worst_us"] = worstUs;
+    state.counters["frames_over_1ms"] = over1ms;
     if (inFlight > 0) state.counters["heap_per_call_B"] = static_cast<double>(after - before) / inFlight;
     // The component goes with the World; what is still open is cancelled, never answered.
     call = [] {};
