@@ -1,20 +1,16 @@
 #include "game/online/NullWebTransport.h"
 
-#include "engine/core/Log.h"
-
 namespace game {
 
-WebRequestHandle NullWebTransport::PostForm(const std::string& url, const std::string& /*formBody*/,
+WebRequestHandle NullWebTransport::PostForm(const std::string& /*url*/, const std::string& /*formBody*/,
                                             double /*timeoutSeconds*/) {
-    return Finished("POST ", url);
+    return Finished();
 }
 
-WebRequestHandle NullWebTransport::GetFile(const std::string& url, double /*timeoutSeconds*/) {
-    return Finished("GET ", url);
-}
+WebRequestHandle NullWebTransport::GetFile(const std::string& /*url*/, double /*timeoutSeconds*/) { return Finished(); }
 
-WebRequestHandle NullWebTransport::Finished(const char* verb, const std::string& url) {
-    engine::Log::Line("online", verb, url, ": ", kError);
+// Silent: the request layer logs the failure when it polls, so a failed call is one line.
+WebRequestHandle NullWebTransport::Finished() {
     uint32_t index;
     if (!free_.empty()) {
         index = free_.back();
