@@ -7,6 +7,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -135,6 +136,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunnerOptions& o) {
     cli.add_option("--safe-area", safeArea, "Safe-area insets L,T,R,B in pixels");
     cli.add_option("--network", o.platform.network, "Force network reachability 0, 1 or 2")->check(CLI::Range(0, 2));
     cli.add_flag("--log", o.log, "Write diagnostic log lines to stderr");
+    cli.add_option("--server", o.server,
+                   "Game server address (https://host[:port], or http:// on loopback); also KELVARIN_SERVER");
     cli.add_option("--level", o.level, "Course number 1..100 for the Game scene")
         ->check(CLI::Range(1, game::Data::CourseMaxNum));
     cli.add_option("--ball", o.ball, "Ball number 0..35 to play with (kept as the player's choice)")
@@ -263,6 +266,13 @@ int Run(const RunnerOptions& o, const char* argv0) {
     b.ball = o.ball;
     b.registerMoreScenes = RegisterShowcaseScenes;
     b.startedAt = o.startedAt;
+    // The flag wins over the environment. A headless run stays off the network unless it is
+    // pointed at a server, so bots and tests never reach the shipped host.
+    b.online.server = o.server;
+    if (!b.online.server) {
+        if (const char* env = std::getenv("KELVARIN_SERVER"); env && *env) b.online.server = std::string(env);
+    }
+    b.online.network = !o.headless || b.online.server.has_value();
     boot::Game game(std::move(b));
     if (!game.Start()) {
         std::istringstream lines(game.error());

@@ -34,6 +34,7 @@ struct RunnerOptions {
     bool editor = false;                     ///< --editor: start in the developer menu
     std::optional<std::string> shots;        ///< --shots "YAW:POWER;...": the shot bot's list
     bool printResult = false;                ///< print the play's result as one JSON line at the end
+    std::optional<std::string> server;       ///< --server URL: the game server instead of online.json's
     std::optional<std::string> exitOnScene;  ///< --exit-on-scene: end after the first frame showing it
     /// When the process began its work (main's entry): the start-up log lines count from here.
     std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();

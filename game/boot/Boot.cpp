@@ -97,7 +97,7 @@ bool Game::Start(std::ostream& messages) {
             messages << prefsMessages.str();
         }
     }
-    game::CreateAppServices(world_, *prefs_, platform_);
+    game::CreateAppServices(world_, *prefs_, platform_, o.online);
     // The player hears of lost or unsavable progress at the title, not only on stderr; a
     // store in memory is the solver's and has no player.
     if (!o.storeInMemory) {

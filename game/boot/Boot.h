@@ -28,6 +28,7 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "game/boot/Presentation.h"
 #include "game/play/ShotBot.h"
+#include "game/shell/AppServices.h"
 #include "game/shell/ProgressNotice.h"
 
 namespace game {
@@ -53,6 +54,7 @@ struct BootOptions {
     bool checkContent = false;
     /// Links, the clipboard and the file manager are recorded instead of opened (no player).
     bool recordDesktopCalls = false;
+    game::OnlineOptions online;  ///< the game server and whether requests reach the network
     /// A damaged course ends the run (nothing to go back to when the run started in "Game").
     bool exitOnCourseError = false;
     std::optional<int> level;  ///< course number 1..100 the game scene plays

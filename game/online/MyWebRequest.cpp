@@ -57,7 +57,8 @@ private:
 
 MyWebRequest::MyWebRequest() : transport_(std::make_unique<NullWebTransport>()) {}
 
-MyWebRequest::~MyWebRequest() = default;
+// The sequences hold the transport; they end (cancelling their requests) before it goes.
+MyWebRequest::~MyWebRequest() { StopAllCoroutines(); }
 
 void MyWebRequest::SetSettings(std::optional<WebRequestSettings> settings) {
     std::string why;
@@ -106,8 +107,45 @@ std::string MyWebRequest::BuildFormBody(const std::vector<ParamsKeyAndValue>& li
     return body;
 }
 
+void MyWebRequest::Update() { transport_->Pump(); }
+
+void MyWebRequest::GetNewUserID(Callback callback) {
+    Request(URLRequestNewUID,
+            {{"os", device_.os}, {"dvname", device_.model}, {"lang_jp", device_.japanese ? "1" : "0"}},
+            std::move(callback));
+}
+
+void MyWebRequest::SendLoginLog(const std::string& uid, int playCnt, int tickets, int lvClear, int stars) {
+    Request(URLRequestLoginLog,
+            {{"diu", uid},
+             {"play_cnt", std::to_string(playCnt)},
+             {"ticket", std::to_string(tickets)},
+             {"level_clear", std::to_string(lvClear)},
+             {"stars", std::to_string(stars)}},
+            nullptr);
+}
+
+void MyWebRequest::CheckAlive(Callback callback) { Request(URLRequestCheckAlive, {}, std::move(callback)); }
+
 void MyWebRequest::SendScore(const std::string& uid, int score, Callback callback) {
     Request(URLRequestEntryRank, {{"diu", uid}, {"score", std::to_string(score)}}, std::move(callback));
+}
+
+void MyWebRequest::GetRank(int score, Callback callback) {
+    Request(URLRequestGetRank, {{"score", std::to_string(score)}}, std::move(callback));
+}
+
+void MyWebRequest::GetRankList(int page, int limit, int score, Callback callback) {
+    // A negative score asks for the list alone: the field stays, empty, and adds nothing to "ck".
+    Request(URLRequestGetRankList,
+            {{"page", std::to_string(page)},
+             {"limit", std::to_string(limit)},
+             {"score", score < 0 ? std::string() : std::to_string(score)}},
+            std::move(callback));
+}
+
+void MyWebRequest::EntryLBName(const std::string& uid, const std::string& lbname, Callback callback) {
+    Request(URLRequestEntryLBName, {{"diu", uid}, {"lbname", lbname}}, std::move(callback));
 }
 
 void MyWebRequest::Request(std::string_view endpoint, std::vector<ParamsKeyAndValue> listParams, Callback callback) {

@@ -8,8 +8,10 @@
 // cut off by scene changes. It keeps no state between calls; each runs as its own
 // timed sequence, any number may overlap. Each callback runs exactly once, on a
 // later frame than the call, on the main thread; a failed call (transport failure,
-// unreadable answer, missing settings) hands it no record (nullptr). The transport
-// is the null one (no network) until an HTTP client is plugged in.
+// HTTP error status, unreadable answer, missing settings) hands it no record
+// (nullptr). The component pumps its transport once a frame in Update, before the
+// sequences poll it; it starts on the null transport (no network) until the
+// application plugs in the HTTP client.
 #pragma once
 
 #include <functional>
@@ -35,8 +37,20 @@ public:
 
     /// Path of every endpoint on the game server's host.
     static constexpr std::string_view URLApiPath = "/ap/golf/api/";
+    /// Creates a user id.
+    static constexpr std::string_view URLRequestNewUID = "newuid.php";
+    /// Login log.
+    static constexpr std::string_view URLRequestLoginLog = "loginlog.php";
+    /// Alive check.
+    static constexpr std::string_view URLRequestCheckAlive = "checkalive.php";
     /// Submits the ranking score.
     static constexpr std::string_view URLRequestEntryRank = "entryrank.php";
+    /// Rank of a score.
+    static constexpr std::string_view URLRequestGetRank = "getrank.php";
+    /// One page of the ranking list.
+    static constexpr std::string_view URLRequestGetRankList = "getranklist.php";
+    /// Stores the leaderboard name.
+    static constexpr std::string_view URLRequestEntryLBName = "updatelbname.php";
     /// Seconds for the whole exchange.
     static constexpr double WWWRequestTimeOut = 10;
 
@@ -53,8 +67,31 @@ public:
     /// The transport in use; owned by this component.
     WebTransport& transport() { return *transport_; }
 
+    /// What the user id creation tells the server about the device.
+    struct Device {
+        std::string os;         ///< operating-system description ("os")
+        std::string model;      ///< device model ("dvname")
+        bool japanese = false;  ///< system language is Japanese ("lang_jp" = "1")
+    };
+    /// Sets the device description GetNewUserID sends.
+    void SetDevice(Device device) { device_ = std::move(device); }
+    /// The device description in use.
+    const Device& device() const { return device_; }
+
+    /// Creates a user id: "os", "dvname", "lang_jp" ("newuid.php").
+    void GetNewUserID(Callback callback);
+    /// Login log: "diu", "play_cnt", "ticket", "level_clear", "stars" ("loginlog.php"); no callback.
+    void SendLoginLog(const std::string& uid, int playCnt, int tickets, int lvClear, int stars);
+    /// Alive check: only "rand" and "ck" ("checkalive.php").
+    void CheckAlive(Callback callback);
     /// Submits the ranking score: "diu" = uid, "score" = score ("entryrank.php").
     void SendScore(const std::string& uid, int score, Callback callback);
+    /// Rank of a score: "score" ("getrank.php").
+    void GetRank(int score, Callback callback);
+    /// One page of the list: "page", "limit", "score" (empty when score < 0) ("getranklist.php").
+    void GetRankList(int page, int limit, int score, Callback callback);
+    /// Stores the leaderboard name: "diu", "lbname" (may be empty) ("updatelbname.php").
+    void EntryLBName(const std::string& uid, const std::string& lbname, Callback callback);
 
     /// "https://host" + "/ap/golf/api/"; empty without settings.
     std::string GetURLBase() const;
@@ -66,12 +103,17 @@ public:
     /// The form body: every parameter, then "ck", URL-encoded (UTF-8) in list order.
     static std::string BuildFormBody(const std::vector<ParamsKeyAndValue>& listParams, const std::string& ck);
 
+protected:
+    /// Moves the transport's requests on, once a frame before the sequences poll them.
+    void Update() override;
+
 private:
     void Request(std::string_view endpoint, std::vector<ParamsKeyAndValue> listParams, Callback callback);
     engine::Coroutine RequestToWebServer(std::string url, std::vector<ParamsKeyAndValue> listParams, Callback callback);
 
     std::unique_ptr<WebTransport> transport_;
     std::optional<WebRequestSettings> settings_;
+    Device device_;
 };
 
 }  // namespace game

@@ -1,12 +1,16 @@
 #include "game/online/NullWebTransport.h"
 
-#include "engine/core/Log.h"
-
 namespace game {
 
-WebRequestHandle NullWebTransport::PostForm(const std::string& url, const std::string& /*formBody*/,
+WebRequestHandle NullWebTransport::PostForm(const std::string& /*url*/, const std::string& /*formBody*/,
                                             double /*timeoutSeconds*/) {
-    engine::Log::Line("online", "POST ", url, ": ", kError);
+    return Finished();
+}
+
+WebRequestHandle NullWebTransport::GetFile(const std::string& /*url*/, double /*timeoutSeconds*/) { return Finished(); }
+
+// Silent: the request layer logs the failure when it polls, so a failed call is one line.
+WebRequestHandle NullWebTransport::Finished() {
     uint32_t index;
     if (!free_.empty()) {
         index = free_.back();

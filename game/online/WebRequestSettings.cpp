@@ -26,16 +26,53 @@ bool WebRequestSettings::Valid(std::string* why) const {
         if (why) *why = what;
         return false;
     };
-    // The check texts and the player's id travel in every form; plain HTTP would show them.
-    const std::string_view rest = std::string_view(serverHost).substr(serverHost.starts_with("https://") ? 8 : 0);
-    if (!serverHost.starts_with("https://") || rest.empty()) return fail("serverHost must be an https:// address");
-    if (rest.find_first_of("/?#") != std::string_view::npos || !PrintableAscii(rest))
+    // The player's id travels in every form; plain HTTP would show it to the network, so it
+    // is allowed only to a server on this very machine.
+    const bool https = serverHost.starts_with("https://");
+    const bool http = serverHost.starts_with("http://");
+    const std::string_view rest = std::string_view(serverHost).substr(https ? 8 : http ? 7 : 0);
+    if ((!https && !http) || rest.empty()) return fail("serverHost must be an https:// address");
+    if (rest.find_first_of("/?#@") != std::string_view::npos || !PrintableAscii(rest))
         return fail("serverHost must be a host name without a path");
+    if (http && !IsLoopbackHost(rest)) return fail("serverHost must be https:// unless it is a loopback address");
     if (KeyForHashHead.size() != 4 || !PrintableAscii(KeyForHashHead))
         return fail("keyForHashHead must be 4 ASCII characters");
     if (KeyForHashTail.size() != 8 || !PrintableAscii(KeyForHashTail))
         return fail("keyForHashTail must be 8 ASCII characters");
     return true;
+}
+
+bool WebRequestSettings::IsLoopbackHost(std::string_view hostAndPort) {
+    std::string_view host = hostAndPort;
+    if (host.starts_with("[")) {
+        const size_t close = host.find(']');
+        if (close == std::string_view::npos) return false;
+        const std::string_view after = host.substr(close + 1);
+        host = host.substr(0, close + 1);
+        if (!after.empty() && !after.starts_with(":")) return false;
+        return host == "[::1]";
+    }
+    if (const size_t colon = host.find(':'); colon != std::string_view::npos) host = host.substr(0, colon);
+    if (host == "localhost") return true;
+    // 127.0.0.0/8 written as four decimal parts.
+    if (!host.starts_with("127.")) return false;
+    int parts = 0;
+    size_t start = 0;
+    while (start <= host.size()) {
+        size_t end = host.find('.', start);
+        if (end == std::string_view::npos) end = host.size();
+        const std::string_view part = host.substr(start, end - start);
+        if (part.empty() || part.size() > 3) return false;
+        int value = 0;
+        for (char c : part) {
+            if (c < '0' || c > '9') return false;
+            value = value * 10 + (c - '0');
+        }
+        if (value > 255) return false;
+        ++parts;
+        start = end + 1;
+    }
+    return parts == 4;
 }
 
 std::optional<WebRequestSettings> WebRequestSettings::Parse(std::string_view json) {
@@ -73,6 +110,22 @@ std::optional<WebRequestSettings> WebRequestSettings::Load(engine::Resources& re
         return std::nullopt;
     }
     return Parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+}
+
+std::optional<WebRequestSettings> WebRequestSettings::Load(engine::Resources& resources,
+                                                           const std::optional<std::string>& serverOverride) {
+    std::optional<WebRequestSettings> s = Load(resources);
+    if (!s || !serverOverride) return s;
+    std::string host = *serverOverride;
+    while (host.ends_with('/')) host.pop_back();
+    s->serverHost = host;
+    std::string why;
+    if (!s->Valid(&why)) {
+        engine::Log::Line("online", "the game server address given at launch is refused: ", why);
+        return std::nullopt;
+    }
+    engine::Log::Line("online", "game server: ", host);
+    return s;
 }
 
 }  // namespace game

@@ -3,6 +3,8 @@
 // "online.json", never constants of the code:
 //   { "serverHost": "https://host.example",
 //     "keyForHashHead": "abcd", "keyForHashTail": "abcdefgh" }
+// The host can be replaced at launch (the game's --server flag or the
+// KELVARIN_SERVER environment variable) to play against a self-hosted server.
 // The check texts are never logged.
 #pragma once
 
@@ -17,12 +19,13 @@ class Resources;
 namespace game {
 
 struct WebRequestSettings {
-    std::string serverHost;      ///< "https://" and the game server's host (and port), no path
+    std::string serverHost;      ///< "https://" (or "http://" on loopback) and the host (and port), no path
     std::string KeyForHashHead;  ///< 4 ASCII characters before the values in the check value
     std::string KeyForHashTail;  ///< 8 ASCII characters after them
 
-    /// True when the host is an https:// one without a path and both keys are printable ASCII
-    /// of the right length; `why` names the first problem.
+    /// True when the host is an https:// one (http:// only for a loopback address: localhost,
+    /// 127.x.x.x, [::1]) without a path and both keys are printable ASCII of the right length;
+    /// `why` names the first problem.
     bool Valid(std::string* why = nullptr) const;
 
     /// Reads the settings from JSON text; nullopt (and one log line) when the text is not an
@@ -31,6 +34,12 @@ struct WebRequestSettings {
     /// Reads "online.json" of the content folder; nullopt (and one log line) when it is missing
     /// or not valid.
     static std::optional<WebRequestSettings> Load(engine::Resources& resources);
+    /// As Load, with the host replaced by `serverOverride` when given (a trailing "/" dropped);
+    /// nullopt (and one log line) when the result is not valid.
+    static std::optional<WebRequestSettings> Load(engine::Resources& resources,
+                                                  const std::optional<std::string>& serverOverride);
+    /// True for "localhost", a 127.x.x.x address and "[::1]", with or without a ":port".
+    static bool IsLoopbackHost(std::string_view hostAndPort);
 };
 
 }  // namespace game

@@ -1,21 +1,36 @@
 #include "game/shell/AppServices.h"
 
+#include <sys/utsname.h>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "game/ads/AdsManager.h"
+#include "game/online/CurlWebTransport.h"
 #include "game/online/MyWebRequest.h"
 #include "game/player/Data.h"
 #include "game/shell/AppManager.h"
 #include "game/shell/NullConsentGate.h"
 #include "game/shell/NullUserIdentity.h"
+#include "game/shell/WebUserIdentity.h"
 #include "game/sound/SoundManager.h"
 #include "game/sound/SoundSettings.h"
 
 namespace game {
 
-AppServices CreateAppServices(engine::World& world, engine::PlayerPrefs& prefs, const engine::Platform& platform) {
+namespace {
+
+std::string OperatingSystemText() {
+    utsname u{};
+    if (uname(&u) != 0) return "Linux";
+    return std::string(u.sysname) + " " + u.release;
+}
+
+}  // namespace
+
+AppServices CreateAppServices(engine::World& world, engine::PlayerPrefs& prefs, const engine::Platform& platform,
+                              const OnlineOptions& online) {
     if (AppManager* existing = AppManager::Instance(world); existing && &existing->world() == &world) {
         engine::Log::Line("AppManager", "the application services exist already");
         return {*existing, SoundManager::Instance(world), Oskerby::AdsManager::Instance(world)};
@@ -23,9 +38,18 @@ AppServices CreateAppServices(engine::World& world, engine::PlayerPrefs& prefs, 
     // The manager finds its siblings when it wakes, so they go on first.
     engine::GameObject& go = world.CreateGameObject("AppManager");
     go.AddComponent<Data>(prefs);
-    go.AddComponent<MyWebRequest>().SetSettings(WebRequestSettings::Load(world.resources()));
-    // The server's user id and the consent flow come later; their slots hold the null forms.
-    go.AddComponent<NullUserIdentity>();
+    MyWebRequest& web = go.AddComponent<MyWebRequest>();
+    web.SetSettings(WebRequestSettings::Load(world.resources(), online.server));
+    web.SetDevice(
+        {OperatingSystemText(), platform.deviceModel(), platform.systemLanguage() == engine::SystemLanguage::Japanese});
+    if (online.network) web.SetTransport(std::make_unique<CurlWebTransport>());
+    // Offline runs keep the null user-id slot, so they send nothing and store no id; the
+    // consent flow comes later, its slot holds the null form.
+    if (online.network) {
+        go.AddComponent<WebUserIdentity>();
+    } else {
+        go.AddComponent<NullUserIdentity>();
+    }
     go.AddComponent<NullConsentGate>();
     AppManager& app = go.AddComponent<AppManager>();
     app.SetTemporaryCachePath(platform.temporaryCachePath());

@@ -7,6 +7,9 @@
 // scene loads and lives until the World ends; the player's store must outlive it.
 #pragma once
 
+#include <optional>
+#include <string>
+
 namespace engine {
 class Platform;
 class PlayerPrefs;
@@ -22,6 +25,12 @@ namespace game {
 class AppManager;
 class SoundManager;
 
+/// How the game reaches its game server.
+struct OnlineOptions {
+    std::optional<std::string> server;  ///< replaces the host of "online.json" (--server, KELVARIN_SERVER)
+    bool network = false;               ///< true: requests go out over HTTP; false: the null transport
+};
+
 struct AppServices {
     AppManager& app;                     ///< on the persistent "AppManager" object
     SoundManager* sound = nullptr;       ///< nullptr when a sound manager already existed
@@ -31,6 +40,8 @@ struct AppServices {
 /// Creates the services once. Called again (a manager already exists), it creates nothing
 /// new and answers the existing ones. Sound clips come from the content folder's "sound";
 /// the game server settings from its "online.json" (missing: requests fail with a log line).
-AppServices CreateAppServices(engine::World& world, engine::PlayerPrefs& prefs, const engine::Platform& platform);
+/// `online` picks the game server and whether requests reach the network.
+AppServices CreateAppServices(engine::World& world, engine::PlayerPrefs& prefs, const engine::Platform& platform,
+                              const OnlineOptions& online = {});
 
 }  // namespace game

@@ -1,4 +1,4 @@
-// The user-id slot while there is no game server: the request for a new id is
+// The user-id slot of a run that stays off the network: the request for a new id is
 // answered at once with no record (so nothing is stored and the next launch asks
 // again) and the login log goes nowhere.
 #pragma once

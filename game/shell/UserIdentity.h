@@ -1,8 +1,8 @@
 // What the application manager asks of the game server at launch, as a slot on its
 // persistent object: a new server user id on the first launch, and the login log on
-// later launches. The server requests arrive with the online layer; until then the
-// slot holds NullUserIdentity, so the user id stays empty and nothing is sent. Tests
-// put a double in the slot.
+// later launches. A run that reaches the game server holds WebUserIdentity (over
+// MyWebRequest); an offline run holds NullUserIdentity, so the user id stays empty
+// and nothing is sent. Tests put a double in the slot.
 #pragma once
 
 #include <functional>

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <regex>
 
 #include "engine/core/World.h"
@@ -33,6 +34,7 @@ public:
         pending_.push_back(pollsUntilDone);
         return {static_cast<uint32_t>(pending_.size() - 1), 1};
     }
+    WebRequestHandle GetFile(const std::string& url, double timeout) override { return PostForm(url, "", timeout); }
     std::optional<WebResponse> Poll(WebRequestHandle h) override {
         if (--pending_[h.index] > 0) return std::nullopt;
         WebResponse r = answers.empty() ? WebResponse{false, {}, "no answer"} : answers.front();
@@ -112,6 +114,82 @@ TEST_F(MyWebRequestTest, SendScorePostsTheDocumentedFieldsWithAFreshUuidAndItsCh
     const auto second = SplitForm(transport->posts[1].body);
     EXPECT_NE(second[2].value, fields[2].value) << "every call has its own rand";
     EXPECT_NE(second[3].value, fields[3].value);
+}
+
+// Every operation: its endpoint, its fields in order (then rand and ck), and the check value
+// over exactly those values, with an empty value adding nothing but staying in the form.
+TEST_F(MyWebRequestTest, EveryOperationPostsItsEndpointAndFieldsInOrder) {
+    request.SetDevice({"Linux 6.1", "Box & Co", true});
+    struct Case {
+        const char* endpoint;
+        std::function<void()> call;
+        std::vector<ParamsKeyAndValue> fields;
+    };
+    const Case cases[] = {
+        {"newuid.php",
+         [&] { request.GetNewUserID(Record()); },
+         {{"os", "Linux+6.1"}, {"dvname", "Box+%26+Co"}, {"lang_jp", "1"}}},
+        {"loginlog.php",
+         [&] { request.SendLoginLog("77", 12, 3, -1, 150); },
+         {{"diu", "77"}, {"play_cnt", "12"}, {"ticket", "3"}, {"level_clear", "-1"}, {"stars", "150"}}},
+        {"checkalive.php", [&] { request.CheckAlive(Record()); }, {}},
+        {"entryrank.php", [&] { request.SendScore("77", 5, Record()); }, {{"diu", "77"}, {"score", "5"}}},
+        {"getrank.php", [&] { request.GetRank(-3, Record()); }, {{"score", "-3"}}},
+        {"getranklist.php",
+         [&] { request.GetRankList(2, 50, 800, Record()); },
+         {{"page", "2"}, {"limit", "50"}, {"score", "800"}}},
+        {"getranklist.php",
+         [&] { request.GetRankList(-1, 10, -1, Record()); },
+         {{"page", "-1"}, {"limit", "10"}, {"score", ""}}},
+        {"updatelbname.php",
+         [&] { request.EntryLBName("77", "やまだ", Record()); },
+         {{"diu", "77"}, {"lbname", "%E3%82%84%E3%81%BE%E3%81%A0"}}},
+        {"updatelbname.php", [&] { request.EntryLBName("77", "", Record()); }, {{"diu", "77"}, {"lbname", ""}}},
+    };
+    // The values as they were before form encoding, for the check value.
+    const std::vector<std::vector<std::string>> plain = {
+        {"Linux 6.1", "Box & Co", "1"},
+        {"77", "12", "3", "-1", "150"},
+        {},
+        {"77", "5"},
+        {"-3"},
+        {"2", "50", "800"},
+        {"-1", "10", ""},
+        {"77", "やまだ"},
+        {"77", ""},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.endpoint);
+        transport->posts.clear();
+        c.call();
+        ASSERT_EQ(transport->posts.size(), 1u);
+        EXPECT_EQ(transport->posts[0].url, std::string("https://test.invalid/ap/golf/api/") + c.endpoint);
+        EXPECT_EQ(transport->posts[0].timeout, 10);
+        const auto fields = SplitForm(transport->posts[0].body);
+        ASSERT_EQ(fields.size(), c.fields.size() + 2) << transport->posts[0].body;
+        std::vector<ParamsKeyAndValue> unencoded;
+        for (size_t f = 0; f < c.fields.size(); ++f) {
+            EXPECT_EQ(fields[f].key, c.fields[f].key);
+            EXPECT_EQ(fields[f].value, c.fields[f].value);
+            unencoded.push_back({c.fields[f].key, plain[i][f]});
+        }
+        const ParamsKeyAndValue& rand = fields[c.fields.size()];
+        EXPECT_EQ(rand.key, "rand");
+        EXPECT_EQ(rand.value.size(), 36u);
+        unencoded.push_back(rand);
+        EXPECT_EQ(fields.back().key, "ck");
+        EXPECT_EQ(fields.back().value, MyWebRequest::HashStringForRequestParam(unencoded, "hd01", "tl234567"));
+    }
+    Frames(2);
+}
+
+TEST_F(MyWebRequestTest, TheLoginLogHasNoCallbackAndNeverReadsItsAnswer) {
+    transport->answers = {{true, "not JSON at all", ""}};
+    request.SendLoginLog("77", 1, 2, 3, 4);
+    Frames(3);
+    EXPECT_EQ(transport->posts.size(), 1u);
+    EXPECT_EQ(calls, 0);
 }
 
 TEST(MyWebRequestHash, IsMd5OfHeadTheValuesInOrderAndTail) {
@@ -258,6 +336,20 @@ TEST(WebRequestSettings, AcceptsOnlyAnHttpsHostAndKeysOfTheSharedLengths) {
         "not json",
     };
     for (const char* text : refused) EXPECT_FALSE(WebRequestSettings::Parse(text)) << text;
+}
+
+// Plain HTTP carries the player's id in the clear, so only a server on this machine may use it.
+TEST(WebRequestSettings, AllowsPlainHttpOnlyToALoopbackHost) {
+    const std::pair<const char*, bool> hosts[] = {
+        {"http://127.0.0.1:8080", true},     {"http://127.45.6.7", true}, {"http://localhost:9", true},
+        {"http://[::1]:8443", true},         {"https://127.0.0.1", true}, {"http://game.example", false},
+        {"http://127.0.0.1.example", false}, {"http://128.0.0.1", false}, {"http://127.0.0.256", false},
+        {"http://localhost.evil", false},    {"http://[::2]:80", false},  {"http://127.0.0.1@evil.example", false},
+        {"ftp://127.0.0.1", false},          {"http://[::1]x", false},
+    };
+    for (const auto& [host, ok] : hosts) {
+        EXPECT_EQ((WebRequestSettings{host, "abcd", "abcdefgh"}.Valid()), ok) << host;
+    }
 }
 
 }  // namespace

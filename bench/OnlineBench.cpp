@@ -1,0 +1,100 @@
+// What game server calls in flight cost the frame loop: a frame of a World whose
+// request component keeps N calls open against a slow loopback server (each answer
+// comes 200 ms after its request, then a new call takes its place), against the
+// same frame with no calls. Reports the mean (Google Benchmark's time), the worst
+// frame, and the heap held per call in flight.
+#include <benchmark/benchmark.h>
+#include <httplib.h>
+#include <malloc.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "engine/core/World.h"
+#include "game/online/CurlWebTransport.h"
+#include "game/online/MyWebRequest.h"
+
+namespace {
+
+// The slow server, on its own threads, with room for every call at once.
+class SlowServer {
+public:
+    SlowServer() {
+        server_.new_task_queue = [] { return new httplib::ThreadPool(80); };
+        server_.Post(R"(/ap/golf/api/.*)", [](const httplib::Request&, httplib::Response& res) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            res.set_content(R"({"errcd":0,"userrank":3})", "application/json");
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~SlowServer() {
+        server_.stop();
+        thread_.join();
+    }
+    int port() const { return port_; }
+
+private:
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+size_t HeapInUse() { return mallinfo2().uordblks; }
+
+void BM_FrameWithCallsInFlight(benchmark::State& state) {
+    static SlowServer server;
+    const int inFlight = static_cast<int>(state.range(0));
+    engine::World world;
+    auto& web = world.CreateGameObject("AppManager").AddComponent<game::MyWebRequest>();
+    web.SetSettings(game::WebRequestSettings{"http://127.0.0.1:" + std::to_string(server.port()), "hd01", "tl234567"});
+    web.SetTransport(std::make_unique<game::CurlWebTransport>());
+    world.Tick(1.0 / 60);
+
+    int open = 0;
+    int completed = 0;
+    std::function<void()> call = [&] {
+        ++open;
+        web.GetRank(100, [&](const game::WebRequestData*) {
+            --open;
+            ++completed;
+            call();
+        });
+    };
+    const size_t before = HeapInUse();
+    for (int i = 0; i < inFlight; ++i) call();
+    const size_t after = HeapInUse();
+    // Let the connections open before timing, so the figure is the steady state.
+    for (int i = 0; i < 30; ++i) {
+        world.Tick(1.0 / 60);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    // Frames are spaced 1 ms apart (untimed), so answers arrive and new calls start while
+    // the figure is taken, as they would between the frames of a running game.
+    double worstUs = 0;
+    int over1ms = 0;
+    const int completedBefore = completed;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        world.Tick(1.0 / 60);
+        const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+        state.SetIterationTime(us / 1e6);
+        worstUs = std::max(worstUs, us);
+        over1ms += us > 1000 ? 1 : 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    state.counters["answers"] = completed - completedBefore;
+    state.counters["in_flight"] = inFlight;
+    state.counters["worst_us"] = worstUs;
+    state.counters["frames_over_1ms"] = over1ms;
+    if (inFlight > 0) state.counters["heap_per_call_B"] = static_cast<double>(after - before) / inFlight;
+    // The component goes with the World; what is still open is cancelled, never answered.
+    call = [] {};
+}
+BENCHMARK(BM_FrameWithCallsInFlight)->Arg(0)->Arg(50)->Unit(benchmark::kMicrosecond)->Iterations(1500)->UseManualTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
