@@ -125,6 +125,24 @@ TEST_F(LaunchBinary, CommandLineValuesOutOfRangeEndTheStartWithOneLine) {
     EXPECT_EQ(code, 0) << err;
 }
 
+// The content folder named by the environment is checked as --content-dir is; the flag,
+// when given, is the folder used, so a stale variable beside it does not stop the start.
+TEST_F(LaunchBinary, ContentFolderFromTheEnvironmentMustExist) {
+    struct Env {
+        Env() { ::setenv("KELVARIN_CONTENT_DIR", "/nonexistent/kelvarin-content", 1); }
+        ~Env() { ::unsetenv("KELVARIN_CONTENT_DIR"); }
+    } env;
+    const std::string base = "--headless --data-dir '" + (dir / "data").string() + "' --frames 3";
+    const auto [code, err] = RunForStderr(base);
+    EXPECT_EQ(code, 2) << err;
+    EXPECT_EQ(err.rfind("kelvarin: KELVARIN_CONTENT_DIR: '/nonexistent/kelvarin-content' is not a folder", 0), 0u)
+        << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+
+    const auto [flagCode, flagErr] = RunForStderr(base + " --content-dir '" KELVARIN_CONTENT_BUILD_DIR "'");
+    EXPECT_EQ(flagCode, 0) << flagErr;
+}
+
 // A number a template's parser or property cannot hold is a start-up problem like any
 // other broken template: one line naming the file, exit 2, no abort.
 TEST_F(LaunchBinary, TemplateNumberOutOfRangeIsAStartUpProblem) {
