@@ -109,6 +109,13 @@ bool ParseSeconds(const std::string& text, double& out) {
     return !text.empty() && r.ec == std::errc() && r.ptr == end && std::isfinite(out);
 }
 
+// Both ways of naming the content folder end the start the same way when it is not there.
+void RequireFolder(const std::string& name, const std::filesystem::path& dir) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec))
+        throw CLI::ValidationError(name, "'" + dir.string() + "' is not a folder");
+}
+
 }  // namespace
 
 std::optional<int> ParseCommandLine(int argc, char** argv, RunnerOptions& o) {
@@ -176,11 +183,12 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunnerOptions& o) {
             }
             o.fixedDt = dt;
         }
+        // The folder that will be used is checked whichever way it was named: a missing one
+        // would otherwise only show later, as course data that reads as damaged.
         if (o.contentDir) {
-            std::error_code ec;
-            if (!std::filesystem::is_directory(*o.contentDir, ec)) {
-                throw CLI::ValidationError("--content-dir", "'" + o.contentDir->string() + "' is not a folder");
-            }
+            RequireFolder("--content-dir", *o.contentDir);
+        } else if (const char* env = std::getenv("KELVARIN_CONTENT_DIR"); env && *env) {
+            RequireFolder("KELVARIN_CONTENT_DIR", env);
         }
         if (!dump.empty()) {
             int64_t n = -1;

@@ -18,15 +18,20 @@ bool Props::Fail(const char* key, const char* what) {
     return false;
 }
 
+bool Props::FiniteFloat(const nlohmann::json& v, float& out) {
+    if (!v.is_number()) return false;
+    // A double such as 1e300 becomes an infinite float, which no physics or layout survives.
+    const float f = v.get<float>();
+    if (!std::isfinite(f)) return false;
+    out = f;
+    return true;
+}
+
 bool Props::Float(const char* key, float& out) {
     const auto* v = Take(key);
     if (!v) return true;
     if (!v->is_number()) return Fail(key, "a number");
-    // A double such as 1e300 becomes an infinite float, which no physics or layout survives.
-    const float f = v->get<float>();
-    if (!std::isfinite(f)) return Fail(key, "a number within float range");
-    out = f;
-    return true;
+    return FiniteFloat(*v, out) || Fail(key, "a number within float range");
 }
 
 bool Props::Int(const char* key, int& out) {
@@ -63,14 +68,18 @@ bool ReadNumbers(const nlohmann::json& v, V& out) {
     if (!v.is_array() || v.size() != N) return false;
     V tmp{};
     for (int i = 0; i < N; ++i) {
-        if (!v[static_cast<size_t>(i)].is_number()) return false;
-        tmp[i] = v[static_cast<size_t>(i)].template get<float>();
-        if (!std::isfinite(tmp[i])) return false;
+        if (!Props::FiniteFloat(v[static_cast<size_t>(i)], tmp[i])) return false;
     }
     out = tmp;
     return true;
 }
 }  // namespace
+
+bool Props::Vec2(const char* key, engine::Vec2& out) {
+    const auto* v = Take(key);
+    if (!v) return true;
+    return ReadNumbers<2>(*v, out) || Fail(key, "an array of 2 numbers");
+}
 
 bool Props::Vec3(const char* key, engine::Vec3& out) {
     const auto* v = Take(key);

@@ -22,6 +22,7 @@ public:
     bool Int(const char* key, int& out);
     bool Bool(const char* key, bool& out);
     bool String(const char* key, std::string& out);
+    bool Vec2(const char* key, engine::Vec2& out);
     bool Vec3(const char* key, engine::Vec3& out);
     bool Vec4(const char* key, engine::Vec4& out);
     /// The raw value (nullptr when absent), marked as read.
@@ -29,6 +30,9 @@ public:
     /// Reads a nested object with a reader of its own; its first problem (or unread key)
     /// becomes this reader's, named after `key`. Absent: true and `read` is not called.
     bool Object(const char* key, const std::function<void(Props&)>& read);
+    /// A number of a nested value (an array inside a property) read as the readers above read
+    /// theirs: false for anything but a number that stays finite as a float.
+    static bool FiniteFloat(const nlohmann::json& v, float& out);
     /// Records that `key` holds a value the caller cannot use ("property 'key' must be what").
     bool Fail(const char* key, const char* what);
 

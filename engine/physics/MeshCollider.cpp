@@ -18,10 +18,7 @@ namespace {
 constexpr float kHullMargin = 0.02f;
 
 bool ReadPair(const nlohmann::json& v, float& a, float& b) {
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return false;
-    a = v[0].get<float>();
-    b = v[1].get<float>();
-    return true;
+    return v.is_array() && v.size() == 2 && Props::FiniteFloat(v[0], a) && Props::FiniteFloat(v[1], b);
 }
 
 // {"positions": [[x, y, z], ...], "indices": [i, ...]}
@@ -32,11 +29,12 @@ bool ReadTriangles(const nlohmann::json& v, MeshData& out) {
     if (pos == v.end() || idx == v.end() || !pos->is_array() || !idx->is_array()) return false;
     MeshData m;
     for (const auto& p : *pos) {
-        if (!p.is_array() || p.size() != 3) return false;
-        for (const auto& x : p) {
-            if (!x.is_number()) return false;
+        Vec3 at;
+        if (!p.is_array() || p.size() != 3 || !Props::FiniteFloat(p[0], at.x) || !Props::FiniteFloat(p[1], at.y) ||
+            !Props::FiniteFloat(p[2], at.z)) {
+            return false;
         }
-        m.positions.emplace_back(p[0].get<float>(), p[1].get<float>(), p[2].get<float>());
+        m.positions.push_back(at);
     }
     for (const auto& i : *idx) {
         if (!i.is_number_unsigned()) return false;

@@ -6,11 +6,7 @@
 namespace engine {
 
 void CanvasScaler::Configure(Props& p) {
-    if (const nlohmann::json* r = p.Raw("referenceResolution")) {
-        if (r->is_array() && r->size() == 2 && (*r)[0].is_number() && (*r)[1].is_number()) {
-            referenceResolution = Vec2((*r)[0].get<float>(), (*r)[1].get<float>());
-        }
-    }
+    p.Vec2("referenceResolution", referenceResolution);
     p.Float("match", matchWidthOrHeight);
     bool constant = false;
     if (p.Bool("constantPixelSize", constant) && constant) uiScaleMode = ScaleMode::ConstantPixelSize;

@@ -19,7 +19,8 @@ public:
     /// Pixels per canvas unit in ConstantPixelSize mode.
     float scaleFactor = 1.0f;
 
-    /// Reads "referenceResolution" (2 floats), "match", "constantPixelSize", "scaleFactor".
+    /// Reads "referenceResolution" (2 numbers within float range), "match", "constantPixelSize",
+    /// "scaleFactor"; a value of another shape is the template's error.
     void Configure(Props& p);
     /// Pixels per canvas unit on a screen of this size.
     float ScaleFor(Vec2 screenSize) const;

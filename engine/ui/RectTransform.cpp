@@ -29,11 +29,17 @@ glm::mat3 Rotate(float degrees) {
 }
 Vec2 Apply(const glm::mat3& m, Vec2 p) { return Vec2(m * glm::vec3(p, 1)); }
 
+// A third number (a depth the layout has no use for) may follow, so a 3-D position pasted
+// from a scene still reads; it must be a number all the same.
 bool Vec2Prop(Props& p, const char* key, Vec2& out) {
-    if (const nlohmann::json* raw = p.Raw(key)) {
-        if (!raw->is_array() || raw->size() < 2 || !(*raw)[0].is_number() || !(*raw)[1].is_number()) return false;
-        out = Vec2((*raw)[0].get<float>(), (*raw)[1].get<float>());
-    }
+    const nlohmann::json* raw = p.Raw(key);
+    if (!raw) return true;
+    Vec2 v;
+    float depth = 0;
+    const bool ok = raw->is_array() && (raw->size() == 2 || raw->size() == 3) && Props::FiniteFloat((*raw)[0], v.x) &&
+                    Props::FiniteFloat((*raw)[1], v.y) && (raw->size() == 2 || Props::FiniteFloat((*raw)[2], depth));
+    if (!ok) return p.Fail(key, "an array of 2 or 3 numbers");
+    out = v;
     return true;
 }
 

@@ -45,7 +45,7 @@ public:
     /// bottom left.
     void DumpState(nlohmann::json& out) const override;
     /// Reads "anchorMin", "anchorMax", "pivot", "anchoredPosition", "sizeDelta" (each 2 or 3
-    /// floats).
+    /// numbers within float range, the third unused); any other value is the template's error.
     void Configure(Props& p);
 
     /// Stretches over the whole parent (anchors 0..1, no size delta, centred).

@@ -9,15 +9,7 @@
 
 namespace game::pieceprops {
 
-bool Vec2(engine::Props& p, const char* key, engine::Vec2& out) {
-    const nlohmann::json* v = p.Raw(key);
-    if (v == nullptr) return true;
-    if (!v->is_array() || v->size() != 2 || !(*v)[0].is_number() || !(*v)[1].is_number()) {
-        return p.Fail(key, "an array of 2 numbers");
-    }
-    out = engine::Vec2((*v)[0].get<float>(), (*v)[1].get<float>());
-    return true;
-}
+bool Vec2(engine::Props& p, const char* key, engine::Vec2& out) { return p.Vec2(key, out); }
 
 bool StringList(engine::Props& p, const char* key, std::vector<std::string>& out) {
     const nlohmann::json* v = p.Raw(key);

@@ -125,6 +125,24 @@ TEST_F(LaunchBinary, CommandLineValuesOutOfRangeEndTheStartWithOneLine) {
     EXPECT_EQ(code, 0) << err;
 }
 
+// The content folder named by the environment is checked as --content-dir is; the flag,
+// when given, is the folder used, so a stale variable beside it does not stop the start.
+TEST_F(LaunchBinary, ContentFolderFromTheEnvironmentMustExist) {
+    struct Env {
+        Env() { ::setenv("KELVARIN_CONTENT_DIR", "/nonexistent/kelvarin-content", 1); }
+        ~Env() { ::unsetenv("KELVARIN_CONTENT_DIR"); }
+    } env;
+    const std::string base = "--headless --data-dir '" + (dir / "data").string() + "' --frames 3";
+    const auto [code, err] = RunForStderr(base);
+    EXPECT_EQ(code, 2) << err;
+    EXPECT_EQ(err.rfind("kelvarin: KELVARIN_CONTENT_DIR: '/nonexistent/kelvarin-content' is not a folder", 0), 0u)
+        << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+
+    const auto [flagCode, flagErr] = RunForStderr(base + " --content-dir '" KELVARIN_CONTENT_BUILD_DIR "'");
+    EXPECT_EQ(flagCode, 0) << flagErr;
+}
+
 // A number a template's parser or property cannot hold is a start-up problem like any
 // other broken template: one line naming the file, exit 2, no abort.
 TEST_F(LaunchBinary, TemplateNumberOutOfRangeIsAStartUpProblem) {
@@ -140,6 +158,50 @@ TEST_F(LaunchBinary, TemplateNumberOutOfRangeIsAStartUpProblem) {
         EXPECT_EQ(err.rfind("kelvarin: prefabs/Ball/Ball00.json", 0), 0u) << err;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     }
+}
+
+// Components that read arrays of numbers take them through the same check as every other
+// property: a number that turns infinite as a float, or an array of the wrong shape, stops
+// the start with one line naming the file and the property, exit 2.
+TEST_F(LaunchBinary, ComponentArraysOutOfRangeAreAStartUpProblem) {
+    struct Case {
+        const char* component;
+        const char* property;
+    } cases[] = {
+        {R"({"type": "RectTransform", "anchoredPosition": [1e300, 0]})", "'anchoredPosition'"},
+        {R"({"type": "RectTransform", "sizeDelta": [100, -1e39]})", "'sizeDelta'"},
+        {R"({"type": "RectTransform", "pivot": [0.5, 0.5, 1e300]})", "'pivot'"},
+        {R"({"type": "RectTransform", "anchorMin": ["0", 0]})", "'anchorMin'"},
+        {R"({"type": "RectTransform", "anchorMax": [1]})", "'anchorMax'"},
+        {R"({"type": "CanvasScaler", "referenceResolution": [540, 1e300]})", "'referenceResolution'"},
+        {R"({"type": "CanvasScaler", "referenceResolution": "540x960"})", "'referenceResolution'"},
+        {R"({"type": "MeshCollider", "mesh": "plane", "size": [1e300, 2]})", "'size'"},
+        {R"({"type": "MeshCollider", "mesh": {"positions": [[0,0,0],[1,0,0],[0,0,-3.5e38]], "indices": [0,1,2]}})",
+         "'mesh'"},
+        {R"({"type": "ScrollUV", "direction": [0, 1e300]})", "'direction'"},
+    };
+    const fs::path content = dir / "content";
+    fs::create_directories(content / "prefabs");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.component);
+        std::ofstream(content / "prefabs/Probe.json", std::ios::trunc)
+            << R"({"name": "Probe", "components": [)" << c.component << "]}";
+        const auto [code, err] = RunForStderr("--headless --data-dir '" + (dir / "data").string() +
+                                              "' --frames 3 --content-dir '" + content.string() + "'");
+        EXPECT_EQ(code, 2) << err;
+        EXPECT_EQ(err.rfind("kelvarin: prefabs/Probe.json", 0), 0u) << err;
+        EXPECT_NE(err.find(std::string("property ") + c.property), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
+    // The same components with numbers at the edge of float range, and a 3-D position for
+    // a rectangle, still start.
+    std::ofstream(content / "prefabs/Probe.json", std::ios::trunc) << R"({"name": "Probe", "components": [
+              {"type": "RectTransform", "anchoredPosition": [3.4e38, -3.4e38, 0], "sizeDelta": [1, 2]},
+              {"type": "CanvasScaler", "referenceResolution": [540, 960]},
+              {"type": "MeshCollider", "mesh": "plane", "size": [3e38, 2]}]})";
+    const auto [code, err] = RunForStderr("--headless --data-dir '" + (dir / "data").string() +
+                                          "' --frames 2 --content-dir '" + content.string() + "'");
+    EXPECT_EQ(code, 0) << err;
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ int CourseTool::Dump(const Path& file, std::ostream& out, std::ostream& err) {
     auto table = Load(file, error);
     if (!table) {
         err << "kelvarin-course: " << error << '\n';
-        return 1;
+        return 2;
     }
     out << CourseDump::Table(*table).dump(2) << '\n';
     return 0;
@@ -85,13 +85,15 @@ int CourseTool::Validate(const Path& input, const std::optional<Path>& prefabs, 
             unread.insert(r.slot);
             problems.push_back({true, r.slot, -1, std::move(r.message)});
         }
-        if (!table) error = problems.front().message;
+        if (!table) error = input.string() + ": " + problems.front().message;
     } else {
         table = Load(input, error);
     }
+    // Nothing read at all is a refused input; files that did not read beside others that
+    // did are problems of the folder, listed with the rest.
     if (!table) {
         err << "kelvarin-course: " << error << '\n';
-        return 1;
+        return 2;
     }
     for (auto& p : CourseValidator::Check(*table, prefabs)) {
         if (p.slot < 0 || !unread.count(p.slot)) problems.push_back(std::move(p));
@@ -110,7 +112,7 @@ int CourseTool::Compile(const Path& dir, const Path& outFile, const std::optiona
     auto table = CourseSources::ReadFolder(dir, error);
     if (!table) {
         err << "kelvarin-course: " << error << '\n';
-        return 1;
+        return 2;
     }
     const auto problems = CourseValidator::Check(*table, prefabs);
     for (const auto& p : problems) err << dir.string() << ": " << p.Text() << '\n';
@@ -135,11 +137,11 @@ int CourseTool::Decompile(const Path& file, const Path& dir, std::ostream& err) 
     if (bytes) table = CourseTableReader::Read(*bytes, error);
     if (!table) {
         err << "kelvarin-course: " << file.string() << ": " << error << '\n';
-        return 1;
+        return 2;
     }
     if (!CourseSources::WriteFolder(*table, dir, error)) {
         err << "kelvarin-course: " << error << '\n';
-        return 1;
+        return 2;
     }
     // A table that a foreign writer laid out differently (renamed library, strings shared
     // between pieces) decompiles to the same courses but not to the same bytes.
@@ -199,7 +201,7 @@ int CourseTool::SnapshotEncode(const Path& input, int slot, std::ostream& out, s
         return 0;
     } catch (const std::exception& e) {
         err << "kelvarin-course: snapshot encode: " << e.what() << '\n';
-        return 1;
+        return 2;
     }
 }
 
@@ -208,7 +210,7 @@ int CourseTool::SnapshotDecode(const std::string& text, std::ostream& out, std::
     auto pieces = CourseSnapshot::Decode(text, error);
     if (!pieces) {
         err << "kelvarin-course: snapshot decode: " << error << '\n';
-        return 1;
+        return 2;
     }
     json arr = json::array();
     for (const auto& p : *pieces) {

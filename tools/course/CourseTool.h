@@ -1,6 +1,9 @@
-// The commands of kelvarin-course, each returning the process exit code (0 fine,
-// 1 the input has problems, 2 the command could not run). Output goes to the given
-// streams so tests can run the commands in-process.
+// The commands of kelvarin-course, each returning the process exit code: 0 fine; 1 the
+// input reads but breaks the course rules (or, for a sources folder that validate
+// checks, some of its files do not read); 2 the input was refused (missing, not a
+// regular file, too large, not a table, not JSON: one line on stderr naming it) or the
+// output could not be written. Output goes to the given streams so tests can run the
+// commands in-process.
 #pragma once
 
 #include <filesystem>

@@ -326,7 +326,11 @@ int main(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return app.exit(e);
+        // --help is the one parse "error" that succeeds; a bad command line is bad input
+        // like a refused file: one line, exit 2.
+        if (e.get_exit_code() == 0) return app.exit(e);
+        std::cerr << "kelvarin-course: " << e.what() << " (see --help)\n";
+        return 2;
     } catch (const std::exception& e) {
         std::cerr << "kelvarin-course: " << e.what() << '\n';
         return 2;

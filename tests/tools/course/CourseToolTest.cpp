@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
@@ -307,8 +308,8 @@ TEST(CourseTool, CommandsReportThroughExitCodes) {
     EXPECT_NE(out.str().find("invalid"), std::string::npos);
 
     coursetest::WriteFile(dir.path() / "junk.bin", {1, 2, 3});
-    EXPECT_EQ(CourseTool::Dump(dir.path() / "junk.bin", out, err), 1);
-    EXPECT_EQ(CourseTool::Validate(dir.path() / "junk.bin", std::nullopt, out, err), 1);
+    EXPECT_EQ(CourseTool::Dump(dir.path() / "junk.bin", out, err), 2);
+    EXPECT_EQ(CourseTool::Validate(dir.path() / "junk.bin", std::nullopt, out, err), 2);
 
     out.str("");
     const std::string pole = "BFBvbGUAAIA/AAAAAAAAAEAAAAAAAAAAAAAAAAAAAIA/AACAPwAAgD8=";
@@ -321,12 +322,13 @@ TEST(CourseTool, CommandsReportThroughExitCodes) {
     out.str("");
     ASSERT_EQ(CourseTool::SnapshotEncode(dir.path() / "pieces.json", 0, out, err), 0) << err.str();
     EXPECT_EQ(out.str(), pole + "\n");
-    EXPECT_EQ(CourseTool::SnapshotDecode(pole.substr(0, 52), out, err), 1);
+    EXPECT_EQ(CourseTool::SnapshotDecode(pole.substr(0, 52), out, err), 2);
 }
 
-// Every file the tool reads is refused by name when it is a device or far past any real
-// size: a table to dump, a course source in a folder, a snapshot's pieces.
-TEST(CourseTool, ReadersRefuseDevicesAndOversizeFiles) {
+// Every input the tool cannot read as what the command needs is refused by name on one
+// line of stderr with exit 2, as bad input is elsewhere: a device or a file far past any
+// real size, a missing file, bytes that are not a table, text that is not JSON.
+TEST(CourseTool, ReadersRefuseBadInputWithOneLineAndExitTwo) {
     coursetest::TempDir dir;
     std::ostringstream out, err;
     ASSERT_EQ(CourseTool::Placeholders(dir.path() / "src", err), 0) << err.str();
@@ -334,6 +336,9 @@ TEST(CourseTool, ReadersRefuseDevicesAndOversizeFiles) {
     coursetest::WriteFile(dir.path() / "huge.bin", {});
     std::filesystem::resize_file(dir.path() / "huge.bin", engine::FileRead::kCourseTable + 1);
     coursetest::WriteText(dir.path() / "pieces.json", "[]" + std::string(engine::FileRead::kCourseSource, ' '));
+    coursetest::WriteFile(dir.path() / "junk.bin", {'K', 'V', 0, 7, 1, 2, 3});
+    coursetest::WriteText(dir.path() / "prose.json", "a course, roughly\n");
+    coursetest::WriteText(dir.path() / "records.json", R"([{"name": "Pole", "position": [1, 2]}])");
     struct Case {
         const char* name;
         std::function<int()> run;
@@ -354,14 +359,75 @@ TEST(CourseTool, ReadersRefuseDevicesAndOversizeFiles) {
              return CourseTool::Compile(dir.path() / "src", dir.path() / "t.bin", std::nullopt, err);
          },
          "course-003.json: not a regular file"},
+        {"dump of a missing table", [&] { return CourseTool::Dump(dir.path() / "absent.bin", out, err); },
+         "absent.bin: "},
+        {"dump of bytes that are no table", [&] { return CourseTool::Dump(dir.path() / "junk.bin", out, err); },
+         "junk.bin: "},
+        {"validate of bytes that are no table",
+         [&] { return CourseTool::Validate(dir.path() / "junk.bin", std::nullopt, out, err); }, "junk.bin: "},
+        {"validate of a folder without its table file",
+         [&] { return CourseTool::Validate(dir.path() / "empty", std::nullopt, out, err); },
+         (dir.path() / "empty").string() + ": table.json: missing"},
+        {"decompile of bytes that are no table",
+         [&] { return CourseTool::Decompile(dir.path() / "junk.bin", dir.path() / "out", err); }, "junk.bin: "},
+        {"snapshot of text that is not JSON",
+         [&] { return CourseTool::SnapshotEncode(dir.path() / "prose.json", 0, out, err); },
+         "prose.json: not valid JSON"},
+        {"snapshot of a record without its vectors",
+         [&] { return CourseTool::SnapshotEncode(dir.path() / "records.json", 0, out, err); }, "snapshot encode: "},
+        {"snapshot decode of a cut text", [&] { return CourseTool::SnapshotDecode("BFBvbGUAAIA", out, err); },
+         "snapshot decode: "},
     };
+    std::filesystem::create_directories(dir.path() / "empty");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         err.str("");
-        EXPECT_NE(c.run(), 0);
-        EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+        EXPECT_EQ(c.run(), 2);
+        const std::string text = err.str();
+        EXPECT_EQ(text.rfind("kelvarin-course: ", 0), 0u) << text;
+        EXPECT_NE(text.find(c.message), std::string::npos) << text;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
     }
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "t.bin"));
+}
+
+// The binary maps what the commands return, and its own command-line errors, to the exit
+// status a script sees: bad input of either kind is one line on stderr and 2.
+TEST(CourseTool, TheBinaryGivesBadInputOneLineAndExitTwo) {
+    struct Case {
+        std::string args;
+        int code;
+        const char* says;
+    };
+    const std::string table = KELVARIN_CONTENT_BUILD_DIR "/course110.bin";
+    const std::vector<Case> cases = {
+        {"dump /dev/zero", 2, "/dev/zero: not a regular file"},
+        {"validate /nonexistent/course.bin", 2, "/nonexistent/course.bin"},
+        {"snapshot decode '!!'", 2, "snapshot decode: "},
+        {"dump", 2, "TABLE is required"},
+        {"reshuffle " + table, 2, "subcommand"},
+        {"robust --level 0", 2, "--level"},
+        {"validate " + table, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const std::string cmd = "'" KELVARIN_COURSE_BINARY "' " + c.args + " 2>&1 >/dev/null";
+        FILE* p = popen(cmd.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        std::string err;
+        char buf[4096];
+        while (size_t n = fread(buf, 1, sizeof buf, p)) err.append(buf, n);
+        const int status = pclose(p);
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), c.code) << err;
+        if (c.code == 0) {
+            EXPECT_EQ(err, "");
+            continue;
+        }
+        EXPECT_EQ(err.rfind("kelvarin-course: ", 0), 0u) << err;
+        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
 }
 
 // A check of a sources folder names every broken file in one run, and still checks the
@@ -398,7 +464,7 @@ TEST(CourseTool, ValidateReportsEveryBrokenSourceFileAndTheRest) {
 
     // Compiling stops on the first, as before: nothing half-read is ever written.
     err.str("");
-    EXPECT_EQ(CourseTool::Compile(src, dir.path() / "t.bin", std::nullopt, err), 1);
+    EXPECT_EQ(CourseTool::Compile(src, dir.path() / "t.bin", std::nullopt, err), 2);
     EXPECT_NE(err.str().find("course-003.json: parse error"), std::string::npos) << err.str();
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "t.bin"));
 }
@@ -499,7 +565,7 @@ TEST(CourseTool, DecompileFailingPartWayLeavesEveryFileWhole) {
     std::filesystem::create_directories(folder / "course-060.json/blocker");
     old.erase("course-060.json");
 
-    EXPECT_EQ(CourseTool::Decompile(KELVARIN_CONTENT_BUILD_DIR "/course110.bin", folder, err), 1);
+    EXPECT_EQ(CourseTool::Decompile(KELVARIN_CONTENT_BUILD_DIR "/course110.bin", folder, err), 2);
     EXPECT_NE(err.str().find((folder / "course-060.json").string() + ": "), std::string::npos) << err.str();
     EXPECT_NE(err.str().find("Is a directory"), std::string::npos) << err.str();
     EXPECT_EQ(Leftovers(dir.path()), std::vector<std::string>{});
