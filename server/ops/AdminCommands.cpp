@@ -55,12 +55,8 @@ int AdminCommands::Delete(Storage& s, int64_t userId, std::ostream& out, std::os
 }
 
 int AdminCommands::Rename(Storage& s, int64_t userId, const std::string& name, std::ostream& out, std::ostream& err) {
-    PlayerName::Refusal why = PlayerName::Refusal::None;
-    const auto clean = PlayerName::Clean(name, &why);
-    if (!clean) {
-        return Fail(err,
-                    why == PlayerName::Refusal::TooLong ? "a name has at most 32 characters" : "the name is not UTF-8");
-    }
+    const auto clean = PlayerName::Clean(name);
+    if (!clean) return Fail(err, "the name is not UTF-8");
     if (int rc = FromStatus(s.SetName(userId, *clean), userId, err)) return rc;
     out << "player " << userId << " is now named \"" << *clean << "\"\n";
     return 0;
