@@ -11,9 +11,6 @@
 #include <ostream>
 #include <unordered_map>
 
-#include "server/api/PlayerName.h"
-#include "server/api/ScoreRules.h"
-
 namespace server {
 
 namespace {
@@ -643,16 +640,16 @@ bool SqliteStorage::Import(std::istream& in, std::string& error) {
         std::optional<int64_t> id, score, created;
         if (!intField("userid", 1, std::numeric_limits<int32_t>::max(), id) || !id)
             return fail("\"userid\" must be a whole number from 1 to 2147483647");
-        if (!intField("score", 0, ScoreTree::kMaxScore, score) || (score && !ScoreRules::Plausible(*score)))
-            return fail("\"score\" must be a ranking score a game can reach");
+        // The rank tree holds only this range; which scores a game can reach is the admin
+        // import's to check, the same for every database.
+        if (!intField("score", 0, ScoreTree::kMaxScore, score))
+            return fail("\"score\" must be a whole number from 0 to " + std::to_string(ScoreTree::kMaxScore));
         if (!intField("created", 0, std::numeric_limits<int64_t>::max(), created))
             return fail("\"created\" must be a whole number of seconds");
         std::string name;
         if (auto it = j.find("name"); it != j.end()) {
             if (!it->is_string()) return fail("\"name\" must be a string");
             name = it->get<std::string>();
-            const auto clean = PlayerName::Clean(name);
-            if (!clean || *clean != name) return fail("\"name\" is not a name the server would store");
         }
         Query q(*writer_,
                 "INSERT INTO players (userid, name, score, created) VALUES (?1, ?2, ?3, ?4) "

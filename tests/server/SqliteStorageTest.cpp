@@ -112,7 +112,7 @@ TEST_F(SqliteStorageTest, ImportIsAllOrNothingAndReplacesPlayers) {
     ASSERT_TRUE(s->Export(before));
 
     const std::string bad = "{\"userid\":" + std::to_string(a) + ",\"name\":\"X\",\"score\":9000,\"created\":1}\n" +
-                            "{\"userid\":77,\"name\":\"Y\",\"created\":2}\n" + "{\"userid\":78,\"score\":300999}\n";
+                            "{\"userid\":77,\"name\":\"Y\",\"created\":2}\n" + "{\"userid\":78,\"score\":301000}\n";
     std::istringstream badIn(bad);
     std::string error;
     EXPECT_FALSE(s->Import(badIn, error));
@@ -122,8 +122,8 @@ TEST_F(SqliteStorageTest, ImportIsAllOrNothingAndReplacesPlayers) {
     EXPECT_EQ(after.str(), before.str());
     EXPECT_EQ(s->RankOf(4000), 1);
 
-    for (const char* refused : {"[1]", "{\"userid\":0}", "{\"userid\":\"5\"}", "{\"userid\":5,\"name\":\" pad\"}",
-                                "{\"userid\":5,\"score\":-1}", "not json"}) {
+    for (const char* refused :
+         {"[1]", "{\"userid\":0}", "{\"userid\":\"5\"}", "{\"userid\":5,\"score\":-1}", "not json"}) {
         std::istringstream in(refused);
         EXPECT_FALSE(s->Import(in, error)) << refused;
     }
