@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <exception>
 #include <future>
 #include <istream>
 #include <limits>
@@ -346,7 +347,12 @@ void SqliteStorage::CommitBatch(const std::vector<PendingWrite*>& batch) {
             lost = true;
             break;
         }
-        change->status = change->apply(c, *change);
+        try {
+            change->status = change->apply(c, *change);
+        } catch (const std::exception&) {
+            // Out of memory binding a value: this change fails, the writer thread goes on.
+            change->status = StoreStatus::Failed;
+        }
         if (change->status == StoreStatus::Ok) {
             lost = !Query(c, "RELEASE one_change").Done();
         } else if (sqlite3_get_autocommit(c.db())) {
