@@ -204,6 +204,12 @@ SqliteStorage::~SqliteStorage() {
     queueWake_.notify_all();
     if (writerThread_.joinable()) writerThread_.join();
     {
+        std::lock_guard lock(checkpointMutex_);
+        checkpointStopping_ = true;
+    }
+    checkpointWake_.notify_all();
+    if (checkpointThread_.joinable()) checkpointThread_.join();
+    {
         std::lock_guard lock(watchMutex_);
         stopping_ = true;
     }
@@ -298,9 +304,47 @@ bool SqliteStorage::Start(std::string& error) {
         Query q(w, "PRAGMA data_version");
         if (q.Step() == SQLITE_ROW) lastDataVersion_ = q.Int(0);
     }
+    checkpointer_ = NewConnection(false, error);
+    if (!checkpointer_) return false;
+    if (!checkpointer_->Exec("PRAGMA synchronous = FULL")) {
+        error = "cannot set up the database " + path_ + ": " + checkpointer_->Error();
+        return false;
+    }
+    // Replaces SQLite's own checkpoint after a commit, which would run on the writer.
+    sqlite3_wal_hook(w.db(), &SqliteStorage::WalCommitted, this);
     watcher_ = std::thread([this] { WatchForOtherWriters(); });
+    checkpointThread_ = std::thread([this] { CheckpointLoop(); });
     writerThread_ = std::thread([this] { WriteLoop(); });
     return true;
+}
+
+int SqliteStorage::WalCommitted(void* self, sqlite3* db, const char*, int pages) {
+    auto* storage = static_cast<SqliteStorage*>(self);
+    if (pages >= kWriterCheckpointPages) {
+        // The log restarts only once every page of it has been copied back, which a
+        // checkpoint beside a busy writer rarely sees; here no write runs beside it.
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    } else if (pages >= kCheckpointPages) {
+        {
+            std::lock_guard lock(storage->checkpointMutex_);
+            storage->checkpointWanted_ = true;
+        }
+        storage->checkpointWake_.notify_one();
+    }
+    return SQLITE_OK;
+}
+
+void SqliteStorage::CheckpointLoop() {
+    std::unique_lock lock(checkpointMutex_);
+    for (;;) {
+        checkpointWake_.wait(lock, [this] { return checkpointStopping_ || checkpointWanted_; });
+        if (checkpointStopping_) return;
+        checkpointWanted_ = false;
+        lock.unlock();
+        // PASSIVE waits for no reader and no writer; what it cannot copy now, the next one does.
+        sqlite3_wal_checkpoint_v2(checkpointer_->db(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        lock.lock();
+    }
 }
 
 StoreStatus SqliteStorage::Write(PendingWrite& change) {

@@ -13,7 +13,13 @@
 // transaction, so one wait for the disk acknowledges them all. A request is answered
 // only once that transaction is durable; when it fails, every change in it fails and
 // none is acknowledged. Each change runs inside its own savepoint, so one change the
-// database refuses (or an unknown player) takes no other change down with it. Ranks and page positions come from a
+// database refuses (or an unknown player) takes no other change down with it.
+//
+// Checkpoints (copying the WAL back into the database file) run on a connection and a
+// thread of their own, so a commit never waits for one: in the commit that crosses the
+// size at which SQLite would checkpoint, they cost a third of the writer's time. A writer
+// that never pauses can keep the log from restarting, though, so a log grown far past
+// that size is checkpointed by the writer itself between two groups. Ranks and page positions come from a
 // ScoreTree held in memory, rebuilt from the table at start and kept in step with every change this process makes;
 // changes made by another process on the same file (kelvarin-server admin while the server runs) are noticed within a
 // second and the tree is rebuilt.
@@ -32,6 +38,8 @@
 
 #include "server/rank/ScoreTree.h"
 #include "server/storage/Storage.h"
+
+struct sqlite3;
 
 namespace server {
 
@@ -59,6 +67,10 @@ public:
     static constexpr int kSchemaVersion = 1;
     /// Most changes one group commit takes, so one transaction never grows without bound.
     static constexpr size_t kMaxBatch = 1024;
+    /// WAL pages after which a commit asks the checkpoint thread to copy the log back.
+    static constexpr int kCheckpointPages = 1000;
+    /// WAL pages after which the writer checkpoints before it takes the next group.
+    static constexpr int kWriterCheckpointPages = 10000;
 
     /// Test hook: `allow` runs on the writer thread as each transaction commits; false
     /// turns that commit into a rollback, as a failed disk would. Empty removes it.
@@ -81,6 +93,8 @@ private:
     void WriteLoop();
     void CommitBatch(const std::vector<PendingWrite*>& batch);
     static int CommitCheck(void* self);
+    static int WalCommitted(void* self, sqlite3* db, const char* schema, int pages);
+    void CheckpointLoop();
 
     std::string path_;
     int openFlags_;
@@ -95,6 +109,13 @@ private:
     std::deque<PendingWrite*> queue_;
     bool writerStopping_ = false;
     std::thread writerThread_;
+
+    std::unique_ptr<Connection> checkpointer_;  // used by the checkpoint thread only
+    std::mutex checkpointMutex_;
+    std::condition_variable checkpointWake_;
+    bool checkpointWanted_ = false;
+    bool checkpointStopping_ = false;
+    std::thread checkpointThread_;
 
     std::mutex readersMutex_;
     std::vector<std::unique_ptr<Connection>> readers_;
