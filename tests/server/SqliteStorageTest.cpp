@@ -201,7 +201,11 @@ TEST_F(SqliteStorageTest, AGroupCommitThatFailsAcknowledgesNoneOfItsChanges) {
         EXPECT_EQ(s->SubmitScore(ids[0], 5000), StoreStatus::Ok);
         firstAnswered = true;
     });
-    while (!firstHeld) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int i = 0; i < 10000 && !firstHeld; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!firstHeld) {
+        first.join();
+        FAIL() << "the first change never reached its commit";
+    }
 
     std::vector<StoreStatus> status(kQueued, StoreStatus::Ok);
     std::vector<std::optional<int64_t>> newIds(kQueued);
