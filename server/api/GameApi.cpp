@@ -305,12 +305,8 @@ ApiAnswer GameApi::UpdateLbName(const Fields& f, int64_t now) {
     if (!raw) return Malformed("the field \"lbname\" is missing");
     int64_t userId = 0;
     if (auto refused = CheckUser(f, now, userId)) return *refused;
-    PlayerName::Refusal why = PlayerName::Refusal::None;
-    const auto name = PlayerName::Clean(*raw, &why);
-    if (!name) {
-        return why == PlayerName::Refusal::TooLong ? Refuse(200, ErrCode::BadName, "a name has at most 32 characters")
-                                                   : Malformed("the name is not UTF-8");
-    }
+    const auto name = PlayerName::Clean(*raw);
+    if (!name) return Malformed("the name is not UTF-8");
     switch (storage_.SetName(userId, *name)) {
         case StoreStatus::Ok:
             return Ok({{"lbname", PlayerName::Escape(*name)}});

@@ -32,7 +32,7 @@ enum class ErrCode : int {
     RateLimited = 4,       ///< too many requests from this address or for this user
     UnknownUser = 5,       ///< no player has this "diu"
     ImplausibleScore = 6,  ///< a ranking score no play can reach
-    BadName = 7,           ///< a leaderboard name too long once cleaned
+    BadName = 7,           ///< no longer sent (a long name is cut); kept so 7 never means anything else
     StorageFailed = 8,     ///< the database failed; nothing changed
     UnknownEndpoint = 9,   ///< no such endpoint
     Busy = 10,             ///< the replay window is full; try again later

@@ -38,7 +38,11 @@ std::optional<std::string> PlayerName::Clean(std::string_view raw, Refusal* why)
     size_t end = kept.size();
     while (begin < end && IsSpace(kept[begin])) ++begin;
     while (end > begin && IsSpace(kept[end - 1])) --end;
-    if (end - begin > kMaxLength) return refuse(Refusal::TooLong);
+    if (end - begin > kMaxLength) {
+        end = begin + kMaxLength;
+        // A cut that lands just after a blank would store a name ending in one.
+        while (end > begin && IsSpace(kept[end - 1])) --end;
+    }
     std::string out;
     for (size_t i = begin; i < end; ++i) Utf8::Append(out, kept[i]);
     if (why) *why = Refusal::None;

@@ -3,9 +3,12 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "server/api/PlayerName.h"
+#include "server/api/ScoreRules.h"
 #include "server/storage/Storage.h"
 
 namespace server {
@@ -21,6 +24,50 @@ int FromStatus(StoreStatus st, int64_t userId, std::ostream& err) {
     if (st == StoreStatus::UnknownUser) return Fail(err, "no player has the id " + std::to_string(userId));
     if (st == StoreStatus::Failed) return Fail(err, "the database refused the change");
     return 0;
+}
+
+// The game's own rules for one line of a backup, the same whichever database takes it:
+// a score no play can reach, or a name the server would never have stored, is refused
+// here. The line's form (JSON, field types, id range) is each storage's to check, as
+// it parses the line anyway. Empty when the line passes.
+std::string GameRuleBreach(const std::string& text) {
+    const nlohmann::json line = nlohmann::json::parse(text, nullptr, false);
+    if (!line.is_object()) return {};
+    if (const auto score = line.find("score"); score != line.end() && score->is_number_integer()) {
+        const bool fits =
+            !score->is_number_unsigned() || score->get<uint64_t>() <= uint64_t(std::numeric_limits<int64_t>::max());
+        if (!fits || !ScoreRules::Plausible(score->get<int64_t>()))
+            return "\"score\" must be a ranking score a game can reach";
+    }
+    if (const auto name = line.find("name"); name != line.end() && name->is_string()) {
+        const std::string& raw = name->get_ref<const std::string&>();
+        const auto clean = PlayerName::Clean(raw);
+        if (!clean || *clean != raw) return "\"name\" is not a name the server would store";
+    }
+    return {};
+}
+
+// Reads the whole backup and checks every line before the storage sees any of it, so a
+// refused backup changes nothing on either database.
+bool ReadCheckedBackup(std::istream& in, std::string& text, std::string& error) {
+    std::ostringstream all;
+    int64_t lineNo = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++lineNo;
+        if (line.find_first_not_of(" \t\r") != std::string::npos) {
+            if (const std::string why = GameRuleBreach(line); !why.empty()) {
+                error = "line " + std::to_string(lineNo) + ": " + why;
+                return false;
+            }
+        }
+        all << line << '\n';
+    }
+    if (in.bad()) {
+        error = "the import could not be read";
+        return false;
+    }
+    text = std::move(all).str();
+    return true;
 }
 
 }  // namespace
@@ -55,12 +102,8 @@ int AdminCommands::Delete(Storage& s, int64_t userId, std::ostream& out, std::os
 }
 
 int AdminCommands::Rename(Storage& s, int64_t userId, const std::string& name, std::ostream& out, std::ostream& err) {
-    PlayerName::Refusal why = PlayerName::Refusal::None;
-    const auto clean = PlayerName::Clean(name, &why);
-    if (!clean) {
-        return Fail(err,
-                    why == PlayerName::Refusal::TooLong ? "a name has at most 32 characters" : "the name is not UTF-8");
-    }
+    const auto clean = PlayerName::Clean(name);
+    if (!clean) return Fail(err, "the name is not UTF-8");
     if (int rc = FromStatus(s.SetName(userId, *clean), userId, err)) return rc;
     out << "player " << userId << " is now named \"" << *clean << "\"\n";
     return 0;
@@ -93,14 +136,23 @@ int AdminCommands::Export(Storage& s, const std::string& path, std::ostream& out
 }
 
 int AdminCommands::Import(Storage& s, const std::string& path, std::ostream& out, std::ostream& err) {
+    return Import(s, path, std::cin, out, err);
+}
+
+int AdminCommands::Import(Storage& s, const std::string& path, std::istream& standardInput, std::ostream& out,
+                          std::ostream& err) {
+    std::string text;
     std::string error;
     if (path == "-") {
-        if (!s.Import(std::cin, error)) return Fail(err, "import refused, nothing changed: " + error);
+        if (!ReadCheckedBackup(standardInput, text, error))
+            return Fail(err, "import refused, nothing changed: " + error);
     } else {
         std::ifstream file(path, std::ios::binary);
         if (!file) return Fail(err, "cannot read " + path);
-        if (!s.Import(file, error)) return Fail(err, "import refused, nothing changed: " + error);
+        if (!ReadCheckedBackup(file, text, error)) return Fail(err, "import refused, nothing changed: " + error);
     }
+    std::istringstream checked(std::move(text));
+    if (!s.Import(checked, error)) return Fail(err, "import refused, nothing changed: " + error);
     out << "imported " << path << '\n';
     return 0;
 }

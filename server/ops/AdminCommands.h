@@ -24,8 +24,13 @@ public:
     static int Rename(Storage& s, int64_t userId, const std::string& name, std::ostream& out, std::ostream& err);
     /// Writes every player as JSON lines to `path` ("-": `out`), written whole or not at all.
     static int Export(Storage& s, const std::string& path, std::ostream& out, std::ostream& err);
-    /// Reads JSON lines written by Export from `path` ("-": standard input), all or nothing.
+    /// Reads JSON lines written by Export from `path` ("-": standard input), all or nothing;
+    /// refuses a score no play can reach or a name the server would not store, whichever
+    /// database `s` is.
     static int Import(Storage& s, const std::string& path, std::ostream& out, std::ostream& err);
+    /// Import with "-" read from `standardInput`.
+    static int Import(Storage& s, const std::string& path, std::istream& standardInput, std::ostream& out,
+                      std::ostream& err);
 };
 
 }  // namespace server

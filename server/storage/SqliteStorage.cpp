@@ -4,14 +4,13 @@
 
 #include <chrono>
 #include <ctime>
+#include <exception>
+#include <future>
 #include <istream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <unordered_map>
-
-#include "server/api/PlayerName.h"
-#include "server/api/ScoreRules.h"
 
 namespace server {
 
@@ -88,6 +87,19 @@ public:
 private:
     sqlite3* db_;
     std::unordered_map<const char*, sqlite3_stmt*> statements_;
+};
+
+// One player's change waiting for the writer thread. `apply` runs inside the group's
+// transaction and says how the rank tree must move, which happens only once the
+// transaction has committed.
+struct SqliteStorage::PendingWrite {
+    std::function<StoreStatus(Connection&, PendingWrite&)> apply;
+    StoreStatus status = StoreStatus::Failed;
+    int64_t newId = 0;
+    int32_t best = 0;
+    std::optional<int32_t> treeRemove;
+    std::optional<int32_t> treeAdd;
+    std::promise<void> done;
 };
 
 namespace {
@@ -185,6 +197,19 @@ SqliteStorage::SqliteStorage(std::string path, int openFlags) : path_(std::move(
 
 SqliteStorage::~SqliteStorage() {
     {
+        // The writer thread answers everything already queued before it stops.
+        std::lock_guard lock(queueMutex_);
+        writerStopping_ = true;
+    }
+    queueWake_.notify_all();
+    if (writerThread_.joinable()) writerThread_.join();
+    {
+        std::lock_guard lock(checkpointMutex_);
+        checkpointStopping_ = true;
+    }
+    checkpointWake_.notify_all();
+    if (checkpointThread_.joinable()) checkpointThread_.join();
+    {
         std::lock_guard lock(watchMutex_);
         stopping_ = true;
     }
@@ -279,8 +304,139 @@ bool SqliteStorage::Start(std::string& error) {
         Query q(w, "PRAGMA data_version");
         if (q.Step() == SQLITE_ROW) lastDataVersion_ = q.Int(0);
     }
+    checkpointer_ = NewConnection(false, error);
+    if (!checkpointer_) return false;
+    if (!checkpointer_->Exec("PRAGMA synchronous = FULL")) {
+        error = "cannot set up the database " + path_ + ": " + checkpointer_->Error();
+        return false;
+    }
+    // Replaces SQLite's own checkpoint after a commit, which would run on the writer.
+    sqlite3_wal_hook(w.db(), &SqliteStorage::WalCommitted, this);
     watcher_ = std::thread([this] { WatchForOtherWriters(); });
+    checkpointThread_ = std::thread([this] { CheckpointLoop(); });
+    writerThread_ = std::thread([this] { WriteLoop(); });
     return true;
+}
+
+int SqliteStorage::WalCommitted(void* self, sqlite3* db, const char*, int pages) {
+    auto* storage = static_cast<SqliteStorage*>(self);
+    if (pages >= kWriterCheckpointPages) {
+        // The log restarts only once every page of it has been copied back, which a
+        // checkpoint beside a busy writer rarely sees; here no write runs beside it.
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    } else if (pages >= kCheckpointPages) {
+        {
+            std::lock_guard lock(storage->checkpointMutex_);
+            storage->checkpointWanted_ = true;
+        }
+        storage->checkpointWake_.notify_one();
+    }
+    return SQLITE_OK;
+}
+
+void SqliteStorage::CheckpointLoop() {
+    std::unique_lock lock(checkpointMutex_);
+    for (;;) {
+        checkpointWake_.wait(lock, [this] { return checkpointStopping_ || checkpointWanted_; });
+        if (checkpointStopping_) return;
+        checkpointWanted_ = false;
+        lock.unlock();
+        // PASSIVE waits for no reader and no writer; what it cannot copy now, the next one does.
+        sqlite3_wal_checkpoint_v2(checkpointer_->db(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        lock.lock();
+    }
+}
+
+StoreStatus SqliteStorage::Write(PendingWrite& change) {
+    std::future<void> done = change.done.get_future();
+    {
+        std::lock_guard lock(queueMutex_);
+        if (writerStopping_) return StoreStatus::Failed;
+        queue_.push_back(&change);
+    }
+    queueWake_.notify_one();
+    done.wait();
+    return change.status;
+}
+
+void SqliteStorage::WriteLoop() {
+    std::vector<PendingWrite*> batch;
+    for (;;) {
+        {
+            std::unique_lock lock(queueMutex_);
+            queueWake_.wait(lock, [this] { return writerStopping_ || !queue_.empty(); });
+            if (queue_.empty()) return;
+            // No waiting for more to arrive: while one transaction waits for the disk the
+            // next group gathers by itself, so a lone request pays no extra delay.
+            const auto n = static_cast<std::ptrdiff_t>(std::min(queue_.size(), kMaxBatch));
+            batch.assign(queue_.begin(), queue_.begin() + n);
+            queue_.erase(queue_.begin(), queue_.begin() + n);
+        }
+        CommitBatch(batch);
+        for (PendingWrite* change : batch) change->done.set_value();
+        batch.clear();
+    }
+}
+
+void SqliteStorage::CommitBatch(const std::vector<PendingWrite*>& batch) {
+    std::lock_guard lock(writeMutex_);
+    Connection& c = *writer_;
+    auto failAll = [&] {
+        for (PendingWrite* change : batch) change->status = StoreStatus::Failed;
+    };
+    if (!c.Exec("BEGIN IMMEDIATE")) return failAll();
+    bool lost = false;
+    for (PendingWrite* change : batch) {
+        if (!Query(c, "SAVEPOINT one_change").Done()) {
+            lost = true;
+            break;
+        }
+        try {
+            change->status = change->apply(c, *change);
+        } catch (const std::exception&) {
+            // Out of memory binding a value: this change fails, the writer thread goes on.
+            change->status = StoreStatus::Failed;
+        }
+        if (change->status == StoreStatus::Ok) {
+            lost = !Query(c, "RELEASE one_change").Done();
+        } else if (sqlite3_get_autocommit(c.db())) {
+            // The database rolled the whole transaction back (a full disk, an I/O error):
+            // the changes before this one are gone too.
+            lost = true;
+        } else {
+            change->treeRemove.reset();
+            change->treeAdd.reset();
+            lost = !Query(c, "ROLLBACK TO one_change").Done() || !Query(c, "RELEASE one_change").Done();
+        }
+        if (lost) break;
+    }
+    if (lost || !c.Exec("COMMIT")) {
+        if (!sqlite3_get_autocommit(c.db())) c.Exec("ROLLBACK");
+        return failAll();
+    }
+    std::unique_lock treeLock(treeMutex_);
+    for (const PendingWrite* change : batch) {
+        if (change->status != StoreStatus::Ok) continue;
+        if (change->treeRemove) tree_.Add(*change->treeRemove, -1);
+        if (change->treeAdd) tree_.Add(*change->treeAdd, 1);
+    }
+}
+
+int SqliteStorage::CommitCheck(void* self) {
+    // Called by SQLite with the write lock held, on the thread that commits.
+    auto* storage = static_cast<SqliteStorage*>(self);
+    return storage->commitCheck_ && !storage->commitCheck_() ? 1 : 0;
+}
+
+void SqliteStorage::SetCommitCheckForTest(std::function<bool()> allow) {
+    std::lock_guard lock(writeMutex_);
+    commitCheck_ = std::move(allow);
+    sqlite3_commit_hook(writer_->db(), commitCheck_ ? &SqliteStorage::CommitCheck : nullptr, this);
+}
+
+size_t SqliteStorage::QueuedWrites() {
+    std::lock_guard lock(queueMutex_);
+    return queue_.size();
 }
 
 bool SqliteStorage::RebuildTree(Connection& db) {
@@ -326,17 +482,18 @@ void SqliteStorage::GiveBackReader(std::unique_ptr<Connection> reader) {
 }
 
 std::optional<int64_t> SqliteStorage::CreateUser(const NewUser& user) {
-    std::lock_guard lock(writeMutex_);
-    Transaction tx(*writer_);
-    if (!tx.ok()) return std::nullopt;
-    Query q(*writer_, "INSERT INTO players (os, device, lang_jp, created) VALUES (?1, ?2, ?3, ?4)");
-    q.Bind(1, user.os).Bind(2, user.device).Bind(3, user.langJp ? 1 : 0).Bind(4, NowUnix());
-    if (!q.Done()) return std::nullopt;
-    const int64_t id = sqlite3_last_insert_rowid(writer_->db());
-    // The game keeps ids in int fields; an id past that range is never handed out.
-    if (id <= 0 || id > std::numeric_limits<int32_t>::max()) return std::nullopt;
-    if (!tx.Commit()) return std::nullopt;
-    return id;
+    PendingWrite change;
+    change.apply = [&user](Connection& c, PendingWrite& w) {
+        Query q(c, "INSERT INTO players (os, device, lang_jp, created) VALUES (?1, ?2, ?3, ?4)");
+        q.Bind(1, user.os).Bind(2, user.device).Bind(3, user.langJp ? 1 : 0).Bind(4, NowUnix());
+        if (!q.Done()) return StoreStatus::Failed;
+        w.newId = sqlite3_last_insert_rowid(c.db());
+        // The game keeps ids in int fields; an id past that range is never handed out.
+        if (w.newId <= 0 || w.newId > std::numeric_limits<int32_t>::max()) return StoreStatus::Failed;
+        return StoreStatus::Ok;
+    };
+    if (Write(change) != StoreStatus::Ok) return std::nullopt;
+    return change.newId;
 }
 
 bool SqliteStorage::UserExists(int64_t userId) {
@@ -352,54 +509,53 @@ bool SqliteStorage::UserExists(int64_t userId) {
 }
 
 StoreStatus SqliteStorage::LogLogin(const LoginRecord& login) {
-    std::lock_guard lock(writeMutex_);
-    Transaction tx(*writer_);
-    if (!tx.ok()) return StoreStatus::Failed;
-    bool exists = false;
-    ReadBest(*writer_, login.userId, exists);
-    if (!exists) return StoreStatus::UnknownUser;
-    Query q(*writer_,
+    PendingWrite change;
+    change.apply = [&login](Connection& c, PendingWrite&) {
+        bool exists = false;
+        ReadBest(c, login.userId, exists);
+        if (!exists) return StoreStatus::UnknownUser;
+        Query q(
+            c,
             "INSERT INTO logins (userid, at, play_cnt, tickets, level_clear, stars) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
-    q.Bind(1, login.userId).Bind(2, NowUnix()).Bind(3, login.playCount).Bind(4, login.tickets);
-    q.Bind(5, login.levelClear).Bind(6, login.stars);
-    if (!q.Done() || !tx.Commit()) return StoreStatus::Failed;
-    return StoreStatus::Ok;
+        q.Bind(1, login.userId).Bind(2, NowUnix()).Bind(3, login.playCount).Bind(4, login.tickets);
+        q.Bind(5, login.levelClear).Bind(6, login.stars);
+        return q.Done() ? StoreStatus::Ok : StoreStatus::Failed;
+    };
+    return Write(change);
 }
 
 StoreStatus SqliteStorage::SubmitScore(int64_t userId, int32_t score, int32_t* best) {
-    std::lock_guard lock(writeMutex_);
-    Transaction tx(*writer_);
-    if (!tx.ok()) return StoreStatus::Failed;
-    bool exists = false;
-    const std::optional<int64_t> old = ReadBest(*writer_, userId, exists);
-    if (!exists) return StoreStatus::UnknownUser;
-    if (old && *old >= score) {
-        if (best) *best = static_cast<int32_t>(*old);
-        return StoreStatus::Ok;
-    }
-    {
-        Query q(*writer_, "UPDATE players SET score = ?2 WHERE userid = ?1");
+    PendingWrite change;
+    change.apply = [userId, score](Connection& c, PendingWrite& w) {
+        bool exists = false;
+        // Reads this transaction's own earlier changes too, so two offers of one player
+        // in one group still keep the higher.
+        const std::optional<int64_t> old = ReadBest(c, userId, exists);
+        if (!exists) return StoreStatus::UnknownUser;
+        if (old && *old >= score) {
+            w.best = static_cast<int32_t>(*old);
+            return StoreStatus::Ok;
+        }
+        Query q(c, "UPDATE players SET score = ?2 WHERE userid = ?1");
         if (!q.Bind(1, userId).Bind(2, score).Done()) return StoreStatus::Failed;
-    }
-    if (!tx.Commit()) return StoreStatus::Failed;
-    {
-        std::unique_lock treeLock(treeMutex_);
-        if (old) tree_.Add(static_cast<int32_t>(*old), -1);
-        tree_.Add(score, 1);
-    }
-    if (best) *best = score;
-    return StoreStatus::Ok;
+        if (old) w.treeRemove = static_cast<int32_t>(*old);
+        w.treeAdd = score;
+        w.best = score;
+        return StoreStatus::Ok;
+    };
+    const StoreStatus status = Write(change);
+    if (status == StoreStatus::Ok && best) *best = change.best;
+    return status;
 }
 
 StoreStatus SqliteStorage::SetName(int64_t userId, std::string_view name) {
-    std::lock_guard lock(writeMutex_);
-    Transaction tx(*writer_);
-    if (!tx.ok()) return StoreStatus::Failed;
-    Query q(*writer_, "UPDATE players SET name = ?2 WHERE userid = ?1");
-    if (!q.Bind(1, userId).Bind(2, name).Done()) return StoreStatus::Failed;
-    if (sqlite3_changes(writer_->db()) == 0) return StoreStatus::UnknownUser;
-    if (!tx.Commit()) return StoreStatus::Failed;
-    return StoreStatus::Ok;
+    PendingWrite change;
+    change.apply = [userId, name](Connection& c, PendingWrite&) {
+        Query q(c, "UPDATE players SET name = ?2 WHERE userid = ?1");
+        if (!q.Bind(1, userId).Bind(2, name).Done()) return StoreStatus::Failed;
+        return sqlite3_changes(c.db()) == 0 ? StoreStatus::UnknownUser : StoreStatus::Ok;
+    };
+    return Write(change);
 }
 
 std::optional<int64_t> SqliteStorage::RankOf(int32_t score) {
@@ -534,16 +690,16 @@ bool SqliteStorage::Import(std::istream& in, std::string& error) {
         std::optional<int64_t> id, score, created;
         if (!intField("userid", 1, std::numeric_limits<int32_t>::max(), id) || !id)
             return fail("\"userid\" must be a whole number from 1 to 2147483647");
-        if (!intField("score", 0, ScoreTree::kMaxScore, score) || (score && !ScoreRules::Plausible(*score)))
-            return fail("\"score\" must be a ranking score a game can reach");
+        // The rank tree holds only this range; which scores a game can reach is the admin
+        // import's to check, the same for every database.
+        if (!intField("score", 0, ScoreTree::kMaxScore, score))
+            return fail("\"score\" must be a whole number from 0 to " + std::to_string(ScoreTree::kMaxScore));
         if (!intField("created", 0, std::numeric_limits<int64_t>::max(), created))
             return fail("\"created\" must be a whole number of seconds");
         std::string name;
         if (auto it = j.find("name"); it != j.end()) {
             if (!it->is_string()) return fail("\"name\" must be a string");
             name = it->get<std::string>();
-            const auto clean = PlayerName::Clean(name);
-            if (!clean || *clean != name) return fail("\"name\" is not a name the server would store");
         }
         Query q(*writer_,
                 "INSERT INTO players (userid, name, score, created) VALUES (?1, ?2, ?3, ?4) "

@@ -248,6 +248,17 @@ TEST_F(GameApiTest, NamesAreStoredCleanedAndSentEscaped) {
     EXPECT_EQ(storage_->GetUser(id)->name, "x'); DELETE FROM players; --");
     EXPECT_EQ(storage_->RankedCount(), 1);
     EXPECT_EQ(Call("updatelbname.php", {{"diu", uid}, {"lbname", "   "}}).body.at("lbname"), "");
+    // The game sends the whole name the player typed; a long one is cut, not refused, so the rename still happens.
+    std::string jp;
+    for (int i = 0; i < 40; ++i) jp += "あ";
+    const ApiAnswer longJp = Call("updatelbname.php", {{"diu", uid}, {"lbname", " " + jp}});
+    ASSERT_EQ(longJp.errcd(), 0) << longJp.body.dump();
+    EXPECT_EQ(storage_->GetUser(id)->name, jp.substr(0, 32 * std::string("あ").size()));
+    EXPECT_EQ(longJp.body.at("lbname").get<std::string>().size(), 32 * std::string("\\u3042").size());
+    const ApiAnswer veryLong = Call("updatelbname.php", {{"diu", uid}, {"lbname", std::string(10000, 'n')}});
+    ASSERT_EQ(veryLong.errcd(), 0) << veryLong.body.dump();
+    EXPECT_EQ(storage_->GetUser(id)->name, std::string(32, 'n'));
+    EXPECT_EQ(veryLong.body.at("lbname"), std::string(32, 'n'));
 }
 
 // Every refusal has a non-zero errcd, and nothing it was sent with reaches the store.
@@ -276,8 +287,6 @@ TEST_F(GameApiTest, BadRequestsAreRefusedAndChangeNothing) {
         {"user id negative", "entryrank.php", {{"diu", "-1"}, {"score", "9000"}}, ErrCode::UnknownUser},
         {"user id SQL", "entryrank.php", {{"diu", uid + " OR 1=1"}, {"score", "9000"}}, ErrCode::Malformed},
         {"user id past 32 bits", "entryrank.php", {{"diu", "4294967297"}, {"score", "9000"}}, ErrCode::Malformed},
-        {"name too long", "updatelbname.php", {{"diu", uid}, {"lbname", std::string(33, 'n')}}, ErrCode::BadName},
-        {"very long name", "updatelbname.php", {{"diu", uid}, {"lbname", std::string(10000, 'n')}}, ErrCode::BadName},
         {"name not UTF-8", "updatelbname.php", {{"diu", uid}, {"lbname", "a\xFF"}}, ErrCode::Malformed},
         {"name for nobody", "updatelbname.php", {{"diu", "424242"}, {"lbname", "x"}}, ErrCode::UnknownUser},
         {"name missing", "updatelbname.php", {{"diu", uid}}, ErrCode::Malformed},

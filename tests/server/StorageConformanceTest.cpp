@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "server/ops/AdminCommands.h"
 #include "server/storage/Storage.h"
 #if KELVARIN_SERVER_POSTGRES
 #include "server/storage/PostgresStorage.h"
@@ -462,6 +463,55 @@ TEST_P(StorageConformanceTest, DamagedImportChangesNothing) {
         EXPECT_EQ(ExportText(), before);
     }
     EXPECT_FALSE(store_->UserExists(900001));
+}
+
+// A backup is checked against the game's own rules before either database takes any of
+// it: what one backend refuses, the other refuses too, with the same line named.
+TEST_P(StorageConformanceTest, AdminImportRefusesWhatTheGameCouldNotHaveSent) {
+    const int64_t id = RankedPlayers({4000}).front();
+    ASSERT_EQ(store_->SetName(id, "keeper"), StoreStatus::Ok);
+    const std::string before = ExportText();
+    const std::string good = R"({"userid":900001,"name":"new","score":100,"created":1700000000})";
+    auto line = [](const std::string& fields) { return R"({"userid":900002,"created":1,)" + fields + "}"; };
+    struct Refused {
+        const char* why;
+        std::string text;
+        const char* lineNamed;
+        const char* reason;
+    };
+    const Refused files[] = {
+        {"past the most stars", good + "\n" + line(R"("score":301000)"), "line 2", "score"},
+        {"the highest packed value", line(R"("score":300999)"), "line 1", "score"},
+        {"a stroke bonus no clear leaves", good + "\n\n" + line(R"("score":299999)"), "line 3", "score"},
+        {"a negative score", line(R"("score":-1)"), "line 1", "score"},
+        {"the lowest 32-bit score", line(R"("score":-2147483648)"), "line 1", "score"},
+        {"blanks around the name", line(R"("name":" pad")"), "line 1", "name"},
+        {"a control in the name", good + "\n" + line(R"("name":"a\u0007b")"), "line 2", "name"},
+        {"33 characters", line(R"("name":")" + std::string(33, 'x') + "\""), "line 1", "name"},
+    };
+    for (const Refused& file : files) {
+        SCOPED_TRACE(file.why);
+        std::istringstream in(file.text);
+        std::ostringstream out, err;
+        EXPECT_EQ(AdminCommands::Import(*store_, "-", in, out, err), 1);
+        EXPECT_NE(err.str().find(file.lineNamed), std::string::npos) << err.str();
+        EXPECT_NE(err.str().find(file.reason), std::string::npos) << err.str();
+        EXPECT_EQ(ExportText(), before);
+    }
+    EXPECT_FALSE(store_->UserExists(900001));
+
+    // The edges a game can reach are taken by both.
+    std::string jp32;
+    for (int i = 0; i < 32; ++i) jp32 += "名";
+    std::istringstream in(good + "\n" + line(R"("name":")" + jp32 + R"(","score":300900)") + "\n" +
+                          R"({"userid":900003,"score":0,"created":2})" + "\n");
+    std::ostringstream out, err;
+    ASSERT_EQ(AdminCommands::Import(*store_, "-", in, out, err), 0) << err.str();
+    EXPECT_EQ(store_->GetUser(900002)->name, jp32);
+    EXPECT_EQ(store_->GetUser(900002)->bestScore, 300900);
+    EXPECT_EQ(store_->GetUser(900003)->bestScore, 0);
+    EXPECT_EQ(store_->RankOf(300900), 1);
+    EXPECT_EQ(store_->RankedCount(), 4);
 }
 
 TEST_P(StorageConformanceTest, ConcurrentSubmissionsLoseNothing) {
