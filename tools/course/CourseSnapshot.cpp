@@ -1,0 +1,185 @@
+#include "tools/course/CourseSnapshot.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include "engine/core/World.h"
+#include "game/boot/Boot.h"
+#include "game/play/ShotBot.h"
+#include "game/play/TrajectoryHash.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The outcome as the child writes it: plain bytes, one write, well under the pipe's atomic size.
+struct WireOutcome {
+    uint32_t magic = 0;
+    char phase[16] = {};
+    int32_t hits = 0;
+    int32_t stars = 0;
+    float ball[3] = {};
+    int32_t finite = 0;
+    int64_t frames = 0;
+    int32_t shotsDone = 0;
+    uint64_t trajectory = 0;
+    int64_t steps = 0;
+};
+constexpr uint32_t kWireMagic = 0x4b50'4c59;
+
+// A whole play lasts a few seconds at most (the bot's frame limit); a child silent for this
+// long is stuck and its play is run again in this process.
+constexpr auto kChildTimeout = std::chrono::seconds(120);
+
+WireOutcome ToWire(const PlayOutcome& o) {
+    WireOutcome w;
+    w.magic = kWireMagic;
+    std::strncpy(w.phase, o.phase.c_str(), sizeof w.phase - 1);
+    w.hits = o.hits;
+    w.stars = o.stars;
+    w.ball[0] = o.ball.x;
+    w.ball[1] = o.ball.y;
+    w.ball[2] = o.ball.z;
+    w.finite = o.finite ? 1 : 0;
+    w.frames = o.frames;
+    w.shotsDone = o.shotsDone;
+    w.trajectory = o.trajectory;
+    w.steps = o.steps;
+    return w;
+}
+
+PlayOutcome FromWire(const WireOutcome& w) {
+    PlayOutcome o;
+    o.phase.assign(w.phase, strnlen(w.phase, sizeof w.phase));
+    o.hits = w.hits;
+    o.stars = w.stars;
+    o.ball = engine::Vec3(w.ball[0], w.ball[1], w.ball[2]);
+    o.finite = w.finite != 0;
+    o.frames = w.frames;
+    o.shotsDone = w.shotsDone;
+    o.trajectory = w.trajectory;
+    o.steps = w.steps;
+    return o;
+}
+
+bool WriteAll(int fd, const void* data, size_t size) {
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(fd, p, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+CourseSnapshot::CourseSnapshot(fs::path contentDir, fs::path dataDir, int level)
+    : contentDir_(std::move(contentDir)), dataDir_(std::move(dataDir)), level_(level) {
+    auto game = std::make_unique<boot::Game>(CoursePlay::Options(contentDir_, dataDir_, level_));
+    if (!game->Start()) return;
+    // The same systems and objects, in the same order, as a fresh play makes; the bot's shots
+    // are read only once the ball has rested for a few frames, so they can come per play.
+    trajectory_ = &game->world().AddSystem<game::TrajectoryHash>();
+    bot_ = &game->StartShotBot({});
+    game->Frame();
+    CoursePlay::CheckFinite(game->world(), firstFrame_);
+    // A course that ended the run in its first frame (a damaged course) is left to fresh plays,
+    // which report it as such.
+    if (game->world().quitRequested()) return;
+    game_ = std::move(game);
+}
+
+CourseSnapshot::~CourseSnapshot() = default;
+
+PlayOutcome CourseSnapshot::Play(const Shots& shots, const CoursePlay::FrameObserver& observe) {
+    PlayOutcome out;
+    if (game_ != nullptr && !observe && PlayInChild(shots, out)) {
+        ++snapshotPlays_;
+        return out;
+    }
+    ++freshPlays_;
+    return CoursePlay::Play(contentDir_, dataDir_, level_, shots, observe);
+}
+
+bool CourseSnapshot::PlayInChild(const Shots& shots, PlayOutcome& out) {
+    int fds[2];
+    if (::pipe(fds) != 0) return false;
+    std::fflush(nullptr);  // nothing buffered here may be written a second time by the child
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return false;
+    }
+    if (pid == 0) {
+        // The child: only this thread exists here. It plays, answers and leaves at once,
+        // without destructors: the World dies with the process.
+        ::close(fds[0]);
+        bot_->shots = shots;
+        const PlayOutcome o = CoursePlay::RunToEnd(*game_, *bot_, *trajectory_, {}, firstFrame_);
+        const WireOutcome w = ToWire(o);
+        ::_exit(WriteAll(fds[1], &w, sizeof w) ? 0 : 1);
+    }
+    ::close(fds[1]);
+    WireOutcome w;
+    size_t got = 0;
+    bool ok = true;
+    const auto deadline = std::chrono::steady_clock::now() + kChildTimeout;
+    // Other threads' children may hold a copy of this pipe's write end, so the end of the
+    // answer is its size, and a child that died without one is noticed by waitpid.
+    while (got < sizeof w) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ok = false;
+            break;
+        }
+        pollfd p{fds[0], POLLIN, 0};
+        const int ready = ::poll(&p, 1, 100);
+        if (ready < 0 && errno != EINTR) {
+            ok = false;
+            break;
+        }
+        if (ready > 0) {
+            const ssize_t n = ::read(fds[0], reinterpret_cast<char*>(&w) + got, sizeof w - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                ok = false;
+                break;
+            }
+            got += size_t(n);
+            continue;
+        }
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid) {
+            // Exited: whatever it wrote is already in the pipe.
+            const int more = ::poll(&p, 1, 0);
+            if (more <= 0) {
+                ::close(fds[0]);
+                return false;
+            }
+            const ssize_t n = ::read(fds[0], reinterpret_cast<char*>(&w) + got, sizeof w - got);
+            ::close(fds[0]);
+            if (n <= 0 || got + size_t(n) < sizeof w || w.magic != kWireMagic) return false;
+            out = FromWire(w);
+            return true;
+        }
+    }
+    ::close(fds[0]);
+    if (!ok) ::kill(pid, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!ok || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || w.magic != kWireMagic) return false;
+    out = FromWire(w);
+    return true;
+}

@@ -1,0 +1,62 @@
+// A course built once and played many times, each play starting from exactly the state the
+// build left. Start-up and the course build (about half of a short play) happen once; every
+// play then runs in a forked child process, whose memory is a copy-on-write image of the
+// built course, so the ball, the tee and stroke counters, moving pieces, triggers, chests,
+// timers, the World's clocks, random source and physics caches all start as they were, bit
+// for bit, and nothing a play changes reaches the next one. The child sends the outcome back
+// through a pipe and exits without tearing its World down.
+//
+// A play falls back to a fresh in-process play (CoursePlay::Play), with the same result,
+// when the course could not be built (its outcome is then the fresh play's error), when an
+// observer must see the frames (its captures live in this process), or when the child
+// fails or stops answering.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "tools/course/CoursePlay.h"
+#include "tools/course/SolverTypes.h"
+
+namespace boot {
+class Game;
+}
+namespace game {
+class ShotBot;
+class TrajectoryHash;
+}  // namespace game
+
+class CourseSnapshot {
+public:
+    /// Boots the game on course `level` (1..100) and runs its first frame, which builds the
+    /// course. `dataDir` is a scratch folder for the cache; it must outlive the snapshot.
+    CourseSnapshot(std::filesystem::path contentDir, std::filesystem::path dataDir, int level);
+    ~CourseSnapshot();
+    CourseSnapshot(const CourseSnapshot&) = delete;
+    CourseSnapshot& operator=(const CourseSnapshot&) = delete;
+
+    /// Plays `shots` from the built course: the outcome a fresh CoursePlay::Play gives. With
+    /// `observe` the play is a fresh one in this process.
+    PlayOutcome Play(const Shots& shots, const CoursePlay::FrameObserver& observe = {});
+
+    /// True when plays start from the built course (else every play is a fresh one).
+    bool built() const { return game_ != nullptr; }
+    /// Plays so far that ran from the built course.
+    int snapshotPlays() const { return snapshotPlays_; }
+    /// Plays so far that had to be fresh ones.
+    int freshPlays() const { return freshPlays_; }
+
+private:
+    /// The play in a child process; false when the child gave no outcome.
+    bool PlayInChild(const Shots& shots, PlayOutcome& out);
+
+    std::filesystem::path contentDir_;
+    std::filesystem::path dataDir_;
+    int level_;
+    std::unique_ptr<boot::Game> game_;
+    game::ShotBot* bot_ = nullptr;
+    const game::TrajectoryHash* trajectory_ = nullptr;
+    PlayOutcome firstFrame_;  ///< what the first frame found (the finite check)
+    int snapshotPlays_ = 0;
+    int freshPlays_ = 0;
+};
