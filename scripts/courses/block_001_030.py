@@ -6,7 +6,8 @@ def courses():
     c = {}
     # 1-3: straight lanes of growing length and a wide green.
     c[0] = course(0, lane(4), camera=(0, 3))
-    c[1] = course(1, lane(6), camera=(0, 5), radius=13)
+    # 2 opens on a tee box three tiles wide, so it does not look like 1.
+    c[1] = course(1, lane(6) + [piece("Floor", -2, 0), piece("Floor", 2, 0)], camera=(0, 5), radius=13)
     wide = [piece("StartPiece", -1 * 2, 0), piece("Floor", 0, 0)] + [piece("Floor", x, z) for z in (2, 4) for x in (-2, 0)] + \
         [piece("Floor", -2, 6), piece("Hole", 0, 6)]
     c[2] = course(2, wide, camera=(-1, 3), radius=12)
@@ -32,7 +33,8 @@ def courses():
     c[10] = course(10, lane(6) + [piece("Floor", -2, 4), piece("RotoSegment", -2, 6), piece("Floor", -2, 8)],
                    camera=(-1, 5), radius=13)
     # 12: crates in the way.
-    crates = lane(6) + [piece("Crate", x, 6, 0.225) for x in (-0.5, 0, 0.5)]
+    # The tee box is two tiles wide, the tee on its left.
+    crates = lane(6) + [piece("Floor", 2, 0)] + [piece("Crate", x, 6, 0.225) for x in (-0.5, 0, 0.5)]
     c[11] = course(11, crates, camera=(0, 5), radius=13)
     # 13: a narrow bridge over rough ground.
     bridge = [piece("StartPiece", 0, 0), piece("Floor", 0, 2), piece("FloorBridge", 0, 5), piece("Floor", 0, 8),

@@ -129,7 +129,8 @@ def courses():
     # 60: the rising door, a green with the turntable to the side and a crate in the corner,
     # then a lane and a ramp up to the raised green and its cup.
     L = Layout()
-    L.put("StartPiece", 0, 0).tiles([0], [2]).put("AutoDoor", 0, 4).tiles([0, 2], [6, 10, 12])
+    # The tee box and the tile after it are two wide, the door on the left of the run-up.
+    L.put("StartPiece", 0, 0).tiles([2], [0, 2]).tiles([0], [2]).put("AutoDoor", 0, 4).tiles([0, 2], [6, 10, 12])
     L.put("RotoSegment", 2, 8).tiles([0], [8]).crate(-0.55, 12.55)
     L.put("FloorLong", 2, 15).up(2, 18).tiles([0, 2], [22], 0.5).tiles([0], [24], 0.5).put("Hole", 2, 24, 0.5)
     c[59] = course(59, L.pieces(), camera=(1, 12), radius=17, height=10)

@@ -50,13 +50,32 @@ def void(cells, sides):
     return tuple(((c, s)) for c in cells for s in sides)
 
 
+def onward(p, s, back, advance=0):
+    """Moves the cup on from where the lane into it ends (heading +z): `advance` more tiles
+    straight on, then a turn back (the corner, one tile across to the side s, +1 for +x, and
+    the corner back) and `back` tiles down a return lane beside the way in, walled off from
+    it, to the cup at its end, its flag facing the ball that comes down the lane. The turn
+    takes the pace off a ball that reaches it, so the cup wants a stroke of its own."""
+    hole = next(q for q in p if q["name"] == "Hole")
+    p.remove(hole)
+    i, h, j = round(hole["position"][0] / 2), hole["position"][1], round(hole["position"][2] / 2)
+    p += [T("Floor", i, j + k, h) for k in range(advance)]
+    j += advance
+    p += [T("FloorCorner", i, j, h, 0 if s > 0 else 90), T("Floor", i + s, j, h)]
+    p += [T("FloorCorner", i + 2 * s, j, h, 90 if s > 0 else 0)]
+    p += [T("Floor", i + 2 * s, j - k, h) for k in range(1, back + 1)]
+    p += [T("Hole", i + 2 * s, j - back - 1, h, 180)]
+    return p
+
+
 def courses():
     c = {}
     H = 0.5
 
     # 81: the door, then the fork: the narrow bridge over rough ground straight on to the
     # cup, or the lane on the right with a speed strip and a bump; both meet before the cup.
-    p = [T("StartPiece", 0, 0), T("Floor", 0, 1), T("AutoDoor", 0, 2)]
+    # The tee stands in the middle of a tee box three tiles wide.
+    p = [T("StartPiece", 0, 0), T("Floor", -1, 0), T("Floor", 1, 0), T("Floor", 0, 1), T("AutoDoor", 0, 2)]
     p += floors([(i, j) for j in (3, 4) for i in (-1, 0, 1, 2)])
     p += [Z2("FloorBridge", 0, 5), T("Booster", 2, 5), T("FloorBump", 2, 6)]
     p += rough([(-1, 5), (-1, 6), (1, 5), (1, 6)])
@@ -115,6 +134,7 @@ def courses():
     p += floors([(-2, 4), (-1, 4), (0, 4)]) + [T("AutoDoor", -2, 5), T("Floor", -2, 6)]
     p += [T("FloorBump", 0, 5), T("FloorBump", 0, 6)] + rough([(-1, 5), (-1, 6)])
     p += floors([(-2, 7), (-1, 7), (0, 7)]) + [Z2("Slope", 0, 8), T("RotoSegment", 1, 10, H), T("Hole", 0, 10, H)]
+    p = onward(p, -1, 2, 1)
     c[86] = course(86, p, camera=(0, 11), radius=21, height=12)
 
     # 88: the leap: a speed strip into the jump pad over rough ground, or the slow lane
@@ -199,7 +219,8 @@ def courses():
     # 99: the door, then two narrow bridges side by side over rough ground; the right one
     # lines up with the tee and the cup over a bump, the left one leads round by the lane
     # behind it.
-    p = [T("StartPiece", 1, 0), T("Floor", 1, 1), T("AutoDoor", 1, 2)]
+    # The tee box is two tiles wide, the tee on its right, in line with the door.
+    p = [T("StartPiece", 1, 0), T("Floor", 1, 1), T("AutoDoor", 1, 2), T("Floor", 0, 0), T("Floor", 0, 1)]
     p += floors([(i, j) for j in (3, 4) for i in (-1, 0, 1)])
     p += [Z2("FloorBridge", -1, 5), Z2("FloorBridge", 1, 5)]
     p += rough([(-2, 5), (-2, 6), (0, 5), (0, 6), (2, 5), (2, 6)])

@@ -40,6 +40,9 @@ MarginCheck::Report MarginCheck::Run(int level, const Options& options) {
         r.error = "cannot be built: " + error;
         return r;
     }
+    r.ace = facts->star3 == 1;
+    r.floorYaw = r.ace && options.aceMinYaw >= 0 ? options.aceMinYaw : options.minYaw;
+    r.floorPower = r.ace && options.aceMinPower >= 0 ? options.aceMinPower : options.minPower;
     CourseSolver::Options o;
     o.contentDir = options.contentDir;
     o.budgetSeconds = 1e9;  // measuring has no budget: every step of the ladder is played
@@ -56,7 +59,7 @@ MarginCheck::Report MarginCheck::Run(int level, const Options& options) {
     r.yaw = m.yaw;
     r.power = m.power;
     r.plays = search.plays();
-    r.fair = r.yaw >= options.minYaw && r.power >= options.minPower;
+    r.fair = r.yaw >= r.floorYaw && r.power >= r.floorPower;
     return r;
 }
 
@@ -66,9 +69,14 @@ std::string MarginCheck::ReportText(const Report& r) {
         std::snprintf(buf, sizeof buf, "course %3d: PROBLEM: %s", r.level, r.error.c_str());
         return buf;
     }
-    std::snprintf(buf, sizeof buf, "course %3d: %d strokes; yaw margin: %g deg; power margin: %g; %d plays%s", r.level,
-                  r.strokes, r.yaw, r.power, r.plays, r.fair ? "" : "; BELOW THE FLOOR");
+    std::snprintf(buf, sizeof buf, "course %3d: %d strokes; yaw margin: %g deg; power margin: %g; %d plays", r.level,
+                  r.strokes, r.yaw, r.power, r.plays);
     std::string text = buf;
+    if (!r.fair) {
+        std::snprintf(buf, sizeof buf, "; BELOW THE FLOOR of %g deg, %g%s", double(r.floorYaw), double(r.floorPower),
+                      r.ace ? " (the hole-in-one floor)" : "");
+        text += buf;
+    }
     if (r.stated && (r.statedYaw != r.yaw || r.statedPower != r.power)) {
         std::snprintf(buf, sizeof buf, " (the file states %g deg, %g)", r.statedYaw, r.statedPower);
         text += buf;

@@ -17,14 +17,19 @@ public:
         std::filesystem::path solutionsDir;  ///< content/solutions
         float minYaw = 0;                    ///< degrees; a course below it fails
         float minPower = 0;                  ///< strength; a course below it fails
-        int jobs = 1;                        ///< courses measured at once
+        /// The floors of a course whose 3 stars need a hole in one (type 1), where one shot
+        /// carries the whole line; negative: the same as minYaw and minPower.
+        float aceMinYaw = -1, aceMinPower = -1;
+        int jobs = 1;  ///< courses measured at once
     };
 
     struct Report {
         int level = 0;
         int strokes = 0;
-        float yaw = 0, power = 0;  ///< measured margins
-        bool stated = false;       ///< the header states margins
+        bool ace = false;                    ///< 3 stars need a hole in one: the ace floors apply
+        float floorYaw = 0, floorPower = 0;  ///< the floors this course was judged against
+        float yaw = 0, power = 0;            ///< measured margins
+        bool stated = false;                 ///< the header states margins
         float statedYaw = 0, statedPower = 0;
         int plays = 0;
         std::string error;  ///< unreadable, unbuildable or not clearing in 3 stars

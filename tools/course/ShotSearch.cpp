@@ -157,12 +157,26 @@ public:
     // that clears is the answer's stroke count; of its clearing shots, the few best
     // surrounded are widened and the widest kept.
     std::optional<ShotSearch::Found> Run() {
+        if (options_.widenStored) {
+            if (auto widened = WidenStored()) return widened;
+        }
         std::vector<Node> frontier = {Node{{}, facts_.tee}};
+        int firstDepth = 1;
+        // A course changed after its last stretch (the cup moved on) keeps the way there:
+        // the search starts where the stored shots but the last leave the ball.
+        if (options_.extendStored && options_.previous.size() > 1) {
+            const Shots prefix(options_.previous.begin(), options_.previous.end() - 1);
+            const PlayOutcome o = Play(prefix);
+            if (o.phase == "GamePlay" && o.finite && o.hits == int(prefix.size())) {
+                frontier = {Node{prefix, o.ball}};
+                firstDepth = int(prefix.size()) + 1;
+            }
+        }
         // The fewest-stroke answer; when it falls short of the wanted margins, a longer one
         // (still 3 stars) replaces it if it is wider: a line a player can repeat in one
         // stroke more says more about the course than a knife-edge bank that saves one.
         std::optional<ShotSearch::Found> fewest;
-        for (int depth = 1; depth <= facts_.star3 && !outOfTime(); ++depth) {
+        for (int depth = firstDepth; depth <= facts_.star3 && !outOfTime(); ++depth) {
             std::vector<std::pair<float, Node>> next;
             std::vector<std::pair<float, std::pair<Node, Shot>>> near;
             std::vector<Candidate> found;
@@ -221,6 +235,31 @@ public:
             fewest = ShotSearch::Found{options_.previous, Measure(options_.previous, stored)};
         }
         return fewest;
+    }
+
+    // The stored answer, every shot centred on both axes from the last, twice, as Widest
+    // centres a candidate: a stored line is often a shot at the edge of a wide run, and
+    // centring it costs a few dozen plays where a new search costs thousands. Returned when
+    // it reaches the wanted margins; otherwise, when wider than before, it becomes the
+    // answer the search has to beat.
+    std::optional<ShotSearch::Found> WidenStored() {
+        const int strokes = int(options_.previous.size());
+        if (strokes == 0 || strokes > facts_.star3 || !Clears(options_.previous, strokes)) return std::nullopt;
+        Shots shots = options_.previous;
+        for (int round = 0; round < 2; ++round) {
+            for (size_t i = shots.size(); i-- > 0;) {
+                CentreAxis(shots, i, strokes, true, true);
+                CentreAxis(shots, i, strokes, false, true);
+            }
+        }
+        if (!Clears(shots, strokes)) return std::nullopt;
+        const ShotSearch::Margins m = Measure(shots, strokes);
+        if (Fair(m)) return ShotSearch::Found{shots, m};
+        const ShotSearch::Margins before = Measure(options_.previous, strokes);
+        if (m.Score() > before.Score() || (m.Score() == before.Score() && m.Sum() > before.Sum())) {
+            options_.previous = shots;
+        }
+        return std::nullopt;
     }
 
     // The largest of the ladder's steps by which every shot may move either way (one at a

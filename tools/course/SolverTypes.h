@@ -26,6 +26,12 @@ struct SolveOptions {
     /// A known answer (Solve reads it from outDir's file): kept unless a wider one of the
     /// same strokes is found.
     Shots previous;
+    /// With wanted margins: centre the known answer's shots first and keep it without a
+    /// search when it then reaches them, though a line of fewer strokes may exist.
+    bool widenStored = false;
+    /// Keep every shot of the known answer but its last and search only the strokes after
+    /// them: for a course whose end was changed and whose way there was not.
+    bool extendStored = false;
 };
 
 /// The end of one play.

@@ -9,10 +9,13 @@
 
 #include "game/player/Data.h"
 #include "tools/course/ContentWithTable.h"
+#include "tools/course/CoursePlay.h"
 #include "tools/course/CourseSolver.h"
 #include "tools/course/CourseTool.h"
+#include "tools/course/DifficultyCurve.h"
 #include "tools/course/MarginCheck.h"
 #include "tools/course/RobustnessRun.h"
+#include "tools/course/ScratchDir.h"
 #include "tools/course/SolutionFile.h"
 
 namespace {
@@ -115,6 +118,12 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     solve->add_option("--fair-power", solveOptions.fairPower, "Wanted strength margin, as --fair-yaw")
         ->check(CLI::NonNegativeNumber);
+    solve->add_flag("--widen-stored", solveOptions.widenStored,
+                    "Centre the stored answer's shots first and keep it without a search when it then reaches "
+                    "--fair-yaw and --fair-power");
+    solve->add_flag("--extend-stored", solveOptions.extendStored,
+                    "Keep the stored answer's shots but its last and search only the strokes after them (a course "
+                    "whose end changed)");
     solve->callback([&] {
         const auto list = LevelsOrComplain(levels);
         if (!list) {
@@ -189,6 +198,14 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     margins->add_option("--min-power", marginOptions.minPower, "Fail a course whose strength margin is below this")
         ->check(CLI::NonNegativeNumber);
+    margins
+        ->add_option("--ace-min-yaw", marginOptions.aceMinYaw,
+                     "The yaw floor of a course whose 3 stars need a hole in one (default: --min-yaw)")
+        ->check(CLI::NonNegativeNumber);
+    margins
+        ->add_option("--ace-min-power", marginOptions.aceMinPower,
+                     "The strength floor of a course whose 3 stars need a hole in one (default: --min-power)")
+        ->check(CLI::NonNegativeNumber);
     margins->add_option("--jobs", marginOptions.jobs, "Courses measured at once (default: every core)")
         ->check(CLI::PositiveNumber);
     margins->callback([&] {
@@ -212,6 +229,73 @@ int main(int argc, char** argv) {
             marginSolutions ? std::filesystem::path(*marginSolutions) : self / ".." / ".." / "content" / "solutions";
         if (margins->count("--jobs") == 0) marginOptions.jobs = EveryCore();
         code = MarginCheck::RunAll(*list, marginOptions, std::cout);
+    });
+
+    std::string curveLevels = everyLevel;
+    DifficultyCurve::Options curveOptions;
+    std::optional<std::string> curveContent, curveSolutions;
+    auto* curve = app.add_subcommand(
+        "curve",
+        "Replay each stored solution with every shot varied at random (fixed seed) and print, per block of ten "
+        "courses, the share that still clears in 3 stars; exit 1 when the blocks do not fall");
+    curve->add_option("--level", curveLevels, "Course numbers: 8, 1-20 or 1,3,5-7 (default: " + everyLevel + ")");
+    curve->add_option("--solutions", curveSolutions, "Solutions folder (default: content/solutions)");
+    curve->add_option("--content-dir", curveContent,
+                      "The game's data folder (default: share/kelvarin or build/content beside the tool)");
+    curve->add_option("--variants", curveOptions.variants, "Varied replays per course (default 24)")
+        ->check(CLI::PositiveNumber);
+    curve->add_option("--yaw", curveOptions.yawSpread, "Degrees a shot may turn either way (default 1.5)")
+        ->check(CLI::NonNegativeNumber);
+    curve
+        ->add_option("--power", curveOptions.powerSpread,
+                     "Share of a shot's strength it may change either way (default 0.08)")
+        ->check(CLI::Range(0.0f, 1.0f));
+    curve->add_option("--seed", curveOptions.seed, "Seed of the variations (default 1)");
+    curve->add_option("--max-rise", curveOptions.maxRise, "Points a block may rise over the one before (default 5)")
+        ->check(CLI::NonNegativeNumber);
+    curve->add_option("--jobs", curveOptions.jobs, "Courses replayed at once (default: every core)")
+        ->check(CLI::PositiveNumber);
+    curve->callback([&] {
+        const auto list = LevelsOrComplain(curveLevels);
+        if (!list) {
+            code = 2;
+            return;
+        }
+        const auto self = ToolDir();
+        curveOptions.contentDir = curveContent ? std::filesystem::path(*curveContent) : ContentBeside(self);
+        curveOptions.solutionsDir =
+            curveSolutions ? std::filesystem::path(*curveSolutions) : self / ".." / ".." / "content" / "solutions";
+        if (curve->count("--jobs") == 0) curveOptions.jobs = EveryCore();
+        code = DifficultyCurve::RunAll(*list, curveOptions, std::cout);
+    });
+
+    int playLevel = 0;
+    std::vector<std::string> playShots;
+    std::optional<std::string> playContent;
+    auto* playCmd = app.add_subcommand(
+        "play",
+        "Play a course with shot lists in the game scene, headless; one line per list: the end and where the "
+        "ball rests");
+    playCmd->add_option("--level", playLevel, "Course number 1..100")->required()->check(CLI::Range(1, 100));
+    playCmd->add_option("--shots", playShots, "Shot lists YAW:POWER;YAW:POWER;... (the option repeats)")->required();
+    playCmd->add_option("--content-dir", playContent,
+                        "The game's data folder (default: share/kelvarin or build/content beside the tool)");
+    playCmd->callback([&] {
+        const auto content = playContent ? std::filesystem::path(*playContent) : ContentBeside(ToolDir());
+        ScratchDir scratch("kelvarin-play-");
+        for (const auto& list : playShots) {
+            std::string error;
+            const auto shots = game::ShotBot::ParseShots(list, error);
+            if (!shots) {
+                std::cerr << "kelvarin-course: --shots " << list << ": " << error << '\n';
+                code = 2;
+                return;
+            }
+            const PlayOutcome o = CoursePlay::Play(content, scratch.path(), playLevel, *shots);
+            std::cout << list << ' ' << o.phase << ' ' << o.hits << ' ' << o.stars << ' ' << o.ball.x << ' ' << o.ball.y
+                      << ' ' << o.ball.z << '\n';
+            if (o.phase == "Error") code = 1;
+        }
     });
 
     std::string solutionsDir;

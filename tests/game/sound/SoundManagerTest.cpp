@@ -19,8 +19,10 @@ using game::SEID;
 using game::SoundManager;
 
 // The null backend, counting what the manager asks of it.
+// Stands for a real device (so what the manager loads is decoded) and counts what it is asked.
 struct CountingBackend : engine::NullAudioBackend {
     int plays = 0, pauses = 0, resumes = 0;
+    bool isNull() const override { return false; }
     engine::VoiceHandle Play(const std::shared_ptr<const engine::AudioClip>& c, float v, bool loop,
                              bool music) override {
         ++plays;

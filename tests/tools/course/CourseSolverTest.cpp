@@ -4,7 +4,9 @@
 // on two), and a course that cannot be built or solved fails with a reason.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -19,6 +21,7 @@
 #include "game/shell/AppManager.h"
 #include "tools/course/CoursePlay.h"
 #include "tools/course/CourseSolver.h"
+#include "tools/course/DifficultyCurve.h"
 #include "tools/course/MarginCheck.h"
 #include "tools/course/RobustnessRun.h"
 #include "tools/course/ShotSearch.h"
@@ -386,6 +389,210 @@ TEST(MarginCheckTest, StoredLinesAreMeasuredAgainAndJudgedAgainstTheFloor) {
     const auto none = MarginCheck::Run(3, o);
     EXPECT_FALSE(none.ok());
     EXPECT_NE(none.error.find("003.txt"), std::string::npos) << none.error;
+    fs::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// The hole-in-one floor applies where 3 stars need a hole in one and nowhere else: course 1
+// (type 1, its line 2 degrees and 1 wide) passes a yaw floor of 4 when its own floor is 1,
+// fails the hole-in-one floor of 4, and course 21 (type 2, its stored line) is judged by the
+// common floor however high the hole-in-one one is.
+TEST(MarginCheckTest, TheHoleInOneFloorAppliesToTypeOneCoursesOnly) {
+    const fs::path dir = fs::temp_directory_path() / ("kelvarin_ace_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "001.txt") << "359.88:8.05\n";
+    fs::copy_file(fs::path(KELVARIN_SOLUTIONS_DIR) / "021.txt", dir / "021.txt");
+    struct Case {
+        int level;
+        float minYaw, aceMinYaw;
+        bool ace, ok;
+    };
+    const Case cases[] = {
+        {1, 4, 1, true, true},
+        {1, 0, 4, true, false},
+        {1, 4, -1, true, false},
+        {21, 0, 100, false, true},
+    };
+    for (const Case& c : cases) {
+        MarginCheck::Options o;
+        o.contentDir = KELVARIN_CONTENT_BUILD_DIR;
+        o.solutionsDir = dir;
+        o.minYaw = c.minYaw;
+        o.aceMinYaw = c.aceMinYaw;
+        const auto r = MarginCheck::Run(c.level, o);
+        const std::string text = MarginCheck::ReportText(r);
+        EXPECT_TRUE(r.error.empty()) << text;
+        EXPECT_EQ(r.ace, c.ace) << text;
+        EXPECT_EQ(r.ok(), c.ok) << "course " << c.level << ", floors " << c.minYaw << "/" << c.aceMinYaw << ": "
+                                << text;
+        EXPECT_EQ(text.find("BELOW THE FLOOR") != std::string::npos, !c.ok) << text;
+        EXPECT_EQ(text.find("hole-in-one floor") != std::string::npos, !c.ok && c.ace) << text;
+    }
+    fs::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+DifficultyCurve::CourseResult Result(int level, int clears, int variants = 24, std::string error = {}) {
+    DifficultyCurve::CourseResult r;
+    r.level = level;
+    r.clears = clears;
+    r.variants = variants;
+    r.error = std::move(error);
+    return r;
+}
+
+// The blocks sum their courses' replays (a course that could not be replayed is left out,
+// not counted as a miss), and the shape is judged on the shares: a rise of more than the
+// allowed points, or a last block that is not the hardest, is named.
+TEST(DifficultyCurveTest, BlocksSumTheirCoursesAndTheShapeNamesWhatDoesNotFall) {
+    const auto blocks = DifficultyCurve::Blocks(
+        {Result(12, 12), Result(3, 24), Result(1, 18), Result(19, 6), Result(15, 0, 0, "no file"), Result(25, 3)});
+    ASSERT_EQ(blocks.size(), 3u);
+    EXPECT_EQ(blocks[0].first, 1);
+    EXPECT_EQ(blocks[0].last, 10);
+    EXPECT_EQ(blocks[0].courses, 2);
+    EXPECT_DOUBLE_EQ(blocks[0].Share(), 87.5);
+    EXPECT_EQ(blocks[1].first, 11);
+    EXPECT_EQ(blocks[1].courses, 2);
+    EXPECT_EQ(blocks[1].variants, 48);
+    EXPECT_DOUBLE_EQ(blocks[1].Share(), 37.5);
+    EXPECT_DOUBLE_EQ(blocks[2].Share(), 12.5);
+    EXPECT_NE(DifficultyCurve::TableText(blocks).find("| 11-20 | 2 | 37.5 % (18 of 48) |"), std::string::npos)
+        << DifficultyCurve::TableText(blocks);
+
+    struct Case {
+        std::vector<int> clears;  // of 24, one course per block
+        std::vector<std::string> faults;
+    };
+    const Case cases[] = {
+        {{24, 20, 12}, {}},
+        {{24, 12, 13, 6}, {}},  // a rise of 4.2 points is allowed
+        {{24, 12, 14, 6}, {"block 21-30 rises 8.3 points over block 11-20"}},
+        {{20, 10, 11}, {"not harder than block 11-20"}},
+        {{10, 20}, {"block 11-20 rises 41.7", "not harder than block 1-10"}},
+        {{5}, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<DifficultyCurve::CourseResult> results;
+        for (size_t i = 0; i < c.clears.size(); ++i) results.push_back(Result(int(i) * 10 + 1, c.clears[i]));
+        const auto faults = DifficultyCurve::ShapeFaults(DifficultyCurve::Blocks(results), 5);
+        std::string all;
+        for (const auto& f : faults) all += f + "\n";
+        EXPECT_EQ(faults.size(), c.faults.size()) << all;
+        for (const auto& want : c.faults) EXPECT_NE(all.find(want), std::string::npos) << want << " in\n" << all;
+    }
+}
+
+// The variations are the same for the same seed and course, and another seed or course
+// gives others; every shot stays within the spread of its own stored value (a share of
+// its strength) and within the strength the game allows, on the files' two-decimal grid.
+TEST(DifficultyCurveTest, VariantsRepeatBySeedAndStayWithinTheSpread) {
+    DifficultyCurve::Options o;
+    const Shots stored = {{359.5f, game::Ball::kMaxPower}, {10.0f, 2.0f}};
+    const auto a = DifficultyCurve::Variants(stored, 7, o);
+    ASSERT_EQ(a.size(), 24u);
+    EXPECT_EQ(SolutionFile::ShotsText(a[5]), SolutionFile::ShotsText(DifficultyCurve::Variants(stored, 7, o)[5]));
+    EXPECT_NE(SolutionFile::ShotsText(a[0]), SolutionFile::ShotsText(DifficultyCurve::Variants(stored, 8, o)[0]));
+    o.seed = 2;
+    EXPECT_NE(SolutionFile::ShotsText(a[0]), SolutionFile::ShotsText(DifficultyCurve::Variants(stored, 7, o)[0]));
+    float widestYaw = 0, widestPower = 0;
+    for (const Shots& v : a) {
+        ASSERT_EQ(v.size(), stored.size());
+        for (size_t i = 0; i < v.size(); ++i) {
+            const float turn = std::fabs(std::remainder(v[i].yaw - stored[i].yaw, 360.0f));
+            EXPECT_LE(turn, 1.5f + 0.006f) << v[i].yaw;
+            EXPECT_GE(v[i].yaw, 0.0f);
+            EXPECT_LT(v[i].yaw, 360.0f);
+            const float change = std::fabs(v[i].power - stored[i].power) / stored[i].power;
+            EXPECT_LE(change, 0.08f + 0.003f) << v[i].power;
+            EXPECT_LE(v[i].power, game::Ball::kMaxPower);
+            EXPECT_EQ(std::round(v[i].power * 100.0f) / 100.0f, v[i].power);
+            widestYaw = std::max(widestYaw, turn);
+            widestPower = std::max(widestPower, change);
+        }
+    }
+    // 24 draws of a uniform spread reach well into it: the variation is not a token one.
+    EXPECT_GT(widestYaw, 1.0f);
+    EXPECT_GT(widestPower, 0.04f);
+}
+
+// Replays in the game scene: course 1's putt, 2 degrees and 1 of strength wide, clears
+// in every variation; a putt off to the side clears in none; a missing line is a problem.
+TEST(DifficultyCurveTest, ReplaysCountTheVariationsThatClearInThreeStars) {
+    const fs::path dir = fs::temp_directory_path() / ("kelvarin_curve_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "001.txt") << "359.88:8.05\n";
+    std::ofstream(dir / "002.txt") << "90:12.5\n";
+    DifficultyCurve::Options o;
+    o.contentDir = KELVARIN_CONTENT_BUILD_DIR;
+    o.solutionsDir = dir;
+    const auto wide = DifficultyCurve::Run(1, o);
+    EXPECT_TRUE(wide.error.empty()) << wide.error;
+    EXPECT_EQ(wide.variants, 24);
+    EXPECT_EQ(wide.clears, 24);
+    const auto miss = DifficultyCurve::Run(2, o);
+    EXPECT_EQ(miss.variants, 24);
+    EXPECT_EQ(miss.clears, 0);
+    const auto none = DifficultyCurve::Run(3, o);
+    EXPECT_NE(none.error.find("003.txt"), std::string::npos) << none.error;
+    fs::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// A stored line near the edge of what clears (course 1's putt turned 1.4 degrees and made 0.45
+// stronger) is centred before any search: with no time to search, the answer is the centred
+// putt, as wide as the wanted margins, found in a few dozen plays rather than thousands.
+TEST(CourseSolverTest, WideningCentresTheStoredLineBeforeAnySearch) {
+    const fs::path dir = fs::temp_directory_path() / ("kelvarin_widen_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "001.txt") << "# course 1: at the edge\n358.5:8.5\n";
+    CourseSolver::Options o;
+    o.contentDir = KELVARIN_CONTENT_BUILD_DIR;
+    o.outDir = dir;
+    o.budgetSeconds = 0.01;
+    o.fairYaw = 1;
+    o.fairPower = 0.5;
+    const auto narrow = CourseSolver::Solve(1, o);
+    ASSERT_TRUE(narrow.solved) << narrow.error;
+    EXPECT_LT(narrow.yawMargin, 1.0f) << "the edge shot is not at the edge: the test shows nothing";
+    std::ofstream(dir / "001.txt") << "# course 1: at the edge\n358.5:8.5\n";
+    o.widenStored = true;
+    const auto r = CourseSolver::Solve(1, o);
+    ASSERT_TRUE(r.solved) << r.error;
+    EXPECT_GE(r.yawMargin, 1.0f) << CourseSolver::ReportLine(r);
+    EXPECT_GE(r.powerMargin, 0.5f) << CourseSolver::ReportLine(r);
+    EXPECT_LT(r.plays, 200) << CourseSolver::ReportLine(r);
+    fs::remove_all(dir);
+}
+
+// A course whose end changed keeps the way there: the search starts where the stored
+// shots but the last leave the ball, so the answer begins with them (centred, as every
+// answer is, so a little moved).
+TEST(CourseSolverTest, ExtendingKeepsTheStoredShotsButTheLast) {
+    const fs::path dir = fs::temp_directory_path() / ("kelvarin_extend_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "011.txt") << "0:3;90:1\n";
+    CourseSolver::Options o;
+    o.contentDir = KELVARIN_CONTENT_BUILD_DIR;
+    o.outDir = dir;
+    // The search ends as soon as a line clears; the budget only bounds a machine that is
+    // very slow or very busy.
+    o.budgetSeconds = 240;
+    o.extendStored = true;
+    const auto r = CourseSolver::Solve(11, o);
+    ASSERT_TRUE(r.solved) << r.error;
+    ASSERT_EQ(r.shots.size(), 2u) << CourseSolver::ReportLine(r);
+    EXPECT_LT(std::fabs(std::remainder(r.shots[0].yaw, 360.0f)), 3.0f) << CourseSolver::ReportLine(r);
+    EXPECT_NEAR(r.shots[0].power, 3.0f, 1.25f) << CourseSolver::ReportLine(r);
     fs::remove_all(dir);
 }
 
