@@ -77,9 +77,9 @@ void CoursePlay::CheckFinite(engine::World& world, PlayOutcome& out) {
 }
 
 PlayOutcome CoursePlay::RunToEnd(boot::Game& game, const game::ShotBot& bot, const game::TrajectoryHash& trajectory,
-                                 const FrameObserver& observe, PlayOutcome out) {
+                                 const FrameObserver& observe, PlayOutcome out, bool runFrames) {
     engine::World& world = game.world();
-    while (!world.quitRequested() && game.frames() < game::ShotBot::kFrameLimit) {
+    while (runFrames && !world.quitRequested() && game.frames() < game::ShotBot::kFrameLimit) {
         game.Frame();
         CheckFinite(world, out);
         if (observe && !observe(world, bot)) break;

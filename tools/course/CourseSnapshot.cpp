@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "engine/core/World.h"
 #include "game/boot/Boot.h"
@@ -82,6 +83,16 @@ bool WriteAll(int fd, const void* data, size_t size) {
     return true;
 }
 
+// The child's whole answer: the outcome, then the observer's record.
+bool Accept(const std::vector<char>& answer, void* state, size_t stateSize, PlayOutcome& out) {
+    WireOutcome w;
+    std::memcpy(&w, answer.data(), sizeof w);
+    if (w.magic != kWireMagic) return false;
+    out = FromWire(w);
+    if (stateSize > 0) std::memcpy(state, answer.data() + sizeof w, stateSize);
+    return true;
+}
+
 }  // namespace
 
 CourseSnapshot::CourseSnapshot(fs::path contentDir, fs::path dataDir, int level)
@@ -104,7 +115,7 @@ CourseSnapshot::~CourseSnapshot() = default;
 
 PlayOutcome CourseSnapshot::Play(const Shots& shots, const CoursePlay::FrameObserver& observe) {
     PlayOutcome out;
-    if (game_ != nullptr && !observe && PlayInChild(shots, out)) {
+    if (game_ != nullptr && !observe && PlayInChild(shots, {}, nullptr, 0, out)) {
         ++snapshotPlays_;
         return out;
     }
@@ -112,7 +123,8 @@ PlayOutcome CourseSnapshot::Play(const Shots& shots, const CoursePlay::FrameObse
     return CoursePlay::Play(contentDir_, dataDir_, level_, shots, observe);
 }
 
-bool CourseSnapshot::PlayInChild(const Shots& shots, PlayOutcome& out) {
+bool CourseSnapshot::PlayInChild(const Shots& shots, const CoursePlay::FrameObserver& observe, void* state,
+                                 size_t stateSize, PlayOutcome& out) {
     int fds[2];
     if (::pipe(fds) != 0) return false;
     std::fflush(nullptr);  // nothing buffered here may be written a second time by the child
@@ -127,18 +139,21 @@ bool CourseSnapshot::PlayInChild(const Shots& shots, PlayOutcome& out) {
         // without destructors: the World dies with the process.
         ::close(fds[0]);
         bot_->shots = shots;
-        const PlayOutcome o = CoursePlay::RunToEnd(*game_, *bot_, *trajectory_, {}, firstFrame_);
+        // The first frame ran before the fork; a fresh play's observer saw it too.
+        const bool goOn = !observe || observe(game_->world(), *bot_);
+        const PlayOutcome o = CoursePlay::RunToEnd(*game_, *bot_, *trajectory_, observe, firstFrame_, goOn);
         const WireOutcome w = ToWire(o);
-        ::_exit(WriteAll(fds[1], &w, sizeof w) ? 0 : 1);
+        const bool sent = WriteAll(fds[1], &w, sizeof w) && (stateSize == 0 || WriteAll(fds[1], state, stateSize));
+        ::_exit(sent ? 0 : 1);
     }
     ::close(fds[1]);
-    WireOutcome w;
+    std::vector<char> answer(sizeof(WireOutcome) + stateSize);
     size_t got = 0;
     bool ok = true;
     const auto deadline = std::chrono::steady_clock::now() + kChildTimeout;
     // Other threads' children may hold a copy of this pipe's write end, so the end of the
     // answer is its size, and a child that died without one is noticed by waitpid.
-    while (got < sizeof w) {
+    while (got < answer.size()) {
         if (std::chrono::steady_clock::now() > deadline) {
             ok = false;
             break;
@@ -150,7 +165,7 @@ bool CourseSnapshot::PlayInChild(const Shots& shots, PlayOutcome& out) {
             break;
         }
         if (ready > 0) {
-            const ssize_t n = ::read(fds[0], reinterpret_cast<char*>(&w) + got, sizeof w - got);
+            const ssize_t n = ::read(fds[0], answer.data() + got, answer.size() - got);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) {
                 ok = false;
@@ -167,11 +182,11 @@ bool CourseSnapshot::PlayInChild(const Shots& shots, PlayOutcome& out) {
                 ::close(fds[0]);
                 return false;
             }
-            const ssize_t n = ::read(fds[0], reinterpret_cast<char*>(&w) + got, sizeof w - got);
+            const ssize_t n = ::read(fds[0], answer.data() + got, answer.size() - got);
             ::close(fds[0]);
-            if (n <= 0 || got + size_t(n) < sizeof w || w.magic != kWireMagic) return false;
-            out = FromWire(w);
-            return true;
+            if (n <= 0 || got + size_t(n) < answer.size() || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+                return false;
+            return Accept(answer, state, stateSize, out);
         }
     }
     ::close(fds[0]);
@@ -179,7 +194,6 @@ bool CourseSnapshot::PlayInChild(const Shots& shots, PlayOutcome& out) {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    if (!ok || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || w.magic != kWireMagic) return false;
-    out = FromWire(w);
-    return true;
+    if (!ok || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+    return Accept(answer, state, stateSize, out);
 }

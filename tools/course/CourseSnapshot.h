@@ -6,20 +6,27 @@
 // for bit, and nothing a play changes reaches the next one. The child sends the outcome back
 // through a pipe and exits without tearing its World down.
 //
+// An observer of the frames runs in the child too; what it finds goes into a plain state
+// record that comes back with the outcome (a closure's captures would stay in the child).
 // A play falls back to a fresh in-process play (CoursePlay::Play), with the same result,
 // when the course could not be built (its outcome is then the fresh play's error), when an
-// observer must see the frames (its captures live in this process), or when the child
-// fails or stops answering.
+// observer keeps what it finds in its captures, or when the child fails or stops answering.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <type_traits>
 
 #include "tools/course/CoursePlay.h"
 #include "tools/course/SolverTypes.h"
 
 namespace boot {
 class Game;
+}
+namespace engine {
+class World;
 }
 namespace game {
 class ShotBot;
@@ -39,6 +46,26 @@ public:
     /// `observe` the play is a fresh one in this process.
     PlayOutcome Play(const Shots& shots, const CoursePlay::FrameObserver& observe = {});
 
+    /// Called after every frame with the play's state record; false ends the play there.
+    template <class State>
+    using StateObserver = std::function<bool(engine::World&, const game::ShotBot&, State&)>;
+    /// Plays `shots` from the built course with `observe` called after every frame, as a fresh
+    /// play with that observer would, `state` ending as the observer left it.
+    template <class State>
+    PlayOutcome Play(const Shots& shots, State& state, const StateObserver<State>& observe) {
+        static_assert(std::is_trivially_copyable_v<State>, "the record comes back from the child as bytes");
+        const CoursePlay::FrameObserver bound = [&](engine::World& w, const game::ShotBot& b) {
+            return observe(w, b, state);
+        };
+        PlayOutcome out;
+        if (game_ != nullptr && PlayInChild(shots, bound, &state, sizeof state, out)) {
+            ++snapshotPlays_;
+            return out;
+        }
+        ++freshPlays_;
+        return CoursePlay::Play(contentDir_, dataDir_, level_, shots, bound);
+    }
+
     /// True when plays start from the built course (else every play is a fresh one).
     bool built() const { return game_ != nullptr; }
     /// Plays so far that ran from the built course.
@@ -47,8 +74,11 @@ public:
     int freshPlays() const { return freshPlays_; }
 
 private:
-    /// The play in a child process; false when the child gave no outcome.
-    bool PlayInChild(const Shots& shots, PlayOutcome& out);
+    /// The play in a child process, `observe` (may be empty) called there after every frame
+    /// and the `stateSize` bytes at `state` sent back with the outcome; false (and nothing
+    /// changed here) when the child gave no answer.
+    bool PlayInChild(const Shots& shots, const CoursePlay::FrameObserver& observe, void* state, size_t stateSize,
+                     PlayOutcome& out);
 
     std::filesystem::path contentDir_;
     std::filesystem::path dataDir_;

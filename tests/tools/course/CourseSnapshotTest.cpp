@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -138,6 +139,49 @@ TEST(CourseSnapshotTest, ABallThatWentOutIsPutBackAsInAFreshPlay) {
     ExpectSamePlay(fresh, course.Play(out), "out first");
     ExpectSamePlay(straight, course.Play(Parse("0:10.45")), "straight after the out");
     ExpectSamePlay(fresh, course.Play(out), "out after the straight one");
+    EXPECT_EQ(course.snapshotPlays(), 3);
+    fs::remove_all(scratch);
+}
+
+// What an observer records in a play from the build comes back whole, frame 1 included, and
+// an observer that ends the play ends it on the same frame as in a fresh play.
+TEST(CourseSnapshotTest, AnObserverRecordComesBackAsAFreshPlayLeavesIt) {
+    struct Seen {
+        int64_t frames = 0;
+        int64_t firstFrame = -1;
+        float highest = -1e9f;
+        int shotsSeen = 0;
+    };
+    const auto watcher = [](int64_t stopAt) {
+        return CourseSnapshot::StateObserver<Seen>([stopAt](engine::World& world, const game::ShotBot& bot, Seen& s) {
+            ++s.frames;
+            if (s.firstFrame < 0) s.firstFrame = world.time().frameCount();
+            if (const auto* gc = world.FindObjectOfType<game::GameController>(); gc && gc->myBall)
+                s.highest = std::max(s.highest, gc->myBall->transform().position().y);
+            s.shotsSeen = bot.shotsDone();
+            return world.time().frameCount() < stopAt;
+        });
+    };
+    const fs::path scratch = Scratch("observer");
+    const int level = 21;
+    const Shots shots = Parse("41.31:17.5;7.06:5.5");
+    CourseSnapshot course(KELVARIN_CONTENT_BUILD_DIR, scratch, level);
+    ASSERT_TRUE(course.built());
+    for (const int64_t stopAt : {int64_t(1), int64_t(150), game::ShotBot::kFrameLimit}) {
+        SCOPED_TRACE("stopped at frame " + std::to_string(stopAt));
+        Seen fresh, again;
+        const auto freshWatch = watcher(stopAt);
+        const PlayOutcome f =
+            CoursePlay::Play(KELVARIN_CONTENT_BUILD_DIR, scratch, level, shots,
+                             [&](engine::World& w, const game::ShotBot& b) { return freshWatch(w, b, fresh); });
+        const PlayOutcome a = course.Play(shots, again, watcher(stopAt));
+        ExpectSamePlay(f, a, "observed");
+        EXPECT_EQ(again.frames, fresh.frames);
+        EXPECT_EQ(again.firstFrame, 1);
+        EXPECT_EQ(std::memcmp(&again.highest, &fresh.highest, sizeof fresh.highest), 0);
+        EXPECT_EQ(again.shotsSeen, fresh.shotsSeen);
+        EXPECT_EQ(a.frames, std::min(stopAt, f.frames));
+    }
     EXPECT_EQ(course.snapshotPlays(), 3);
     fs::remove_all(scratch);
 }
