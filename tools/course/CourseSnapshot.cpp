@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,6 +36,8 @@ struct WireOutcome {
     int64_t steps = 0;
 };
 constexpr uint32_t kWireMagic = 0x4b50'4c59;
+// More shots than any play makes: a longer request is a broken one.
+constexpr uint32_t kMaxShots = 4096;
 
 // A whole play lasts a few seconds at most (the bot's frame limit); a child silent for this
 // long is stuck and its play is run again in this process.
@@ -83,6 +86,60 @@ bool WriteAll(int fd, const void* data, size_t size) {
     return true;
 }
 
+bool ReadAll(int fd, void* data, size_t size) {
+    char* p = static_cast<char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::read(fd, p, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+// As WriteAll, without the signal a write to a closed socket raises.
+bool SendAll(int fd, const void* data, size_t size) {
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::send(fd, p, size, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+// Fills `answer` from `fd`, written by process `pid`. Other threads' children may hold a copy
+// of the write end, so the end of an answer is its size, and a writer that died without one
+// is noticed by waitid (which leaves it to the caller to reap). False on a short answer, a
+// dead writer or the time-out.
+bool Receive(int fd, pid_t pid, std::vector<char>& answer) {
+    size_t got = 0;
+    const auto deadline = std::chrono::steady_clock::now() + kChildTimeout;
+    bool writerGone = false;
+    while (got < answer.size()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        pollfd p{fd, POLLIN, 0};
+        const int ready = ::poll(&p, 1, writerGone ? 0 : 100);
+        if (ready < 0 && errno != EINTR) return false;
+        if (ready > 0) {
+            const ssize_t n = ::read(fd, answer.data() + got, answer.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            got += size_t(n);
+            continue;
+        }
+        if (writerGone) return false;  // gone, and nothing more in the pipe
+        siginfo_t info{};
+        // WNOWAIT: only looks, so the caller still reaps the process.
+        if (::waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid)
+            writerGone = true;
+    }
+    return true;
+}
+
 // The child's whole answer: the outcome, then the observer's record.
 bool Accept(const std::vector<char>& answer, void* state, size_t stateSize, PlayOutcome& out) {
     WireOutcome w;
@@ -109,13 +166,81 @@ CourseSnapshot::CourseSnapshot(fs::path contentDir, fs::path dataDir, int level)
     // which report it as such.
     if (game->world().quitRequested()) return;
     game_ = std::move(game);
+    StartKeeper();
 }
 
-CourseSnapshot::~CourseSnapshot() = default;
+CourseSnapshot::~CourseSnapshot() {
+    if (keeper_ <= 0) return;
+    // Other threads' children may hold copies of the socket, so the keeper is told by a signal.
+    ::close(keeperFd_);
+    ::kill(keeper_, SIGKILL);
+    int status = 0;
+    while (::waitpid(keeper_, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+// Forks from a process whose other threads run searches of their own make every page of
+// theirs copy-on-write again and stall them for the fork: so plain plays are forked by a
+// single-threaded keeper, itself one fork of the built course, that waits for shot lists.
+void CourseSnapshot::StartKeeper() {
+    int sv[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, sv) != 0) return;
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(sv[0]);
+        ::close(sv[1]);
+        return;
+    }
+    if (pid == 0) {
+        ::close(sv[0]);
+        for (;;) {
+            uint32_t count = 0;
+            if (!ReadAll(sv[1], &count, sizeof count) || count > kMaxShots) ::_exit(0);
+            Shots shots(count);
+            if (count > 0 && !ReadAll(sv[1], shots.data(), count * sizeof(Shots::value_type))) ::_exit(0);
+            const pid_t play = ::fork();
+            if (play == 0) {
+                bot_->shots = std::move(shots);
+                const WireOutcome w = ToWire(CoursePlay::RunToEnd(*game_, *bot_, *trajectory_, {}, firstFrame_));
+                ::_exit(WriteAll(sv[1], &w, sizeof w) ? 0 : 1);
+            }
+            int status = 0;
+            while (play > 0 && ::waitpid(play, &status, 0) < 0 && errno == EINTR) {
+            }
+            // A play that gave no answer is answered with a refusal, so nobody waits for it.
+            if (play < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+                const WireOutcome refusal;
+                if (!WriteAll(sv[1], &refusal, sizeof refusal)) ::_exit(0);
+            }
+        }
+    }
+    ::close(sv[1]);
+    keeper_ = pid;
+    keeperFd_ = sv[0];
+}
+
+bool CourseSnapshot::PlayInKeeper(const Shots& shots, PlayOutcome& out) {
+    const uint32_t count = uint32_t(shots.size());
+    std::vector<char> answer(sizeof(WireOutcome));
+    if (count <= kMaxShots && SendAll(keeperFd_, &count, sizeof count) &&
+        (count == 0 || SendAll(keeperFd_, shots.data(), count * sizeof(Shots::value_type))) &&
+        Receive(keeperFd_, keeper_, answer))
+        return Accept(answer, nullptr, 0, out);
+    // A keeper that broke its word is not asked again; the plays fork from here instead.
+    ::close(keeperFd_);
+    ::kill(keeper_, SIGKILL);
+    int status = 0;
+    while (::waitpid(keeper_, &status, 0) < 0 && errno == EINTR) {
+    }
+    keeper_ = -1;
+    return false;
+}
 
 PlayOutcome CourseSnapshot::Play(const Shots& shots, const CoursePlay::FrameObserver& observe) {
     PlayOutcome out;
-    if (game_ != nullptr && !observe && PlayInChild(shots, {}, nullptr, 0, out)) {
+    if (game_ != nullptr && !observe &&
+        ((keeper_ > 0 && PlayInKeeper(shots, out)) || PlayInChild(shots, {}, nullptr, 0, out))) {
         ++snapshotPlays_;
         return out;
     }
@@ -148,47 +273,7 @@ bool CourseSnapshot::PlayInChild(const Shots& shots, const CoursePlay::FrameObse
     }
     ::close(fds[1]);
     std::vector<char> answer(sizeof(WireOutcome) + stateSize);
-    size_t got = 0;
-    bool ok = true;
-    const auto deadline = std::chrono::steady_clock::now() + kChildTimeout;
-    // Other threads' children may hold a copy of this pipe's write end, so the end of the
-    // answer is its size, and a child that died without one is noticed by waitpid.
-    while (got < answer.size()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            ok = false;
-            break;
-        }
-        pollfd p{fds[0], POLLIN, 0};
-        const int ready = ::poll(&p, 1, 100);
-        if (ready < 0 && errno != EINTR) {
-            ok = false;
-            break;
-        }
-        if (ready > 0) {
-            const ssize_t n = ::read(fds[0], answer.data() + got, answer.size() - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                ok = false;
-                break;
-            }
-            got += size_t(n);
-            continue;
-        }
-        int status = 0;
-        if (::waitpid(pid, &status, WNOHANG) == pid) {
-            // Exited: whatever it wrote is already in the pipe.
-            const int more = ::poll(&p, 1, 0);
-            if (more <= 0) {
-                ::close(fds[0]);
-                return false;
-            }
-            const ssize_t n = ::read(fds[0], answer.data() + got, answer.size() - got);
-            ::close(fds[0]);
-            if (n <= 0 || got + size_t(n) < answer.size() || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-                return false;
-            return Accept(answer, state, stateSize, out);
-        }
-    }
+    const bool ok = Receive(fds[0], pid, answer);
     ::close(fds[0]);
     if (!ok) ::kill(pid, SIGKILL);
     int status = 0;

@@ -80,6 +80,11 @@ private:
     bool PlayInChild(const Shots& shots, const CoursePlay::FrameObserver& observe, void* state, size_t stateSize,
                      PlayOutcome& out);
 
+    /// Forks the keeper, the single-threaded process that forks each plain play.
+    void StartKeeper();
+    /// A plain play through the keeper; false (and the keeper gone) when it gave no answer.
+    bool PlayInKeeper(const Shots& shots, PlayOutcome& out);
+
     std::filesystem::path contentDir_;
     std::filesystem::path dataDir_;
     int level_;
@@ -87,6 +92,8 @@ private:
     game::ShotBot* bot_ = nullptr;
     const game::TrajectoryHash* trajectory_ = nullptr;
     PlayOutcome firstFrame_;  ///< what the first frame found (the finite check)
+    int keeper_ = -1;         ///< the keeper's process id; -1: none
+    int keeperFd_ = -1;       ///< this side of the socket to the keeper
     int snapshotPlays_ = 0;
     int freshPlays_ = 0;
 };
