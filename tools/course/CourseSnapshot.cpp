@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -84,6 +85,13 @@ bool WriteAll(int fd, const void* data, size_t size) {
         size -= size_t(n);
     }
     return true;
+}
+
+// A forked helper goes when the thread that forked it goes (a search stopped by a crash or a
+// time-out must leave no process behind).
+void DieWithParent(pid_t parent) {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) ::_exit(1);
 }
 
 bool ReadAll(int fd, void* data, size_t size) {
@@ -186,6 +194,7 @@ void CourseSnapshot::StartKeeper() {
     int sv[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, sv) != 0) return;
     std::fflush(nullptr);
+    const pid_t self = ::getpid();
     const pid_t pid = ::fork();
     if (pid < 0) {
         ::close(sv[0]);
@@ -193,7 +202,9 @@ void CourseSnapshot::StartKeeper() {
         return;
     }
     if (pid == 0) {
+        DieWithParent(self);
         ::close(sv[0]);
+        const pid_t keeper = ::getpid();
         for (;;) {
             uint32_t count = 0;
             if (!ReadAll(sv[1], &count, sizeof count) || count > kMaxShots) ::_exit(0);
@@ -201,6 +212,7 @@ void CourseSnapshot::StartKeeper() {
             if (count > 0 && !ReadAll(sv[1], shots.data(), count * sizeof(Shots::value_type))) ::_exit(0);
             const pid_t play = ::fork();
             if (play == 0) {
+                DieWithParent(keeper);
                 bot_->shots = std::move(shots);
                 const WireOutcome w = ToWire(CoursePlay::RunToEnd(*game_, *bot_, *trajectory_, {}, firstFrame_));
                 ::_exit(WriteAll(sv[1], &w, sizeof w) ? 0 : 1);
@@ -253,6 +265,7 @@ bool CourseSnapshot::PlayInChild(const Shots& shots, const CoursePlay::FrameObse
     int fds[2];
     if (::pipe(fds) != 0) return false;
     std::fflush(nullptr);  // nothing buffered here may be written a second time by the child
+    const pid_t self = ::getpid();
     const pid_t pid = ::fork();
     if (pid < 0) {
         ::close(fds[0]);
@@ -262,6 +275,7 @@ bool CourseSnapshot::PlayInChild(const Shots& shots, const CoursePlay::FrameObse
     if (pid == 0) {
         // The child: only this thread exists here. It plays, answers and leaves at once,
         // without destructors: the World dies with the process.
+        DieWithParent(self);
         ::close(fds[0]);
         bot_->shots = shots;
         // The first frame ran before the fork; a fresh play's observer saw it too.
