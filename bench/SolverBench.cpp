@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "tools/course/CoursePlay.h"
+#include "tools/course/CourseSnapshot.h"
 #include "tools/course/CourseSolver.h"
 
 namespace {
@@ -61,6 +62,30 @@ void BM_Play(benchmark::State& state) {
     state.counters["frames/play"] = double(frames) / double(state.iterations());
 }
 BENCHMARK(BM_Play)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same plays from a course built once (CourseSnapshot), as the search now makes them. The
+// play runs in a child process, so the figure is wall time (this process only waits).
+void BM_SnapshotPlay(benchmark::State& state) {
+    const fs::path scratch = fs::temp_directory_path() / ("kelvarin_bench_solver_" + std::to_string(::getpid()));
+    fs::create_directories(scratch);
+    const CourseSolver::Shots shots =
+        state.range(0) == 1 ? CourseSolver::Shots{{359.0f, 8.1f}} : CourseSolver::Shots{{41.31f, 17.5f}, {7.06f, 5.5f}};
+    const int level = state.range(0) == 1 ? 1 : 21;
+    int64_t frames = 0;
+    {
+        CourseSnapshot course(KELVARIN_CONTENT_BUILD_DIR, scratch, level);
+        for (auto _ : state) {
+            const auto o = course.Play(shots);
+            frames += o.frames;
+        }
+        if (course.freshPlays() > 0) state.SkipWithError("a play fell back to a fresh one");
+    }
+    fs::remove_all(scratch);
+    state.SetItemsProcessed(state.iterations());
+    state.counters["plays/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames/play"] = double(frames) / double(state.iterations());
+}
+BENCHMARK(BM_SnapshotPlay)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include "game/play/GameController.h"
 #include "game/play/PlaySession.h"
 #include "game/play/StartPiece.h"
+#include "game/play/TrajectoryHash.h"
 #include "game/shell/AppManager.h"
 #include "tools/course/ScratchDir.h"
 #include "tools/course/SolutionFile.h"
@@ -40,9 +41,7 @@ std::string Quote(const std::string& s) { return "'" + s + "'"; }
 
 }  // namespace
 
-PlayOutcome CoursePlay::Play(const fs::path& contentDir, const fs::path& dataDir, int level, const Shots& shots,
-                             const FrameObserver& observe) {
-    PlayOutcome out;
+boot::BootOptions CoursePlay::Options(const fs::path& contentDir, const fs::path& dataDir, int level) {
     boot::BootOptions b;
     b.contentRoot = contentDir;
     b.platform.dataDir = dataDir;
@@ -53,20 +52,36 @@ PlayOutcome CoursePlay::Play(const fs::path& contentDir, const fs::path& dataDir
     b.exitOnCourseError = true;
     b.level = level;
     b.firstScene = "Game";
-    boot::Game game(std::move(b));
+    return b;
+}
+
+PlayOutcome CoursePlay::Play(const fs::path& contentDir, const fs::path& dataDir, int level, const Shots& shots,
+                             const FrameObserver& observe) {
+    boot::Game game(Options(contentDir, dataDir, level));
     if (!game.Start()) {
+        PlayOutcome out;
         out.phase = "Error";
         return out;
     }
-    engine::World& world = game.world();
+    const game::TrajectoryHash& trajectory = game.world().AddSystem<game::TrajectoryHash>();
     const game::ShotBot& bot = game.StartShotBot(shots);
-    while (!world.quitRequested() && game.frames() < game::ShotBot::kFrameLimit) {
+    return RunToEnd(game, bot, trajectory, observe);
+}
+
+void CoursePlay::CheckFinite(engine::World& world, PlayOutcome& out) {
+    if (const game::GameController* gc = world.FindObjectOfType<game::GameController>();
+        gc != nullptr && gc->myBall != nullptr) {
+        const engine::Vec3 p = gc->myBall->transform().position();
+        out.finite = out.finite && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+    }
+}
+
+PlayOutcome CoursePlay::RunToEnd(boot::Game& game, const game::ShotBot& bot, const game::TrajectoryHash& trajectory,
+                                 const FrameObserver& observe, PlayOutcome out, bool runFrames) {
+    engine::World& world = game.world();
+    while (runFrames && !world.quitRequested() && game.frames() < game::ShotBot::kFrameLimit) {
         game.Frame();
-        if (const game::GameController* gc = world.FindObjectOfType<game::GameController>();
-            gc != nullptr && gc->myBall != nullptr) {
-            const engine::Vec3 p = gc->myBall->transform().position();
-            out.finite = out.finite && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-        }
+        CheckFinite(world, out);
         if (observe && !observe(world, bot)) break;
     }
     out.shotsDone = bot.shotsDone();
@@ -76,6 +91,8 @@ PlayOutcome CoursePlay::Play(const fs::path& contentDir, const fs::path& dataDir
     out.stars = gc != nullptr && gc->flagGameClear ? gc->GetStarCount() : 0;
     if (gc != nullptr && gc->myBall != nullptr) out.ball = gc->myBall->transform().position();
     out.frames = world.time().frameCount();
+    out.trajectory = trajectory.hash();
+    out.steps = trajectory.steps();
     return out;
 }
 

@@ -9,8 +9,15 @@
 
 #include "tools/course/SolverTypes.h"
 
+namespace boot {
+struct BootOptions;
+class Game;
+}  // namespace boot
 namespace engine {
 class World;
+}
+namespace game {
+class TrajectoryHash;
 }
 
 class CoursePlay {
@@ -24,6 +31,16 @@ public:
     /// frame limit passes.
     static PlayOutcome Play(const std::filesystem::path& contentDir, const std::filesystem::path& dataDir, int level,
                             const Shots& shots, const FrameObserver& observe = {});
+    /// The start-up of an in-process play of course `level`: headless, in-memory store, the game scene first.
+    static boot::BootOptions Options(const std::filesystem::path& contentDir, const std::filesystem::path& dataDir,
+                                     int level);
+    /// Runs a started game with its bot to the end of the play (as Play does) and reads the
+    /// outcome; `out` carries what earlier frames of the same play found. With `runFrames`
+    /// false (an observer ended the play already) it only reads the outcome.
+    static PlayOutcome RunToEnd(boot::Game& game, const game::ShotBot& bot, const game::TrajectoryHash& trajectory,
+                                const FrameObserver& observe, PlayOutcome out = {}, bool runFrames = true);
+    /// Marks `out` not finite when the ball's position in `world` is not a finite number.
+    static void CheckFinite(engine::World& world, PlayOutcome& out);
     /// Plays the shots through the game binary (--headless --print-result) in a fresh data folder.
     static PlayOutcome PlayBinary(const std::filesystem::path& gameBinary, const std::filesystem::path& contentDir,
                                   int level, const Shots& shots);

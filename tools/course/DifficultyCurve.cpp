@@ -9,6 +9,7 @@
 
 #include "game/play/Ball.h"
 #include "tools/course/CoursePlay.h"
+#include "tools/course/CourseSnapshot.h"
 #include "tools/course/CourseSolver.h"
 #include "tools/course/ScratchDir.h"
 #include "tools/course/SolutionFile.h"
@@ -49,8 +50,9 @@ DifficultyCurve::CourseResult DifficultyCurve::Run(int level, const Options& opt
         return r;
     }
     ScratchDir scratch("kelvarin-curve-");
+    CourseSnapshot course(options.contentDir, scratch.path(), level);  // built once for every variant
     for (const Shots& shots : Variants(file->shots, level, options)) {
-        const PlayOutcome o = CoursePlay::Play(options.contentDir, scratch.path(), level, shots);
+        const PlayOutcome o = course.Play(shots);
         if (o.phase == "Error") {
             r.error = "the game scene could not build the course";
             return r;

@@ -10,6 +10,7 @@
 #include "game/play/Ball.h"
 #include "game/play/GameController.h"
 #include "tools/course/CoursePlay.h"
+#include "tools/course/CourseSnapshot.h"
 #include "tools/course/CourseTool.h"
 #include "tools/course/ScratchDir.h"
 
@@ -91,46 +92,56 @@ RobustnessRun::Report RobustnessRun::Run(int level, const Options& options) {
     const auto pieces = CoursePieces(options.contentDir, level);
     const CourseSolver::Shots all = RandomShots(level, options);
     ScratchDir scratch("kelvarin-robust-");
+    CourseSnapshot course(options.contentDir, scratch.path(), level);  // built once for every play
     size_t next = 0;
     while (next < all.size()) {
         const CourseSolver::Shots shots(all.begin() + long(next), all.end());
         // A stroke's time runs from its release to the next release or the end of the
-        // play: the bot shoots again as soon as the ball rests.
-        int seen = 0;
-        double releasedAt = 0;
-        bool stalled = false, broken = false, rested = false;
-        int restFrames = 0;
-        engine::Vec3 last{0};
-        const auto observe = [&](engine::World& world, const game::ShotBot& bot) {
+        // play: the bot shoots again as soon as the ball rests. The record is plain data, as
+        // the play may run in a child process that sends it back.
+        struct Watch {
+            int seen = 0;
+            double releasedAt = 0;
+            bool stalled = false, broken = false, rested = false;
+            int restFrames = 0;
+            engine::Vec3 last{0};
+            double longestRest = 0;
+        } watch;
+        const CourseSnapshot::StateObserver<Watch> observe = [&options](engine::World& world, const game::ShotBot& bot,
+                                                                        Watch& w) {
             const double now = world.time().time();
-            if (bot.shotsDone() > seen) {
-                seen = bot.shotsDone();
-                releasedAt = now;
-                rested = false;
-                restFrames = 0;
+            if (bot.shotsDone() > w.seen) {
+                w.seen = bot.shotsDone();
+                w.releasedAt = now;
+                w.rested = false;
+                w.restFrames = 0;
             }
             const game::GameController* gc = world.FindObjectOfType<game::GameController>();
             if (gc == nullptr || gc->myBall == nullptr) return true;
             const engine::Vec3 p = gc->myBall->transform().position();
             if (!Finite(p)) {
-                broken = true;
+                w.broken = true;
                 return false;
             }
-            last = p;
+            w.last = p;
             const bool ended = gc->flagGameClear || gc->flagGameOver;
             // Rest as the bot sees it (a few still frames), once the hit has had time to move the ball.
-            restFrames = gc->myBall->CheckBallStop() || ended ? restFrames + 1 : 0;
-            if (seen > 0 && !rested && restFrames >= 3 && now - releasedAt > 0.2) {
-                rested = true;
-                r.longestRest = std::max(r.longestRest, now - releasedAt);
+            w.restFrames = gc->myBall->CheckBallStop() || ended ? w.restFrames + 1 : 0;
+            if (w.seen > 0 && !w.rested && w.restFrames >= 3 && now - w.releasedAt > 0.2) {
+                w.rested = true;
+                w.longestRest = std::max(w.longestRest, now - w.releasedAt);
             }
-            if (seen > 0 && !ended && now - releasedAt > options.restSeconds) {
-                stalled = true;
+            if (w.seen > 0 && !ended && now - w.releasedAt > options.restSeconds) {
+                w.stalled = true;
                 return false;
             }
             return true;
         };
-        const PlayOutcome o = CoursePlay::Play(options.contentDir, scratch.path(), level, shots, observe);
+        const PlayOutcome o = course.Play(shots, watch, observe);
+        r.longestRest = std::max(r.longestRest, watch.longestRest);
+        const int seen = watch.seen;
+        const bool stalled = watch.stalled, broken = watch.broken, rested = watch.rested;
+        const engine::Vec3 last = watch.last;
         ++r.plays;
         if (o.phase == "Error") {
             r.problems.push_back("the course cannot be played (the game scene reports an error)");

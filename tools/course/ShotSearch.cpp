@@ -9,6 +9,7 @@
 #include "game/courses/CourseMakeController.h"
 #include "game/play/Ball.h"
 #include "tools/course/CoursePlay.h"
+#include "tools/course/CourseSnapshot.h"
 #include "tools/course/CourseTool.h"
 #include "tools/course/ScratchDir.h"
 
@@ -97,7 +98,10 @@ public:
 
     PlayOutcome Play(const Shots& shots) {
         ++plays_;
-        return CoursePlay::Play(options_.contentDir, scratch_.path(), level_, shots);
+        // The course is built on the first play and every later one starts from that build.
+        if (snapshot_ == nullptr)
+            snapshot_ = std::make_unique<CourseSnapshot>(options_.contentDir, scratch_.path(), level_);
+        return snapshot_->Play(shots);
     }
 
     bool Good(const PlayOutcome& o, int strokes) const {
@@ -409,6 +413,7 @@ private:
     Facts facts_;
     Clock::time_point start_;
     ScratchDir scratch_;
+    std::unique_ptr<CourseSnapshot> snapshot_;  // after scratch_: its cache folder outlives it
     int plays_ = 0;
 };
 

@@ -2,7 +2,8 @@
 // places per stroke, tries a ring of yaws and strengths from each, refines round the
 // near misses, and of the first stroke count that clears widens the best surrounded
 // clearing shots (each moved to the middle of what still clears) and keeps the widest.
-// Every play is a fresh game scene and in-memory save (CoursePlay::Play).
+// The course is built once per search and every play starts from that build (CourseSnapshot),
+// with the outcome of a fresh game scene and in-memory save (CoursePlay::Play).
 #pragma once
 
 #include <filesystem>

@@ -42,6 +42,8 @@ struct PlayOutcome {
     engine::Vec3 ball{0};  ///< where the ball ended
     bool finite = true;    ///< the ball's position stayed a finite number
     int64_t frames = 0;
-    int shotsDone = 0;  ///< shots the bot injected (a shot with the ball off screen counts)
+    int shotsDone = 0;        ///< shots the bot injected (a shot with the ball off screen counts)
+    uint64_t trajectory = 0;  ///< the ball's trajectory hash (game::TrajectoryHash); 0 from the game binary
+    int64_t steps = 0;        ///< physics steps of the play; 0 from the game binary
     bool cleared() const { return phase == "GameClear"; }
 };

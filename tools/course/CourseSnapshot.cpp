@@ -1,0 +1,298 @@
+#include "tools/course/CourseSnapshot.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "game/boot/Boot.h"
+#include "game/play/ShotBot.h"
+#include "game/play/TrajectoryHash.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The outcome as the child writes it: plain bytes, one write, well under the pipe's atomic size.
+struct WireOutcome {
+    uint32_t magic = 0;
+    char phase[16] = {};
+    int32_t hits = 0;
+    int32_t stars = 0;
+    float ball[3] = {};
+    int32_t finite = 0;
+    int64_t frames = 0;
+    int32_t shotsDone = 0;
+    uint64_t trajectory = 0;
+    int64_t steps = 0;
+};
+constexpr uint32_t kWireMagic = 0x4b50'4c59;
+// More shots than any play makes: a longer request is a broken one.
+constexpr uint32_t kMaxShots = 4096;
+
+// A whole play lasts a few seconds at most (the bot's frame limit); a child silent for this
+// long is stuck and its play is run again in this process.
+constexpr auto kChildTimeout = std::chrono::seconds(120);
+
+WireOutcome ToWire(const PlayOutcome& o) {
+    WireOutcome w;
+    w.magic = kWireMagic;
+    std::strncpy(w.phase, o.phase.c_str(), sizeof w.phase - 1);
+    w.hits = o.hits;
+    w.stars = o.stars;
+    w.ball[0] = o.ball.x;
+    w.ball[1] = o.ball.y;
+    w.ball[2] = o.ball.z;
+    w.finite = o.finite ? 1 : 0;
+    w.frames = o.frames;
+    w.shotsDone = o.shotsDone;
+    w.trajectory = o.trajectory;
+    w.steps = o.steps;
+    return w;
+}
+
+PlayOutcome FromWire(const WireOutcome& w) {
+    PlayOutcome o;
+    o.phase.assign(w.phase, strnlen(w.phase, sizeof w.phase));
+    o.hits = w.hits;
+    o.stars = w.stars;
+    o.ball = engine::Vec3(w.ball[0], w.ball[1], w.ball[2]);
+    o.finite = w.finite != 0;
+    o.frames = w.frames;
+    o.shotsDone = w.shotsDone;
+    o.trajectory = w.trajectory;
+    o.steps = w.steps;
+    return o;
+}
+
+bool WriteAll(int fd, const void* data, size_t size) {
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(fd, p, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+// A forked helper goes when the thread that forked it goes (a search stopped by a crash or a
+// time-out must leave no process behind).
+void DieWithParent(pid_t parent) {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) ::_exit(1);
+}
+
+bool ReadAll(int fd, void* data, size_t size) {
+    char* p = static_cast<char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::read(fd, p, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+// As WriteAll, without the signal a write to a closed socket raises.
+bool SendAll(int fd, const void* data, size_t size) {
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::send(fd, p, size, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+// Fills `answer` from `fd`, written by process `pid`. Other threads' children may hold a copy
+// of the write end, so the end of an answer is its size, and a writer that died without one
+// is noticed by waitid (which leaves it to the caller to reap). False on a short answer, a
+// dead writer or the time-out.
+bool Receive(int fd, pid_t pid, std::vector<char>& answer) {
+    size_t got = 0;
+    const auto deadline = std::chrono::steady_clock::now() + kChildTimeout;
+    bool writerGone = false;
+    while (got < answer.size()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        pollfd p{fd, POLLIN, 0};
+        const int ready = ::poll(&p, 1, writerGone ? 0 : 100);
+        if (ready < 0 && errno != EINTR) return false;
+        if (ready > 0) {
+            const ssize_t n = ::read(fd, answer.data() + got, answer.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            got += size_t(n);
+            continue;
+        }
+        if (writerGone) return false;  // gone, and nothing more in the pipe
+        siginfo_t info{};
+        // WNOWAIT: only looks, so the caller still reaps the process.
+        if (::waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid)
+            writerGone = true;
+    }
+    return true;
+}
+
+// The child's whole answer: the outcome, then the observer's record.
+bool Accept(const std::vector<char>& answer, void* state, size_t stateSize, PlayOutcome& out) {
+    WireOutcome w;
+    std::memcpy(&w, answer.data(), sizeof w);
+    if (w.magic != kWireMagic) return false;
+    out = FromWire(w);
+    if (stateSize > 0) std::memcpy(state, answer.data() + sizeof w, stateSize);
+    return true;
+}
+
+}  // namespace
+
+CourseSnapshot::CourseSnapshot(fs::path contentDir, fs::path dataDir, int level)
+    : contentDir_(std::move(contentDir)), dataDir_(std::move(dataDir)), level_(level) {
+    auto game = std::make_unique<boot::Game>(CoursePlay::Options(contentDir_, dataDir_, level_));
+    if (!game->Start()) return;
+    // The same systems and objects, in the same order, as a fresh play makes; the bot's shots
+    // are read only once the ball has rested for a few frames, so they can come per play.
+    trajectory_ = &game->world().AddSystem<game::TrajectoryHash>();
+    bot_ = &game->StartShotBot({});
+    game->Frame();
+    CoursePlay::CheckFinite(game->world(), firstFrame_);
+    // A course that ended the run in its first frame (a damaged course) is left to fresh plays,
+    // which report it as such.
+    if (game->world().quitRequested()) return;
+    game_ = std::move(game);
+    StartKeeper();
+}
+
+CourseSnapshot::~CourseSnapshot() {
+    if (keeper_ <= 0) return;
+    // Other threads' children may hold copies of the socket, so the keeper is told by a signal.
+    ::close(keeperFd_);
+    ::kill(keeper_, SIGKILL);
+    int status = 0;
+    while (::waitpid(keeper_, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+// Forks from a process whose other threads run searches of their own make every page of
+// theirs copy-on-write again and stall them for the fork: so plain plays are forked by a
+// single-threaded keeper, itself one fork of the built course, that waits for shot lists.
+void CourseSnapshot::StartKeeper() {
+    int sv[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, sv) != 0) return;
+    std::fflush(nullptr);
+    const pid_t self = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(sv[0]);
+        ::close(sv[1]);
+        return;
+    }
+    if (pid == 0) {
+        DieWithParent(self);
+        ::close(sv[0]);
+        const pid_t keeper = ::getpid();
+        for (;;) {
+            uint32_t count = 0;
+            if (!ReadAll(sv[1], &count, sizeof count) || count > kMaxShots) ::_exit(0);
+            Shots shots(count);
+            if (count > 0 && !ReadAll(sv[1], shots.data(), count * sizeof(Shots::value_type))) ::_exit(0);
+            const pid_t play = ::fork();
+            if (play == 0) {
+                DieWithParent(keeper);
+                bot_->shots = std::move(shots);
+                const WireOutcome w = ToWire(CoursePlay::RunToEnd(*game_, *bot_, *trajectory_, {}, firstFrame_));
+                ::_exit(WriteAll(sv[1], &w, sizeof w) ? 0 : 1);
+            }
+            int status = 0;
+            while (play > 0 && ::waitpid(play, &status, 0) < 0 && errno == EINTR) {
+            }
+            // A play that gave no answer is answered with a refusal, so nobody waits for it.
+            if (play < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+                const WireOutcome refusal;
+                if (!WriteAll(sv[1], &refusal, sizeof refusal)) ::_exit(0);
+            }
+        }
+    }
+    ::close(sv[1]);
+    keeper_ = pid;
+    keeperFd_ = sv[0];
+}
+
+bool CourseSnapshot::PlayInKeeper(const Shots& shots, PlayOutcome& out) {
+    const uint32_t count = uint32_t(shots.size());
+    std::vector<char> answer(sizeof(WireOutcome));
+    if (count <= kMaxShots && SendAll(keeperFd_, &count, sizeof count) &&
+        (count == 0 || SendAll(keeperFd_, shots.data(), count * sizeof(Shots::value_type))) &&
+        Receive(keeperFd_, keeper_, answer))
+        return Accept(answer, nullptr, 0, out);
+    // A keeper that broke its word is not asked again; the plays fork from here instead.
+    ::close(keeperFd_);
+    ::kill(keeper_, SIGKILL);
+    int status = 0;
+    while (::waitpid(keeper_, &status, 0) < 0 && errno == EINTR) {
+    }
+    keeper_ = -1;
+    return false;
+}
+
+PlayOutcome CourseSnapshot::Play(const Shots& shots, const CoursePlay::FrameObserver& observe) {
+    PlayOutcome out;
+    if (game_ != nullptr && !observe &&
+        ((keeper_ > 0 && PlayInKeeper(shots, out)) || PlayInChild(shots, {}, nullptr, 0, out))) {
+        ++snapshotPlays_;
+        return out;
+    }
+    ++freshPlays_;
+    return CoursePlay::Play(contentDir_, dataDir_, level_, shots, observe);
+}
+
+bool CourseSnapshot::PlayInChild(const Shots& shots, const CoursePlay::FrameObserver& observe, void* state,
+                                 size_t stateSize, PlayOutcome& out) {
+    int fds[2];
+    if (::pipe(fds) != 0) return false;
+    std::fflush(nullptr);  // nothing buffered here may be written a second time by the child
+    const pid_t self = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return false;
+    }
+    if (pid == 0) {
+        // The child: only this thread exists here. It plays, answers and leaves at once,
+        // without destructors: the World dies with the process.
+        DieWithParent(self);
+        ::close(fds[0]);
+        bot_->shots = shots;
+        // The first frame ran before the fork; a fresh play's observer saw it too.
+        const bool goOn = !observe || observe(game_->world(), *bot_);
+        const PlayOutcome o = CoursePlay::RunToEnd(*game_, *bot_, *trajectory_, observe, firstFrame_, goOn);
+        const WireOutcome w = ToWire(o);
+        const bool sent = WriteAll(fds[1], &w, sizeof w) && (stateSize == 0 || WriteAll(fds[1], state, stateSize));
+        ::_exit(sent ? 0 : 1);
+    }
+    ::close(fds[1]);
+    std::vector<char> answer(sizeof(WireOutcome) + stateSize);
+    const bool ok = Receive(fds[0], pid, answer);
+    ::close(fds[0]);
+    if (!ok) ::kill(pid, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!ok || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+    return Accept(answer, state, stateSize, out);
+}
