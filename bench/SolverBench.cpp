@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "tools/course/CourseFork.h"
 #include "tools/course/CoursePlay.h"
-#include "tools/course/CourseSnapshot.h"
 #include "tools/course/CourseSolver.h"
 
 namespace {
@@ -63,9 +63,9 @@ void BM_Play(benchmark::State& state) {
 }
 BENCHMARK(BM_Play)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The same plays from a course built once (CourseSnapshot), as the search now makes them. The
+// The same plays from a course built once (CourseFork), as the search now makes them. The
 // play runs in a child process, so the figure is wall time (this process only waits).
-void BM_SnapshotPlay(benchmark::State& state) {
+void BM_ForkedPlay(benchmark::State& state) {
     const fs::path scratch = fs::temp_directory_path() / ("kelvarin_bench_solver_" + std::to_string(::getpid()));
     fs::create_directories(scratch);
     const CourseSolver::Shots shots =
@@ -73,7 +73,7 @@ void BM_SnapshotPlay(benchmark::State& state) {
     const int level = state.range(0) == 1 ? 1 : 21;
     int64_t frames = 0;
     {
-        CourseSnapshot course(KELVARIN_CONTENT_BUILD_DIR, scratch, level);
+        CourseFork course(KELVARIN_CONTENT_BUILD_DIR, scratch, level);
         for (auto _ : state) {
             const auto o = course.Play(shots);
             frames += o.frames;
@@ -85,7 +85,7 @@ void BM_SnapshotPlay(benchmark::State& state) {
     state.counters["plays/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["frames/play"] = double(frames) / double(state.iterations());
 }
-BENCHMARK(BM_SnapshotPlay)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ForkedPlay)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -8,8 +8,8 @@
 #include <random>
 
 #include "game/play/Ball.h"
+#include "tools/course/CourseFork.h"
 #include "tools/course/CoursePlay.h"
-#include "tools/course/CourseSnapshot.h"
 #include "tools/course/CourseSolver.h"
 #include "tools/course/ScratchDir.h"
 #include "tools/course/SolutionFile.h"
@@ -50,7 +50,7 @@ DifficultyCurve::CourseResult DifficultyCurve::Run(int level, const Options& opt
         return r;
     }
     ScratchDir scratch("kelvarin-curve-");
-    CourseSnapshot course(options.contentDir, scratch.path(), level);  // built once for every variant
+    CourseFork course(options.contentDir, scratch.path(), level);  // built once for every variant
     for (const Shots& shots : Variants(file->shots, level, options)) {
         const PlayOutcome o = course.Play(shots);
         if (o.phase == "Error") {

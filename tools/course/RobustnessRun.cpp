@@ -9,8 +9,8 @@
 #include "engine/core/World.h"
 #include "game/play/Ball.h"
 #include "game/play/GameController.h"
+#include "tools/course/CourseFork.h"
 #include "tools/course/CoursePlay.h"
-#include "tools/course/CourseSnapshot.h"
 #include "tools/course/CourseTool.h"
 #include "tools/course/ScratchDir.h"
 
@@ -92,7 +92,7 @@ RobustnessRun::Report RobustnessRun::Run(int level, const Options& options) {
     const auto pieces = CoursePieces(options.contentDir, level);
     const CourseSolver::Shots all = RandomShots(level, options);
     ScratchDir scratch("kelvarin-robust-");
-    CourseSnapshot course(options.contentDir, scratch.path(), level);  // built once for every play
+    CourseFork course(options.contentDir, scratch.path(), level);  // built once for every play
     size_t next = 0;
     while (next < all.size()) {
         const CourseSolver::Shots shots(all.begin() + long(next), all.end());
@@ -107,8 +107,8 @@ RobustnessRun::Report RobustnessRun::Run(int level, const Options& options) {
             engine::Vec3 last{0};
             double longestRest = 0;
         } watch;
-        const CourseSnapshot::StateObserver<Watch> observe = [&options](engine::World& world, const game::ShotBot& bot,
-                                                                        Watch& w) {
+        const CourseFork::StateObserver<Watch> observe = [&options](engine::World& world, const game::ShotBot& bot,
+                                                                    Watch& w) {
             const double now = world.time().time();
             if (bot.shotsDone() > w.seen) {
                 w.seen = bot.shotsDone();

@@ -8,8 +8,8 @@
 #include "engine/core/MathTypes.h"
 #include "game/courses/CourseMakeController.h"
 #include "game/play/Ball.h"
+#include "tools/course/CourseFork.h"
 #include "tools/course/CoursePlay.h"
-#include "tools/course/CourseSnapshot.h"
 #include "tools/course/CourseTool.h"
 #include "tools/course/ScratchDir.h"
 
@@ -100,7 +100,7 @@ public:
         ++plays_;
         // The course is built on the first play and every later one starts from that build.
         if (snapshot_ == nullptr)
-            snapshot_ = std::make_unique<CourseSnapshot>(options_.contentDir, scratch_.path(), level_);
+            snapshot_ = std::make_unique<CourseFork>(options_.contentDir, scratch_.path(), level_);
         return snapshot_->Play(shots);
     }
 
@@ -413,7 +413,7 @@ private:
     Facts facts_;
     Clock::time_point start_;
     ScratchDir scratch_;
-    std::unique_ptr<CourseSnapshot> snapshot_;  // after scratch_: its cache folder outlives it
+    std::unique_ptr<CourseFork> snapshot_;  // after scratch_: its cache folder outlives it
     int plays_ = 0;
 };
 

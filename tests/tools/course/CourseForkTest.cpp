@@ -17,8 +17,8 @@
 #include "game/play/Ball.h"
 #include "game/play/GameController.h"
 #include "game/play/ShotBot.h"
+#include "tools/course/CourseFork.h"
 #include "tools/course/CoursePlay.h"
-#include "tools/course/CourseSnapshot.h"
 #include "tools/course/SolutionFile.h"
 
 namespace {
@@ -81,7 +81,7 @@ struct Case {
     std::vector<std::string> lines;  // the first is the stored solution
 };
 
-TEST(CourseSnapshotTest, PlaysFromOneBuildEndAsFreshPlaysDoInAnyOrder) {
+TEST(CourseForkTest, PlaysFromOneBuildEndAsFreshPlaysDoInAnyOrder) {
     const Case cases[] = {
         {6, "a chest", {"359.88:4.9", "0:3;90:3;0:0;0:0", "20:12"}},
         {8, "an automatic door", {"0.01:9.7", "0.01:4", "350:17.5"}},
@@ -109,7 +109,7 @@ TEST(CourseSnapshotTest, PlaysFromOneBuildEndAsFreshPlaysDoInAnyOrder) {
         EXPECT_EQ(fresh.front().stars, 3);
         EXPECT_EQ(trajectories.size(), lines.size()) << "different lines leave different trajectories";
 
-        CourseSnapshot course(KELVARIN_CONTENT_BUILD_DIR, scratch, c.level);
+        CourseFork course(KELVARIN_CONTENT_BUILD_DIR, scratch, c.level);
         ASSERT_TRUE(course.built());
         int plays = 0;
         for (size_t i : order) {
@@ -122,7 +122,7 @@ TEST(CourseSnapshotTest, PlaysFromOneBuildEndAsFreshPlaysDoInAnyOrder) {
     }
 }
 
-TEST(CourseSnapshotTest, ABallThatWentOutIsPutBackAsInAFreshPlay) {
+TEST(CourseForkTest, ABallThatWentOutIsPutBackAsInAFreshPlay) {
     // Course 15 lies open beside rough ground: a shot off to the side leaves the course, and the
     // ball comes back to its tee for the next shot, the stored solution, which then clears.
     const int level = 15;
@@ -134,7 +134,7 @@ TEST(CourseSnapshotTest, ABallThatWentOutIsPutBackAsInAFreshPlay) {
     EXPECT_EQ(fresh.hits, 2);
     EXPECT_TRUE(fresh.cleared()) << fresh.phase;
     EXPECT_NE(fresh.trajectory, straight.trajectory);
-    CourseSnapshot course(KELVARIN_CONTENT_BUILD_DIR, scratch, level);
+    CourseFork course(KELVARIN_CONTENT_BUILD_DIR, scratch, level);
     ASSERT_TRUE(course.built());
     ExpectSamePlay(fresh, course.Play(out), "out first");
     ExpectSamePlay(straight, course.Play(Parse("0:10.45")), "straight after the out");
@@ -145,7 +145,7 @@ TEST(CourseSnapshotTest, ABallThatWentOutIsPutBackAsInAFreshPlay) {
 
 // What an observer records in a play from the build comes back whole, frame 1 included, and
 // an observer that ends the play ends it on the same frame as in a fresh play.
-TEST(CourseSnapshotTest, AnObserverRecordComesBackAsAFreshPlayLeavesIt) {
+TEST(CourseForkTest, AnObserverRecordComesBackAsAFreshPlayLeavesIt) {
     struct Seen {
         int64_t frames = 0;
         int64_t firstFrame = -1;
@@ -153,7 +153,7 @@ TEST(CourseSnapshotTest, AnObserverRecordComesBackAsAFreshPlayLeavesIt) {
         int shotsSeen = 0;
     };
     const auto watcher = [](int64_t stopAt) {
-        return CourseSnapshot::StateObserver<Seen>([stopAt](engine::World& world, const game::ShotBot& bot, Seen& s) {
+        return CourseFork::StateObserver<Seen>([stopAt](engine::World& world, const game::ShotBot& bot, Seen& s) {
             ++s.frames;
             if (s.firstFrame < 0) s.firstFrame = world.time().frameCount();
             if (const auto* gc = world.FindObjectOfType<game::GameController>(); gc && gc->myBall)
@@ -165,7 +165,7 @@ TEST(CourseSnapshotTest, AnObserverRecordComesBackAsAFreshPlayLeavesIt) {
     const fs::path scratch = Scratch("observer");
     const int level = 21;
     const Shots shots = Parse("41.31:17.5;7.06:5.5");
-    CourseSnapshot course(KELVARIN_CONTENT_BUILD_DIR, scratch, level);
+    CourseFork course(KELVARIN_CONTENT_BUILD_DIR, scratch, level);
     ASSERT_TRUE(course.built());
     for (const int64_t stopAt : {int64_t(1), int64_t(150), game::ShotBot::kFrameLimit}) {
         SCOPED_TRACE("stopped at frame " + std::to_string(stopAt));
@@ -186,10 +186,10 @@ TEST(CourseSnapshotTest, AnObserverRecordComesBackAsAFreshPlayLeavesIt) {
     fs::remove_all(scratch);
 }
 
-TEST(CourseSnapshotTest, AnObservedPlayAndAnUnbuildableCourseArePlayedFresh) {
+TEST(CourseForkTest, AnObservedPlayAndAnUnbuildableCourseArePlayedFresh) {
     const fs::path scratch = Scratch("fresh");
     {
-        CourseSnapshot course(KELVARIN_CONTENT_BUILD_DIR, scratch, 2);
+        CourseFork course(KELVARIN_CONTENT_BUILD_DIR, scratch, 2);
         ASSERT_TRUE(course.built());
         const Shots shots = Parse("359.88:12.5");
         int frames = 0;
@@ -204,7 +204,7 @@ TEST(CourseSnapshotTest, AnObservedPlayAndAnUnbuildableCourseArePlayedFresh) {
     }
     {
         const fs::path empty = Scratch("nocontent");
-        CourseSnapshot course(empty, scratch, 3);
+        CourseFork course(empty, scratch, 3);
         EXPECT_FALSE(course.built());
         const PlayOutcome o = course.Play(Parse("0:5"));
         EXPECT_EQ(o.phase, "Error");

@@ -1,4 +1,4 @@
-#include "tools/course/CourseSnapshot.h"
+#include "tools/course/CourseFork.h"
 
 #include <poll.h>
 #include <signal.h>
@@ -160,7 +160,7 @@ bool Accept(const std::vector<char>& answer, void* state, size_t stateSize, Play
 
 }  // namespace
 
-CourseSnapshot::CourseSnapshot(fs::path contentDir, fs::path dataDir, int level)
+CourseFork::CourseFork(fs::path contentDir, fs::path dataDir, int level)
     : contentDir_(std::move(contentDir)), dataDir_(std::move(dataDir)), level_(level) {
     auto game = std::make_unique<boot::Game>(CoursePlay::Options(contentDir_, dataDir_, level_));
     if (!game->Start()) return;
@@ -177,7 +177,7 @@ CourseSnapshot::CourseSnapshot(fs::path contentDir, fs::path dataDir, int level)
     StartKeeper();
 }
 
-CourseSnapshot::~CourseSnapshot() {
+CourseFork::~CourseFork() {
     if (keeper_ <= 0) return;
     // Other threads' children may hold copies of the socket, so the keeper is told by a signal.
     ::close(keeperFd_);
@@ -190,7 +190,7 @@ CourseSnapshot::~CourseSnapshot() {
 // Forks from a process whose other threads run searches of their own make every page of
 // theirs copy-on-write again and stall them for the fork: so plain plays are forked by a
 // single-threaded keeper, itself one fork of the built course, that waits for shot lists.
-void CourseSnapshot::StartKeeper() {
+void CourseFork::StartKeeper() {
     int sv[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, sv) != 0) return;
     std::fflush(nullptr);
@@ -232,7 +232,7 @@ void CourseSnapshot::StartKeeper() {
     keeperFd_ = sv[0];
 }
 
-bool CourseSnapshot::PlayInKeeper(const Shots& shots, PlayOutcome& out) {
+bool CourseFork::PlayInKeeper(const Shots& shots, PlayOutcome& out) {
     const uint32_t count = uint32_t(shots.size());
     std::vector<char> answer(sizeof(WireOutcome));
     if (count <= kMaxShots && SendAll(keeperFd_, &count, sizeof count) &&
@@ -249,7 +249,7 @@ bool CourseSnapshot::PlayInKeeper(const Shots& shots, PlayOutcome& out) {
     return false;
 }
 
-PlayOutcome CourseSnapshot::Play(const Shots& shots, const CoursePlay::FrameObserver& observe) {
+PlayOutcome CourseFork::Play(const Shots& shots, const CoursePlay::FrameObserver& observe) {
     PlayOutcome out;
     if (game_ != nullptr && !observe &&
         ((keeper_ > 0 && PlayInKeeper(shots, out)) || PlayInChild(shots, {}, nullptr, 0, out))) {
@@ -260,8 +260,8 @@ PlayOutcome CourseSnapshot::Play(const Shots& shots, const CoursePlay::FrameObse
     return CoursePlay::Play(contentDir_, dataDir_, level_, shots, observe);
 }
 
-bool CourseSnapshot::PlayInChild(const Shots& shots, const CoursePlay::FrameObserver& observe, void* state,
-                                 size_t stateSize, PlayOutcome& out) {
+bool CourseFork::PlayInChild(const Shots& shots, const CoursePlay::FrameObserver& observe, void* state,
+                             size_t stateSize, PlayOutcome& out) {
     int fds[2];
     if (::pipe(fds) != 0) return false;
     std::fflush(nullptr);  // nothing buffered here may be written a second time by the child

@@ -33,14 +33,14 @@ class ShotBot;
 class TrajectoryHash;
 }  // namespace game
 
-class CourseSnapshot {
+class CourseFork {
 public:
     /// Boots the game on course `level` (1..100) and runs its first frame, which builds the
     /// course. `dataDir` is a scratch folder for the cache; it must outlive the snapshot.
-    CourseSnapshot(std::filesystem::path contentDir, std::filesystem::path dataDir, int level);
-    ~CourseSnapshot();
-    CourseSnapshot(const CourseSnapshot&) = delete;
-    CourseSnapshot& operator=(const CourseSnapshot&) = delete;
+    CourseFork(std::filesystem::path contentDir, std::filesystem::path dataDir, int level);
+    ~CourseFork();
+    CourseFork(const CourseFork&) = delete;
+    CourseFork& operator=(const CourseFork&) = delete;
 
     /// Plays `shots` from the built course: the outcome a fresh CoursePlay::Play gives. With
     /// `observe` the play is a fresh one in this process.
