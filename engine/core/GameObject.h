@@ -4,11 +4,13 @@
 // until a scene load removes them.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -61,13 +63,28 @@ public:
     /// Attaches an already built component (used by template instantiation).
     Component& Attach(std::unique_ptr<Component> c);
 
+    /// The first live component of type T (or deriving from it), or nullptr.
     template <class T>
     T* GetComponent() const {
+        // Systems and behaviours ask the same objects for the same types every frame; each
+        // miss costs a dynamic_cast per component, so the last answers (misses too) are
+        // kept until a component is added or removed.
+        if (lookupsVersion_ != componentsVersion_) {
+            lookups_ = {};
+            lookupsVersion_ = componentsVersion_;
+        }
+        const std::type_info* type = &typeid(T);
+        for (const Lookup& l : lookups_) {
+            if (l.type == type) return static_cast<T*>(l.found);
+        }
+        T* found = nullptr;
         for (const auto& c : components_) {
             if (c->isDestroyed()) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if ((found = dynamic_cast<T*>(c.get()))) break;
         }
-        return nullptr;
+        lookups_[nextLookup_] = Lookup{type, found};
+        nextLookup_ = static_cast<uint8_t>((nextLookup_ + 1) % lookups_.size());
+        return found;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
@@ -134,6 +151,14 @@ private:
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     uint32_t componentsVersion_ = 0;
+    // GetComponent's recent answers, valid while lookupsVersion_ equals componentsVersion_.
+    struct Lookup {
+        const std::type_info* type = nullptr;
+        void* found = nullptr;  // already cast to the asked type, which may be an interface
+    };
+    mutable std::array<Lookup, 4> lookups_{};
+    mutable uint32_t lookupsVersion_ = ~0u;
+    mutable uint8_t nextLookup_ = 0;
 };
 
 }  // namespace engine

@@ -106,7 +106,11 @@ void World::RebuildHookSlots() {
         std::vector<uint32_t>& slots = hookSlots_[h];
         slots.clear();
         for (size_t i = 0; i < behaviourSkip_.size(); ++i) {
-            if (!(behaviourSkip_[i] & kHooks[h])) slots.push_back(static_cast<uint32_t>(i));
+            // A component that has not started is skipped by every pass, and only RunStarts,
+            // between passes, starts one; leaving those out spares a frame a cache miss for
+            // each piece of every panel that has never been shown.
+            if (!(behaviourSkip_[i] & kHooks[h]) && behaviours_[i] && behaviours_[i]->started_)
+                slots.push_back(static_cast<uint32_t>(i));
         }
     }
 }
@@ -118,6 +122,7 @@ void World::RunStarts() {
         c->startQueued_ = false;
         if (c->started_ || !c->isActiveAndEnabled()) continue;  // queued again when enabled
         c->started_ = true;
+        hookSlotsDirty_ = true;  // it joins the hook lists
         c->Start();
     }
     startQueue_.clear();
@@ -269,6 +274,8 @@ void World::RemoveNow(GameObject& go) {
     for (GameObject* o : subtree) {
         o->destroyed_ = true;
         for (auto& c : o->components_) c->destroyed_ = true;
+        ++o->componentsVersion_;  // its components are gone to lookups too
+        ++destroyedObjects_;
     }
     for (GameObject* o : subtree) {
         if (!o->activeInHierarchy_) continue;

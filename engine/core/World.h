@@ -69,6 +69,9 @@ public:
     /// The live object (active or not) with this id; nullptr once it is destroyed. Holding an
     /// id instead of a pointer is how a component keeps a link that may outlive its target.
     GameObject* FindById(uint64_t id) const;
+    /// How many objects have been destroyed so far: while it stays the same, pointers to
+    /// objects that were alive at the last look are still valid.
+    uint64_t destroyedObjectCount() const { return destroyedObjects_; }
     /// Active and enabled components of a type, in creation order.
     template <class T>
     T* FindObjectOfType() const {
@@ -225,6 +228,7 @@ private:
     }
     uint64_t nextObjectId_ = 1;
     size_t deadBehaviours_ = 0;
+    uint64_t destroyedObjects_ = 0;
     // Per hook (FixedUpdate, Update, LateUpdate): the slots whose class has it, in slot order;
     // rebuilt before a pass whenever a slot was added, learnt a missing hook or moved.
     std::array<std::vector<uint32_t>, 3> hookSlots_;

@@ -86,6 +86,14 @@ RectTransform* RectTransform::parentRect() const {
 }
 
 void RectTransform::Layout(const UiRect& parent, const glm::mat3& parentToScreen) {
+    // The result depends on nothing but these inputs (the transform's stamp moves with its
+    // scale and rotation), so an element whose inputs and parent are unchanged keeps its
+    // rectangle and matrix: on most frames that is every element.
+    const LayoutInputs in{anchorMin,       anchorMax, pivot,          anchoredPosition,         sizeDelta,
+                          transitionScale, parent,    parentToScreen, transform().changeStamp()};
+    if (laidOut_ && in == lastInputs_) return;
+    laidOut_ = true;
+    lastInputs_ = in;
     const Vec2 aMin = parent.min() + anchorMin * Vec2(parent.width, parent.height);
     const Vec2 aMax = parent.min() + anchorMax * Vec2(parent.width, parent.height);
     const Vec2 size = (aMax - aMin) + sizeDelta;
@@ -99,6 +107,7 @@ void RectTransform::Layout(const UiRect& parent, const glm::mat3& parentToScreen
 }
 
 void RectTransform::LayoutAsRoot(Vec2 screen, float scale) {
+    laidOut_ = false;  // the next Layout under a parent starts afresh
     const float s = scale > 1e-6f ? scale : 1.0f;
     const Vec2 size = screen / s;
     rect_ = UiRect{-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};

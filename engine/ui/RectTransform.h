@@ -3,10 +3,12 @@
 // pivot from the anchors' reference point) and size delta (size beyond the anchor
 // span), in canvas units with y up. Scale and rotation about z come from the
 // object's Transform. The UI system lays rectangles out each frame from the
-// canvas down; rect() and the screen conversions describe the last layout.
+// canvas down, computing again only the elements whose inputs changed; rect() and
+// the screen conversions describe the last layout.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <glm/mat3x3.hpp>
 #include <optional>
 #include <vector>
@@ -85,9 +87,27 @@ private:
         std::vector<Graphic*> graphics;
     };
 
+    // Everything the last Layout read, so an unchanged element is not computed again.
+    struct LayoutInputs {
+        Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+        float transitionScale;
+        UiRect parent;
+        glm::mat3 parentToScreen;
+        uint64_t transformStamp;
+        bool operator==(const LayoutInputs& o) const {
+            return anchorMin == o.anchorMin && anchorMax == o.anchorMax && pivot == o.pivot &&
+                   anchoredPosition == o.anchoredPosition && sizeDelta == o.sizeDelta &&
+                   transitionScale == o.transitionScale && parent.x == o.parent.x && parent.y == o.parent.y &&
+                   parent.width == o.parent.width && parent.height == o.parent.height &&
+                   parentToScreen == o.parentToScreen && transformStamp == o.transformStamp;
+        }
+    };
+
     UiRect rect_;
     glm::mat3 toScreen_{1.0f};
     Parts parts_;
+    LayoutInputs lastInputs_{};
+    bool laidOut_ = false;
 };
 
 }  // namespace engine

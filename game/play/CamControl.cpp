@@ -65,17 +65,44 @@ void CamControl::Start() {
     }
     for (engine::GameObject* piece : w.FindGameObjectsWithTag("CoursePrefab")) courseObjList.push_back(piece);
     for (engine::GameObject* go : courseObjList) courseObjIds_.push_back(go->id());
-    CollectPieceRenderers();
+    CollectPieceParts();
+    fadeDone_ = false;
 }
 
-void CamControl::CollectPieceRenderers() {
+void CamControl::CollectPieceParts() {
+    pieceObjects_.clear();
     pieceRenderers_.clear();
-    for (engine::GameObject* go : courseObjList) {
-        for (engine::MeshRenderer* r : go->GetComponentsInChildren<engine::MeshRenderer>(true)) {
-            engine::GameObject& owner = r->gameObject();
-            pieceRenderers_.push_back({r, owner.id(), owner.componentsVersion()});
+    pieceColliders_.clear();
+    std::vector<engine::GameObject*> stack;
+    for (engine::GameObject* piece : courseObjList) {
+        stack.push_back(piece);
+        while (!stack.empty()) {
+            engine::GameObject* go = stack.back();
+            stack.pop_back();
+            pieceObjects_.push_back({go, go->componentsVersion()});
+            for (const auto& c : go->components()) {
+                if (c->isDestroyed()) continue;
+                if (auto* r = dynamic_cast<engine::MeshRenderer*>(c.get())) pieceRenderers_.push_back(r);
+                // A fresh entry never matches, so the next fade looks again.
+                if (auto* col = dynamic_cast<engine::Collider*>(c.get())) pieceColliders_.push_back({col, 0, false});
+            }
+            for (engine::Transform* child : go->transform().children()) stack.push_back(&child->gameObject());
         }
     }
+    seenDestroyed_ = world().destroyedObjectCount();
+}
+
+bool CamControl::PieceCollidersChanged() {
+    bool changed = false;
+    for (PieceCollider& p : pieceColliders_) {
+        const uint64_t stamp = p.collider->transform().changeStamp();
+        const bool active = p.collider->isActiveAndEnabled();
+        if (stamp == p.poseStamp && active == p.active) continue;
+        p.poseStamp = stamp;
+        p.active = active;
+        changed = true;
+    }
+    return changed;
 }
 
 engine::GameObject* CamControl::LiveBall() {
@@ -109,22 +136,37 @@ void CamControl::Update() {
 }
 
 void CamControl::HideCourseObjects() {
-    PruneCourseObjects();
-    for (const PieceRenderer& p : pieceRenderers_) {
-        const engine::GameObject* owner = world().FindById(p.objectId);
-        if (owner != nullptr && owner->componentsVersion() != p.componentsVersion) {
-            CollectPieceRenderers();  // a piece gained or lost a part: look again
-            break;
+    // The fade is a sphere cast and a pass over every piece renderer; most frames of a
+    // resting ball change nothing it depends on, so it is done again only when the
+    // camera, the ball or a piece moved, or the pieces themselves changed.
+    bool piecesChanged = false;
+    if (world().destroyedObjectCount() != seenDestroyed_) {
+        PruneCourseObjects();
+        piecesChanged = true;
+    } else {
+        for (const PieceObject& p : pieceObjects_) {
+            if (p.object->componentsVersion() != p.componentsVersion) {
+                piecesChanged = true;  // a piece gained or lost a part: look again
+                break;
+            }
         }
     }
-    for (const PieceRenderer& p : pieceRenderers_) {
-        if (world().FindById(p.objectId) != nullptr) p.renderer->material.color.a = 1;
-    }
+    if (piecesChanged) CollectPieceParts();
     engine::GameObject* ball = ballObject;
+    const engine::Vec3 from = myCameraTransform->position();
+    const engine::Vec3 ballAt = ball != nullptr ? ball->transform().position() : engine::Vec3(0);
+    const bool collidersChanged = PieceCollidersChanged();
+    if (fadeDone_ && !piecesChanged && !collidersChanged && ball == fadeBall_ && from == fadeFrom_ &&
+        ballAt == fadeBallAt_)
+        return;
+    fadeDone_ = true;
+    fadeBall_ = ball;
+    fadeFrom_ = from;
+    fadeBallAt_ = ballAt;
+    for (engine::MeshRenderer* r : pieceRenderers_) r->material.color.a = 1;
     auto* physics = world().GetSystem<engine::PhysicsWorld>();
     if (ball == nullptr || physics == nullptr) return;
-    const engine::Vec3 from = myCameraTransform->position();
-    const engine::Vec3 toBall = ball->transform().position() - from;
+    const engine::Vec3 toBall = ballAt - from;
     const float distance = glm::length(toBall);
     if (distance < 1e-5f) return;
     for (const engine::RaycastHit& hit :

@@ -1,6 +1,7 @@
 // The ball camera rig: follows the ball, turns about the vertical at a rate set by
 // the rotate buttons (its view is the shot direction, so turning it is aiming), and
-// makes the course pieces between camera and ball fully transparent each frame.
+// makes the course pieces between camera and ball fully transparent (looked at again
+// whenever the camera, the ball or a piece moved).
 // The rig's root carries this; its child camera is tagged "cam".
 #pragma once
 
@@ -16,6 +17,7 @@ class GameObject;
 class Props;
 class Transform;
 class MeshRenderer;
+class Collider;
 }  // namespace engine
 
 namespace game {
@@ -60,16 +62,31 @@ private:
     void PruneCourseObjects();
 
     engine::ObjectLink ballLink_;  // the ball, which may be destroyed before this
-    // Every renderer under the listed pieces, with its object's id and component version,
-    // so the per-frame fade does not walk the pieces' hierarchies.
-    struct PieceRenderer {
-        engine::MeshRenderer* renderer;
-        uint64_t objectId;
+    // The objects under the listed pieces with their component versions, every renderer
+    // (so the fade does not walk the pieces' hierarchies) and every collider with the
+    // pose stamp and active state it had at the last fade, so a frame in which nothing
+    // that decides the fade changed casts nothing.
+    struct PieceObject {
+        engine::GameObject* object;
         uint32_t componentsVersion;
     };
-    void CollectPieceRenderers();
-    std::vector<PieceRenderer> pieceRenderers_;
+    struct PieceCollider {
+        engine::Collider* collider;
+        uint64_t poseStamp;
+        bool active;
+    };
+    void CollectPieceParts();
+    /// Whether a collider under the pieces moved, appeared or vanished since the last fade.
+    bool PieceCollidersChanged();
+    std::vector<PieceObject> pieceObjects_;
+    std::vector<engine::MeshRenderer*> pieceRenderers_;
+    std::vector<PieceCollider> pieceColliders_;
     std::vector<uint64_t> courseObjIds_;  // parallel to courseObjList, to tell live entries from freed ones
+    uint64_t seenDestroyed_ = 0;          // the World's destroyed-object count at the last look
+    // What the last fade was computed from.
+    bool fadeDone_ = false;
+    const engine::GameObject* fadeBall_ = nullptr;
+    engine::Vec3 fadeFrom_{0}, fadeBallAt_{0};
 };
 
 }  // namespace game

@@ -145,6 +145,77 @@ TEST(FrameHooks, OverriddenHooksKeepRunningWhereOthersAreSkipped) {
     EXPECT_EQ(a.updates, 5);
 }
 
+struct Marker {
+    virtual ~Marker() = default;
+};
+struct MarkedCounting : Counting, Marker {};
+
+// Lookups keep their last answers; each change to the object's components must show.
+TEST(ComponentLookups, FollowAddsRemovalsAndDestroys) {
+    World w;
+    GameObject& go = w.CreateGameObject("Go");
+    EXPECT_EQ(go.GetComponent<FixedOnly>(), nullptr);  // a miss, remembered
+    EXPECT_EQ(go.GetComponent<Marker>(), nullptr);
+    auto& fixed = go.AddComponent<FixedOnly>();
+    EXPECT_EQ(go.GetComponent<FixedOnly>(), &fixed) << "an added component ends a remembered miss";
+    EXPECT_EQ(go.GetComponent<Component>(), &fixed);
+    // More types than the lookups keep, asked twice over: each answer stays right.
+    auto& marked = go.AddComponent<MarkedCounting>();
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(go.GetComponent<Counting>(), &marked);
+        EXPECT_EQ(go.GetComponent<Marker>(), static_cast<Marker*>(&marked)) << "a cross-cast to an interface";
+        EXPECT_EQ(go.GetComponent<CountingChild>(), nullptr);
+        EXPECT_EQ(go.GetComponent<FixedOnly>(), &fixed);
+        EXPECT_EQ(go.GetComponent<MarkedCounting>(), &marked);
+        EXPECT_EQ(go.GetComponent<Component>(), &fixed);
+    }
+    w.Destroy(fixed);
+    w.Tick(0.016);
+    EXPECT_EQ(go.GetComponent<FixedOnly>(), nullptr) << "a removed component is not found";
+    EXPECT_EQ(go.GetComponent<Component>(), &marked);
+
+    // A destroyed object answers nothing, even while it waits to be freed.
+    GameObject& doomed = w.CreateGameObject("Doomed");
+    doomed.AddComponent<Counting>();
+    ASSERT_NE(doomed.GetComponent<Counting>(), nullptr);
+    struct Probe : Component {
+        GameObject* target = nullptr;
+        bool seenAfterDestroy = true;
+        void Update() override {
+            if (!target) return;
+            world().DestroyImmediate(*target);
+            seenAfterDestroy = target->GetComponent<Counting>() != nullptr;
+            target = nullptr;
+        }
+    };
+    auto& probe = w.CreateGameObject("Probe").AddComponent<Probe>();
+    probe.target = &doomed;
+    w.Tick(0.016);
+    EXPECT_FALSE(probe.seenAfterDestroy);
+}
+
+// Components that start late (their object inactive at first) join the frame's hook lists.
+TEST(FrameHooks, AComponentStartedLaterStillGetsEveryHook) {
+    World w;
+    w.time().SetFixedDeltaTime(0.01);
+    GameObject& panel = w.CreateGameObject("Panel");
+    panel.SetActive(false);
+    auto& late = w.CreateGameObject("Late", &panel.transform()).AddComponent<Counting>();
+    auto& fixed = w.CreateGameObject("LateFixed", &panel.transform()).AddComponent<FixedOnly>();
+    w.Tick(0.05);
+    EXPECT_EQ(late.updates, 0);
+    panel.SetActive(true);
+    w.Tick(0.05);
+    EXPECT_EQ(late.updates, 1);
+    EXPECT_EQ(fixed.fixed, 5);
+    panel.SetActive(false);
+    w.Tick(0.05);
+    panel.SetActive(true);
+    w.Tick(0.05);
+    EXPECT_EQ(late.updates, 2);
+    EXPECT_EQ(fixed.fixed, 10);
+}
+
 TEST(FindById, FindsLiveObjectsOnlyAndSurvivesRemovalsInBetween) {
     World w;
     std::vector<uint64_t> ids;

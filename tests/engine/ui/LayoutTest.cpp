@@ -2,6 +2,8 @@
 // for different screen sizes and both ways of matching the reference resolution.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "UiFixture.h"
 #include "engine/ui/CanvasScaler.h"
 
@@ -74,6 +76,46 @@ TEST_F(UiFixture, ConstantPixelSizeIgnoresTheScreenAndRotationTurnsAboutThePivot
         // 90 degrees counter-clockwise: the 40-wide box now stands 40 tall.
         EXPECT_NEAR(std::abs(c[2].y - c[0].y), 80, 0.01f);
         EXPECT_NEAR(std::abs(c[2].x - c[0].x), 40, 0.01f);
+    }
+}
+
+// An element keeps its last layout while nothing it depends on changed; each of these
+// changes, made after a layout, must still move it.
+TEST_F(UiFixture, EveryChangeAfterALayoutMovesTheElement) {
+    struct Case {
+        const char* what;
+        std::function<void(engine::GameObject& parent, engine::GameObject& box)> change;
+    };
+    const Case cases[] = {
+        {"anchored position", [](auto&, auto& box) { Rt(box).anchoredPosition.x += 30; }},
+        {"size delta", [](auto&, auto& box) { Rt(box).sizeDelta.y += 40; }},
+        {"anchors", [](auto&, auto& box) { Rt(box).anchorMin = Rt(box).anchorMax = Vec2(0.25f, 0.5f); }},
+        {"pivot", [](auto&, auto& box) { Rt(box).pivot = Vec2(0, 1); }},
+        {"transition scale", [](auto&, auto& box) { Rt(box).transitionScale = 0.5f; }},
+        {"local scale", [](auto&, auto& box) { box.transform().SetLocalScale(engine::Vec3(2, 2, 1)); }},
+        {"rotation", [](auto&, auto& box) { box.transform().SetLocalEulerAngles(engine::Vec3(0, 0, 90)); }},
+        {"parent's size", [](auto& parent, auto&) { Rt(parent).sizeDelta.x += 100; }},
+        {"parent's position", [](auto& parent, auto&) { Rt(parent).anchoredPosition.y -= 50; }},
+        {"grandparent's scale",
+         [](auto& parent, auto&) { parent.transform().parent()->SetLocalScale(engine::Vec3(0.5f, 0.5f, 1)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::World w;
+        w.AddSystem<engine::RenderSystem>(nullptr, 540, 960);
+        auto& layout = w.AddSystem<engine::UISystem>(w);
+        auto& canvas = engine::CreateCanvas(w, "Canvas", Vec2(1080, 1920), 0);
+        auto& holder = engine::CreateUiObject(w, "Holder", canvas, Vec2(0.5f), Vec2(0), Vec2(800, 800));
+        auto& parent = engine::CreateUiObject(w, "Parent", holder, Vec2(0.5f), Vec2(0), Vec2(400, 300));
+        auto& box = engine::CreateUiObject(w, "Box", parent, Vec2(1, 1), Vec2(-10, -10), Vec2(60, 40));
+        Rt(parent).anchorMin = Vec2(0.5f, 0.5f);
+        layout.UpdateLayout();
+        const auto before = Rt(box).GetScreenCorners();
+        layout.UpdateLayout();  // nothing changed: the same place
+        EXPECT_EQ(Rt(box).GetScreenCorners(), before);
+        c.change(parent, box);
+        layout.UpdateLayout();
+        EXPECT_NE(Rt(box).GetScreenCorners(), before);
     }
 }
 

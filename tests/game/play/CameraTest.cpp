@@ -38,6 +38,31 @@ TEST_F(BallScene, RigFadesExactlyThePieceBetweenCameraAndBall) {
     EXPECT_FLOAT_EQ(Alpha(aside), 1);
 }
 
+// With the ball and the camera still, the fade must still follow the pieces: one that
+// moves into the line, one that moves out of it, one that is switched off.
+TEST_F(BallScene, RigFadesAgainWhenAPieceMovesWhileBallAndCameraRest) {
+    engine::GameObject& door = Box("Door", {6, 1, -2.5f}, {3, 2, 0.3f}, "CoursePrefab");
+    engine::GameObject& wall = Box("Wall", {0, 1, -2.5f}, {3, 2, 0.3f}, "CoursePrefab");
+    Build();
+    Frames(5);
+    ASSERT_LT(glm::length(body->velocity()), 1e-3f) << "the ball rests";
+    EXPECT_FLOAT_EQ(Alpha(door), 1);
+    EXPECT_FLOAT_EQ(Alpha(wall), 0);
+    door.transform().SetPosition({0, 1, -1.5f});   // into the line
+    wall.transform().SetPosition({-6, 1, -2.5f});  // out of it
+    Frames(2);
+    EXPECT_FLOAT_EQ(Alpha(door), 0);
+    EXPECT_FLOAT_EQ(Alpha(wall), 1);
+    door.SetActive(false);
+    Frames(2);
+    wall.transform().SetPosition({0, 1, -2.5f});
+    Frames(2);
+    EXPECT_FLOAT_EQ(Alpha(wall), 0);
+    door.SetActive(true);
+    Frames(2);
+    EXPECT_FLOAT_EQ(Alpha(door), 0);
+}
+
 TEST_F(BallScene, RigFadesOnlyTheChildThatBlocks) {
     engine::GameObject& piece = world.CreateGameObject("Piece");
     piece.SetTag("CoursePrefab");
