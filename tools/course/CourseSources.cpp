@@ -192,8 +192,12 @@ public:
     }
     float Float(const json& v, const std::string& what) const {
         if (v.is_number()) {
-            // The text was written so that this double rounds to exactly the stored float.
-            return float(v.get<double>());
+            // The text was written so that this double rounds to exactly the stored float. A
+            // decimal past the float range would turn infinite; an exact non-finite value is
+            // written in the hex form below, so a decimal one is a mistake.
+            const double d = v.get<double>();
+            if (!std::isfinite(float(d))) Fail(what + " does not fit a float");
+            return float(d);
         }
         if (v.is_string()) {
             const std::string s = v.get<std::string>();

@@ -179,6 +179,8 @@ TEST(CourseSources, BadSourcesNameTheFileAndPlace) {
          "course-004.json: number overflow"},
         {"course-004.json", [](std::string& s) { s.replace(s.find("[0, 0, 2]"), 9, "[0, 0, -1e400]"); },
          "course-004.json: number overflow"},
+        {"course-004.json", [](std::string& s) { s.replace(s.find("[0, 0, 2]"), 9, "[0, 0, 1e300]"); },
+         "course-004.json: piece 1 position does not fit a float"},
     };
     for (const Case& c : cases) {
         auto damaged = *files;

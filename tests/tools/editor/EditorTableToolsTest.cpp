@@ -94,7 +94,7 @@ TEST_F(EditorTable, TheCourseToolWritesTheEditorsSnapshotTextAndReadsItBack) {
     EXPECT_NE(decoded.text.find("\"Hole\""), std::string::npos);
     const Output damaged =
         RunCommand(Quote(KELVARIN_COURSE_TOOL) + " snapshot decode " + Quote(copied.substr(0, copied.size() - 8)));
-    EXPECT_EQ(damaged.code, 1);
+    EXPECT_EQ(damaged.code, 2);  // unreadable input, not a course that breaks the rules
     EXPECT_NE(damaged.text.find("byte "), std::string::npos) << damaged.text;
 }
 
