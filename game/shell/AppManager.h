@@ -35,7 +35,7 @@
 #include "game/shell/ShareSheet.h"
 
 namespace engine {
-class Bitmap;
+struct Bitmap;
 class CanvasGroup;
 class Platform;
 class Text;
