@@ -2,27 +2,11 @@
 
 #include <cstdint>
 
+#include "engine/core/Utf8.h"
+
 namespace game {
 
 namespace {
-
-void AppendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -129,20 +113,20 @@ private:
         }
         if (unit >= 0xDC00 && unit <= 0xDFFF) {
             if (highSurrogate_) {
-                AppendUtf8(out, 0x10000 + ((highSurrogate_ - 0xD800) << 10) + (unit - 0xDC00));
+                engine::Utf8::Append(out, 0x10000 + ((highSurrogate_ - 0xD800) << 10) + (unit - 0xDC00));
                 highSurrogate_ = 0;
             } else {
-                AppendUtf8(out, 0xFFFD);
+                engine::Utf8::Append(out, 0xFFFD);
             }
             return;
         }
         Flush(out);
-        AppendUtf8(out, unit);
+        engine::Utf8::Append(out, unit);
     }
 
     // A high surrogate not followed by its low half stands alone and cannot be UTF-8.
     void Flush(std::string& out) {
-        if (highSurrogate_) AppendUtf8(out, 0xFFFD);
+        if (highSurrogate_) engine::Utf8::Append(out, 0xFFFD);
         highSurrogate_ = 0;
     }
 

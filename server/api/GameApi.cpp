@@ -6,10 +6,10 @@
 #include <limits>
 #include <optional>
 
+#include "engine/core/Utf8.h"
 #include "game/online/CheckValue.h"
 #include "server/api/PlayerName.h"
 #include "server/api/ScoreRules.h"
-#include "server/api/Utf8.h"
 #include "server/http/FormParser.h"
 
 namespace server {
@@ -60,10 +60,10 @@ std::optional<int32_t> NumberField(const Fields& f, const char* key, std::string
 std::string DeviceText(std::string_view raw) {
     std::string out;
     size_t kept = 0;
-    for (char32_t c : Utf8::Decode(raw).value_or(std::u32string())) {
+    for (char32_t c : engine::Utf8::Decode(raw).value_or(std::u32string())) {
         if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) continue;
         if (++kept > kMaxDeviceText) break;
-        Utf8::Append(out, c);
+        engine::Utf8::Append(out, c);
     }
     return out;
 }

@@ -1,6 +1,6 @@
 #include "server/api/PlayerName.h"
 
-#include "server/api/Utf8.h"
+#include "engine/core/Utf8.h"
 
 namespace server {
 
@@ -27,7 +27,7 @@ std::optional<std::string> PlayerName::Clean(std::string_view raw, Refusal* why)
         if (why) *why = r;
         return std::nullopt;
     };
-    const std::optional<std::u32string> points = Utf8::Decode(raw);
+    const std::optional<std::u32string> points = engine::Utf8::Decode(raw);
     if (!points) return refuse(Refusal::InvalidUtf8);
     std::u32string kept;
     for (char32_t c : *points) {
@@ -44,14 +44,14 @@ std::optional<std::string> PlayerName::Clean(std::string_view raw, Refusal* why)
         while (end > begin && IsSpace(kept[end - 1])) --end;
     }
     std::string out;
-    for (size_t i = begin; i < end; ++i) Utf8::Append(out, kept[i]);
+    for (size_t i = begin; i < end; ++i) engine::Utf8::Append(out, kept[i]);
     if (why) *why = Refusal::None;
     return out;
 }
 
 std::string PlayerName::Escape(std::string_view stored) {
     std::string out;
-    const std::optional<std::u32string> points = Utf8::Decode(stored);
+    const std::optional<std::u32string> points = engine::Utf8::Decode(stored);
     if (!points) return out;
     for (char32_t c : *points) {
         if (c == U'\\') {

@@ -1,6 +1,6 @@
 #include "server/http/FormParser.h"
 
-#include "server/api/Utf8.h"
+#include "engine/core/Utf8.h"
 
 namespace server {
 
@@ -31,7 +31,7 @@ std::optional<std::string> Decode(std::string_view text) {
             out.push_back(c);
         }
     }
-    if (!Utf8::Valid(out)) return std::nullopt;
+    if (!engine::Utf8::Valid(out)) return std::nullopt;
     return out;
 }
 

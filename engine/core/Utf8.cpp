@@ -1,6 +1,6 @@
-#include "server/api/Utf8.h"
+#include "engine/core/Utf8.h"
 
-namespace server {
+namespace engine {
 
 std::optional<std::u32string> Utf8::Decode(std::string_view text) {
     std::u32string out;
@@ -56,4 +56,4 @@ void Utf8::Append(std::string& out, char32_t cp) {
     }
 }
 
-}  // namespace server
+}  // namespace engine

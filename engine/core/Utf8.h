@@ -1,6 +1,6 @@
-// Strict UTF-8: what the server accepts from a form. Overlong forms, surrogates,
+// Strict UTF-8: what the game server accepts from a form. Overlong forms, surrogates,
 // code points past U+10FFFF and cut sequences are all refused, so a name stored
-// once can always be escaped and sent back.
+// once can always be escaped and sent back. Append also writes the game's unescaped texts.
 #pragma once
 
 #include <optional>
@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace server {
+namespace engine {
 
 class Utf8 {
 public:
@@ -20,4 +20,4 @@ public:
     static void Append(std::string& out, char32_t cp);
 };
 
-}  // namespace server
+}  // namespace engine
