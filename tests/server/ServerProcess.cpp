@@ -5,6 +5,7 @@
 #include <openssl/evp.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -250,6 +251,25 @@ WireAnswer ServerProcess::Get(const std::string& path, const std::vector<std::pa
 std::string ServerProcess::NewUser() const {
     const WireAnswer a = Call("newuid.php", {{"os", "Linux test"}, {"dvname", "wire client"}, {"lang_jp", "0"}});
     return a.errcd() == 0 && a.body.contains("userid") ? a.body["userid"].get<std::string>() : std::string();
+}
+
+std::optional<std::string> ServerProcess::QuerySqlite(const std::string& sql) const {
+    if (SharedDatabase()) return std::nullopt;
+    std::optional<std::string> out;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_ / "data")) {
+        const std::string path = entry.path().string();
+        if (path.ends_with("-wal") || path.ends_with("-shm") || path.ends_with("-journal")) continue;
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+                out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            sqlite3_finalize(st);
+        }
+        sqlite3_close(db);
+        if (out) break;
+    }
+    return out;
 }
 
 }  // namespace server::test

@@ -73,6 +73,9 @@ public:
     std::vector<std::string> StorageArgs() const;
     /// Whether the tests run on a shared database named by KELVARIN_TEST_DB.
     static std::optional<std::string> SharedDatabase();
+    /// The first column of the first row `sql` gives on the server's own SQLite file, opened
+    /// read-only beside the running server; none on a shared database or when no row comes back.
+    std::optional<std::string> QuerySqlite(const std::string& sql) const;
 
 private:
     ServerTestDir dir_;

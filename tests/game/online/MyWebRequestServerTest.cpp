@@ -3,7 +3,6 @@
 // back through the game's own record and, where the answer does not show it,
 // from the server's database.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -52,25 +51,7 @@ protected:
     }
 
     // One value from the server's SQLite file; nullopt on a shared database (not a file).
-    std::optional<std::string> Query(const std::string& sql) {
-        if (ServerProcess::SharedDatabase()) return std::nullopt;
-        std::optional<std::string> out;
-        for (const auto& entry : std::filesystem::directory_iterator(server_.dir() / "data")) {
-            const std::string path = entry.path().string();
-            if (path.ends_with("-wal") || path.ends_with("-shm") || path.ends_with("-journal")) continue;
-            sqlite3* db = nullptr;
-            if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-                sqlite3_stmt* st = nullptr;
-                if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
-                    sqlite3_step(st) == SQLITE_ROW)
-                    out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-                sqlite3_finalize(st);
-            }
-            sqlite3_close(db);
-            if (out) break;
-        }
-        return out;
-    }
+    std::optional<std::string> Query(const std::string& sql) { return server_.QuerySqlite(sql); }
 
     ServerProcess server_;
     engine::World world_;

@@ -3,7 +3,6 @@
 // gone the game starts and saves as before, logging one line per failed call and
 // never the check texts.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -57,24 +56,7 @@ struct OnlineLaunch : ::testing::Test {
         const auto entry = j["entries"].find(std::string(game::Data::KeyUserID));
         return entry == j["entries"].end() ? std::string() : entry->value("value", std::string("?"));
     }
-    std::optional<std::string> Query(const std::string& sql) {
-        std::optional<std::string> out;
-        for (const auto& entry : fs::directory_iterator(server.dir() / "data")) {
-            const std::string path = entry.path().string();
-            if (path.ends_with("-wal") || path.ends_with("-shm") || path.ends_with("-journal")) continue;
-            sqlite3* db = nullptr;
-            if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-                sqlite3_stmt* st = nullptr;
-                if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
-                    sqlite3_step(st) == SQLITE_ROW)
-                    out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-                sqlite3_finalize(st);
-            }
-            sqlite3_close(db);
-            if (out) break;
-        }
-        return out;
-    }
+    std::optional<std::string> Query(const std::string& sql) { return server.QuerySqlite(sql); }
     static int Count(const std::string& text, const std::string& what) {
         int n = 0;
         for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
