@@ -19,22 +19,32 @@ bool PrintableAscii(std::string_view s) {
     return true;
 }
 
+// The first problem of `host` as the value of `key`; empty when it is fine.
+std::string HostProblem(const std::string& host, const std::string& key) {
+    const bool https = host.starts_with("https://");
+    const bool http = host.starts_with("http://");
+    const std::string_view rest = std::string_view(host).substr(https ? 8 : http ? 7 : 0);
+    if ((!https && !http) || rest.empty()) return key + " must be an https:// address";
+    if (rest.find_first_of("/?#@") != std::string_view::npos || !PrintableAscii(rest))
+        return key + " must be a host name without a path";
+    if (http && !WebRequestSettings::IsLoopbackHost(rest))
+        return key + " must be https:// unless it is a loopback address";
+    return {};
+}
+
 }  // namespace
 
 bool WebRequestSettings::Valid(std::string* why) const {
-    auto fail = [why](const char* what) {
+    auto fail = [why](const std::string& what) {
         if (why) *why = what;
         return false;
     };
     // The player's id travels in every form; plain HTTP would show it to the network, so it
     // is allowed only to a server on this very machine.
-    const bool https = serverHost.starts_with("https://");
-    const bool http = serverHost.starts_with("http://");
-    const std::string_view rest = std::string_view(serverHost).substr(https ? 8 : http ? 7 : 0);
-    if ((!https && !http) || rest.empty()) return fail("serverHost must be an https:// address");
-    if (rest.find_first_of("/?#@") != std::string_view::npos || !PrintableAscii(rest))
-        return fail("serverHost must be a host name without a path");
-    if (http && !IsLoopbackHost(rest)) return fail("serverHost must be https:// unless it is a loopback address");
+    if (std::string problem = HostProblem(serverHost, "serverHost"); !problem.empty()) return fail(problem);
+    if (!configHost.empty()) {
+        if (std::string problem = HostProblem(configHost, "configHost"); !problem.empty()) return fail(problem);
+    }
     if (KeyForHashHead.size() != 4 || !PrintableAscii(KeyForHashHead))
         return fail("keyForHashHead must be 4 ASCII characters");
     if (KeyForHashTail.size() != 8 || !PrintableAscii(KeyForHashTail))
@@ -94,6 +104,14 @@ std::optional<WebRequestSettings> WebRequestSettings::Parse(std::string_view jso
             return std::nullopt;
         }
         *out = it->get<std::string>();
+    }
+    if (auto it = j.find("configHost"); it != j.end()) {
+        if (!it->is_string()) {
+            engine::Log::Line("online", kFile, ": \"configHost\" must be a string");
+            return std::nullopt;
+        }
+        s.configHost = it->get<std::string>();
+        while (s.configHost.ends_with('/')) s.configHost.pop_back();
     }
     std::string why;
     if (!s.Valid(&why)) {

@@ -22,7 +22,7 @@
 #include "game/shell/DialogBuilder.h"
 #include "game/shell/DialogConfirmKey.h"
 #include "game/shell/DialogScript.h"
-#include "game/shell/RemoteConfigLoader.h"
+#include "game/online/RemoteConfigLoader.h"
 #include "game/shell/TicketButton.h"
 #include "game/shell/UserIdentity.h"
 

@@ -15,7 +15,7 @@
 #include "game/shell/ConsentGate.h"
 #include "game/shell/NullConsentGate.h"
 #include "game/shell/NullUserIdentity.h"
-#include "game/shell/RemoteConfigLoader.h"
+#include "game/online/RemoteConfigLoader.h"
 #include "game/shell/UserIdentity.h"
 
 namespace {
