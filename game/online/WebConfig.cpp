@@ -52,6 +52,15 @@ std::optional<int> ParseNetworkId(std::string_view piece) {
     return value;
 }
 
+std::string IdsText(const std::vector<int>& ids) {
+    std::string text = "[";
+    for (size_t i = 0; i < ids.size(); ++i) {
+        if (i > 0) text += ',';
+        text += std::to_string(ids[i]);
+    }
+    return text + "]";
+}
+
 }  // namespace
 
 WebConfig::WebConfig()
@@ -161,6 +170,10 @@ engine::Coroutine WebConfig::ConnectConfigFile(std::function<void()> callback) {
         Apply(std::move(*data));
         loaded_ = true;
         error_ = false;
+        // What the file changed, in one line, for whoever sets up a configuration host.
+        engine::Log::Line(kLog, "Loaded: banner ", IdsText(adBannerNetworkIDs_), " rect ", IdsText(adRectNetworkIDs_),
+                          " inste ", IdsText(adInsteNetworkIDs_), " reward ", IdsText(adRewardNetworkIDs_), " share ",
+                          GetShareURL());
     } else {
         engine::Log::Line(kLog, "Error:", error);
         error_ = true;

@@ -122,7 +122,7 @@ public:
     DialogStoreController* dialogStore = nullptr;       ///< the shop dialog
     /// Clears offered a rewarded video in percent, 0..100, when the other tests pass.
     static constexpr int kDefaultRatioVideoReward = 20;
-    /// Where that percentage comes from (the remote configuration); nullptr: the built-in 20.
+    /// Where that percentage comes from; nullptr: the World's WebConfig, else the built-in 20.
     std::function<int()> ratioVideoRewardSource;
 
     // Called by the ball and the cup.

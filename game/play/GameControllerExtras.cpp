@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ads/AdsManager.h"
+#include "game/online/WebConfig.h"
 #include "game/play/Ball.h"
 #include "game/play/CamControl.h"
 #include "game/play/DialogStoreController.h"
@@ -125,7 +126,10 @@ void GameController::CheckAndShowVideoRewardButton() {
     if (levelNum == Data::CourseMaxNum - 1 && d->reviewPushed() == 0) return;
     engine::Random& random = world().random();
     if (random.Range(0, 100) < 80 && !isBestOrFirst) return;
-    const int ratio = ratioVideoRewardSource ? ratioVideoRewardSource() : kDefaultRatioVideoReward;
+    const game::WebConfig* config = game::WebConfig::Instance(world());
+    const int ratio = ratioVideoRewardSource ? ratioVideoRewardSource()
+                      : config               ? config->GetRatioVideoReward()
+                                             : kDefaultRatioVideoReward;
     if (random.Range(0, 100) >= ratio) return;
 
     ads->HideBanner();

@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuild.h"
 #include "game/online/MyWebRequest.h"
+#include "game/online/RemoteConfigLoader.h"
 #include "game/player/Data.h"
 #include "game/player/WebRequestData.h"
 #include "game/shell/ConsentGate.h"
@@ -22,7 +23,6 @@
 #include "game/shell/DialogBuilder.h"
 #include "game/shell/DialogConfirmKey.h"
 #include "game/shell/DialogScript.h"
-#include "game/online/RemoteConfigLoader.h"
 #include "game/shell/TicketButton.h"
 #include "game/shell/UserIdentity.h"
 
@@ -152,7 +152,8 @@ void AppManager::CallbackConsentFormEnd() {
 }
 
 void AppManager::LoadWebConfig() {
-    if (!WebConf) return;
+    // A run with no configuration host has nothing to load and nothing to retry.
+    if (!WebConf || !WebConf->CanConnect()) return;
     if (WebConf->Loaded() && !WebConf->Error()) {
         CallbackWebConfigLoaded();
         return;
@@ -184,16 +185,17 @@ void AppManager::DoLoadScene() { LoadTitleScene(); }
 
 void AppManager::LoadTitleScene() { StartCoroutine(WaitForWebConfigThenTitle()); }
 
-// Without a loader there is nothing to wait for, so the first check goes on at once;
-// a player never waits 6.6 s for a configuration that cannot come. A configuration that is
-// already at hand when the wait begins (kept from an earlier run) needs no first 0.3 s
-// either: that check runs at once and the title's fade starts in the launch's first frame.
+// Without a loader, or with one that has no host to ask, there is nothing to wait for, so
+// the first check goes on at once; a player never waits 6.6 s for a configuration that
+// cannot come. A configuration that is already at hand when the wait begins needs no first
+// 0.3 s either: that check runs at once and the title's fade starts in the launch's first frame.
 engine::Coroutine AppManager::WaitForWebConfigThenTitle() {
+    auto nothingToWaitFor = [this] { return WebConf == nullptr || !WebConf->CanConnect(); };
     for (bool first = true;; first = false) {
-        if (!first || WebConf == nullptr || !WebConf->Loaded())
+        if (!first || nothingToWaitFor() || !WebConf->Loaded())
             co_await engine::WaitForSeconds(kWebConfigCheckInterval);
         engine::Log::Line(kLog, "cntWaitingWebConfigLoaded:", cntWaitingWebConfigLoaded);
-        if (WebConf == nullptr || WebConf->Loaded() || cntWaitingWebConfigLoaded >= kWebConfigCheckMax) break;
+        if (nothingToWaitFor() || WebConf->Loaded() || cntWaitingWebConfigLoaded >= kWebConfigCheckMax) break;
         ++cntWaitingWebConfigLoaded;
     }
     LoadScene("Title");
@@ -292,6 +294,11 @@ std::string AppManager::MsgShareAtLevelClear() const {
 }
 
 std::string AppManager::MsgShareAtBallGet() const { return IsJP() ? " 新しいボール獲得！ " : " New Ball! "; }
+
+std::string AppManager::GetShareURL() const {
+    std::string url = WebConf ? WebConf->GetShareURL() : std::string();
+    return url.empty() ? links.reviewURL : url;
+}
 
 std::string AppManager::GetPathForSaveShareImage() const {
     if (temporaryCachePath_.empty()) return {};

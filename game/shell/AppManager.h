@@ -99,12 +99,13 @@ public:
     /// CreateUserIDorSendLoginLog. Called once by the "Base" scene after its objects exist.
     void StartBaseScene();
     /// Loads the remote configuration (at once when it has loaded already); a failure retries
-    /// after retryWebConfigDelaySec, which doubles up to kWebConfigRetryMaxSec. No loader: nothing.
+    /// after retryWebConfigDelaySec, which doubles up to kWebConfigRetryMaxSec. No loader, or
+    /// one without a host to ask: nothing.
     void LoadWebConfig();
     /// Chooses the first scene after "Base": the title, after the configuration wait.
     void DoLoadScene();
     /// Checks every 0.3 s for the configuration and loads "Title" (phase BeforeTitle) once it
-    /// has loaded, there is no loader, or on the 22nd check at the latest.
+    /// has loaded, there is no loader or host to ask, or on the 22nd check at the latest.
     void LoadTitleScene();
     /// Target frame rate 60.
     void SetTargetFrameRateHigh();
@@ -153,9 +154,9 @@ public:
     /// opens the sheet with that message instead of the picture. Returns the sheet; while one is
     /// open already, that one, and nothing is written.
     ShareSheet& ShareImage(const engine::Bitmap& image, std::string sMsg);
-    /// The address shared with the image: the game's store page until a remote configuration
-    /// supplies its own.
-    std::string GetShareURL() const { return links.reviewURL; }
+    /// The address shared with the image: the remote configuration's share link, or the game's
+    /// store page when there is no configuration loader or it has no link.
+    std::string GetShareURL() const;
     /// Opens an http(s) link in the browser through the platform; false (and a log line) otherwise.
     bool OpenURL(const std::string& url) const;
     /// The platform whose browser, file manager and clipboard the game uses; not owned.

@@ -9,6 +9,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/online/CurlWebTransport.h"
 #include "game/online/MyWebRequest.h"
+#include "game/online/WebConfig.h"
 #include "game/player/Data.h"
 #include "game/shell/AppManager.h"
 #include "game/shell/NullConsentGate.h"
@@ -39,10 +40,17 @@ AppServices CreateAppServices(engine::World& world, engine::PlayerPrefs& prefs, 
     engine::GameObject& go = world.CreateGameObject("AppManager");
     go.AddComponent<Data>(prefs);
     MyWebRequest& web = go.AddComponent<MyWebRequest>();
-    web.SetSettings(WebRequestSettings::Load(world.resources(), online.server));
+    const std::optional<WebRequestSettings> settings = WebRequestSettings::Load(world.resources(), online.server);
+    web.SetSettings(settings);
     web.SetDevice(
         {OperatingSystemText(), platform.deviceModel(), platform.systemLanguage() == engine::SystemLanguage::Japanese});
     if (online.network) web.SetTransport(std::make_unique<CurlWebTransport>());
+    // The configuration is fetched from the game server's host unless the settings name one
+    // of their own. Without the network it keeps its defaults and the launch does not wait.
+    WebConfig& config = go.AddComponent<WebConfig>();
+    config.SetSettings(settings);
+    config.SetJapanese(platform.systemLanguage() == engine::SystemLanguage::Japanese);
+    if (online.network) config.SetTransport(std::make_unique<CurlWebTransport>());
     // Offline runs keep the null user-id slot, so they send nothing and store no id; the
     // consent flow comes later, its slot holds the null form.
     if (online.network) {
@@ -66,7 +74,14 @@ AppServices CreateAppServices(engine::World& world, engine::PlayerPrefs& prefs, 
 
     Oskerby::AdsManager* ads = &world.CreateGameObject("AdsManager").AddComponent<Oskerby::AdsManager>();
     if (Oskerby::AdsManager::Instance(world) != ads) ads = Oskerby::AdsManager::Instance(world);
-    if (ads) ads->data = app.Data;
+    if (ads) {
+        ads->data = app.Data;
+        // Looked up at each ask: the configuration's object may go before the ads manager's.
+        ads->SetInsteRateGameEndSource([&world] {
+            const WebConfig* c = WebConfig::Instance(world);
+            return c ? c->GetInsteRateGameEnd() : Oskerby::AdsManager::kDefaultInsteRateGameEnd;
+        });
+    }
     return {app, sound, ads};
 }
 

@@ -1,7 +1,7 @@
 // The game binary against the real kelvarin-server: the first start stores the
-// server's new user id, a later start sends one login log, and with the server
-// gone the game starts and saves as before, logging one line per failed call and
-// never the check texts.
+// server's new user id and takes the served configuration file, a later start
+// sends one login log, and with the server gone the game starts and saves as
+// before, logging one line per failed call and never the check texts.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -44,9 +44,11 @@ struct OnlineLaunch : ::testing::Test {
     std::string tail;
 
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(server.port()); }
-    // Enough frames for the launch's calls to end: the title shows at frame 47.
+    // Headless frames run on a virtual clock, far ahead of the network's real time: enough of
+    // them for the launch's calls to end (the title shows at frame 47 when the configuration
+    // has loaded by then, at about frame 430 when it fails).
     Outcome Play(const std::string& extra, const std::string& env = "") {
-        return Launch("--headless --log --frames 150 --data-dir '" + data + "' " + extra, env);
+        return Launch("--headless --log --frames 600 --data-dir '" + data + "' " + extra, env);
     }
     std::string SavedUserId() {
         const Outcome save = Launch("--print-save --data-dir '" + data + "'");
@@ -73,6 +75,8 @@ TEST_F(OnlineLaunch, TheFirstStartStoresAUserIdAndTheNextSendsOneLoginLog) {
     std::ofstream(server.dir() / "secrets.json") << nlohmann::json{{"keyForHashHead", settings["keyForHashHead"]},
                                                                    {"keyForHashTail", settings["keyForHashTail"]}};
     tail = settings["keyForHashTail"].get<std::string>();
+    fs::copy_file(KELVARIN_SOURCE_DIR "/tests/game/online/adorder/6041.txt",
+                  fs::path(server.dir().path()) / "files/adorder/6041.txt");
     std::string error;
     ASSERT_TRUE(server.Start({}, &error)) << error;
 
@@ -84,6 +88,11 @@ TEST_F(OnlineLaunch, TheFirstStartStoresAUserIdAndTheNextSendsOneLoginLog) {
     ASSERT_TRUE(device);
     EXPECT_TRUE(std::regex_match(*device, std::regex("Linux .+\\|[01]"))) << *device;
     EXPECT_EQ(Query("SELECT count(*) FROM logins"), "0") << "no login log in the launch that made the id";
+    // The configuration moved with the server, and its file steers the ads and the share link.
+    EXPECT_NE(first.out.find("[WebConfig] Loaded: banner [7,6] rect [7] inste [9,6,7] reward [9,7] share "
+                             "https://kelvarin.example/share"),
+              std::string::npos)
+        << first.out;
 
     // The environment variable names the server as well as the flag does.
     const Outcome second = Play("", "KELVARIN_SERVER='" + Url() + "'");
@@ -101,10 +110,32 @@ TEST_F(OnlineLaunch, WithoutAServerTheGameStartsSavesAndLogsOneLinePerFailedCall
     // A port nobody listens on: the server of this fixture is never started.
     const Outcome offline = Play("--server http://127.0.0.1:9");
     ASSERT_EQ(offline.status, 0) << offline.out;
-    EXPECT_EQ(Count(offline.out, " error:"), 1) << offline.out;
+    EXPECT_EQ(Count(offline.out, "url:"), 1) << offline.out;
     EXPECT_NE(offline.out.find("url:http://127.0.0.1:9/ap/golf/api/newuid.php error:"), std::string::npos)
         << offline.out;
+    // In these 10 s of virtual time the configuration is asked at the start, 3 s after that
+    // failure and 6 s after the next; each failure is one line (the last may still be on its
+    // way in real time when the run ends).
+    const int asked = Count(offline.out, "[WebConfig] ConnectConfigFile()");
+    const int failed = Count(offline.out, "[WebConfig] Error:");
+    EXPECT_EQ(asked, 3) << offline.out;
+    EXPECT_TRUE(failed == asked || failed == asked - 1) << offline.out;
+    EXPECT_NE(offline.out.find("cntWaitingWebConfigLoaded:21"), std::string::npos) << "the title waited";
     EXPECT_EQ(SavedUserId(), "") << "a failed call stores no id";
+
+    // A course plays to its clear and the progress is saved; the score it sends is lost quietly.
+    const Outcome played = Launch("--headless --log --data-dir '" + data +
+                                  "' --server http://127.0.0.1:9 --scene Game --level 1 --shots 359.88:8.05 "
+                                  "--print-result");
+    ASSERT_EQ(played.status, 0) << played.out;
+    EXPECT_NE(played.out.find(R"("phase":"GameClear")"), std::string::npos) << played.out;
+    EXPECT_NE(played.out.find(R"("stars":3)"), std::string::npos) << played.out;
+    const Outcome save = Launch("--print-save --data-dir '" + data + "'");
+    const nlohmann::json j = nlohmann::json::parse(save.out, nullptr, false);
+    ASSERT_TRUE(j.is_object()) << save.out;
+    const auto stars = j["entries"].find(std::string(game::Data::KeyCourseStarData));
+    ASSERT_NE(stars, j["entries"].end()) << save.out;
+    EXPECT_TRUE(stars->value("value", std::string()).starts_with("3")) << save.out;
 
     // Plain HTTP to another machine is refused: nothing is sent, the game plays on.
     const Outcome refused = Play("--server http://game.example");

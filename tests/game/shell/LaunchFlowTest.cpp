@@ -9,13 +9,13 @@
 
 #include "engine/core/World.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "game/online/RemoteConfigLoader.h"
 #include "game/player/Data.h"
 #include "game/shell/AppManager.h"
 #include "game/shell/BaseScene.h"
 #include "game/shell/ConsentGate.h"
 #include "game/shell/NullConsentGate.h"
 #include "game/shell/NullUserIdentity.h"
-#include "game/online/RemoteConfigLoader.h"
 #include "game/shell/UserIdentity.h"
 
 namespace {
@@ -33,11 +33,15 @@ public:
     std::vector<double> attempts;
     bool loaded = false;
     bool error = false;
+    bool canConnect = true;
+    std::string shareURL;
 
     std::vector<std::string>* events = nullptr;
 
     bool Loaded() const override { return loaded; }
     bool Error() const override { return error; }
+    bool CanConnect() const override { return canConnect; }
+    std::string GetShareURL() const override { return shareURL; }
     engine::Coroutine ConnectConfigFile(std::function<void()> callback) override {
         attempts.push_back(world().time().time());
         if (events) events->push_back("config");
@@ -197,6 +201,34 @@ TEST_F(LaunchFlow, ACachedConfigurationStartsTheFirstCheckAtOnce) {
     EXPECT_NE(world.Find("TitleMarker"), nullptr);
     EXPECT_TRUE(loader->attempts.empty());
     EXPECT_EQ(phases, (std::vector<GamePhase>{GamePhase::Launch, GamePhase::BeforeTitle}));
+}
+
+// An offline run, or settings whose host can never answer: nothing is asked, nothing is
+// retried, and the title does not wait 6.6 s for a file that cannot come.
+TEST_F(LaunchFlow, ALoaderWithNoHostToAskIsNeitherWaitedForNorRetried) {
+    addSlots = [this](engine::GameObject&) {
+        loader->canConnect = false;
+        loader->error = true;
+    };
+    Launch(true, ConfigLoaderDouble::Outcome::Fails, 0.0);
+    RunFor(0.35);
+    EXPECT_EQ(AppManager::currentGamePhase(world), GamePhase::BeforeTitle);
+    EXPECT_NEAR(beforeTitleAt, 0.3, 0.015);
+    EXPECT_EQ(app->cntWaitingWebConfigLoaded, 0);
+    app->LoadWebConfig();
+    RunFor(400, 0.05);
+    EXPECT_TRUE(loader->attempts.empty());
+    EXPECT_FLOAT_EQ(app->retryWebConfigDelaySec, 3);
+}
+
+TEST_F(LaunchFlow, TheShareLinkIsTheConfigurationsOrTheStorePageWithoutOne) {
+    Launch(true);
+    app->links.reviewURL = "https://store.example/kelvarin";
+    EXPECT_EQ(app->GetShareURL(), "https://store.example/kelvarin");
+    loader->shareURL = "https://share.example/k";
+    EXPECT_EQ(app->GetShareURL(), "https://share.example/k");
+    app->WebConf = nullptr;
+    EXPECT_EQ(app->GetShareURL(), "https://store.example/kelvarin");
 }
 
 TEST_F(LaunchFlow, AFailingConfigurationIsRetriedWithADoublingDelayCappedAtFiveMinutes) {
