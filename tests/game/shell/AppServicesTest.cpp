@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/ads/AdsManager.h"
 #include "game/online/MyWebRequest.h"
+#include "game/online/WebConfig.h"
 #include "game/player/Data.h"
 #include "game/shell/AppManager.h"
 #include "game/shell/AppServices.h"
@@ -77,6 +78,47 @@ TEST(AppServices, CreatesTheManagerWithItsSiblingsTheSoundAndTheAdsAllPersistent
     EXPECT_EQ(world.FindObjectsOfType<AppManager>().size(), 1u);
     EXPECT_EQ(world.FindObjectsOfType<SoundManager>().size(), 1u);
     EXPECT_EQ(world.FindObjectsOfType<Oskerby::AdsManager>().size(), 1u);
+}
+
+// Answers every file request at once with one body.
+class OneFileTransport : public WebTransport {
+public:
+    explicit OneFileTransport(std::string body) : body_(std::move(body)) {}
+    WebRequestHandle PostForm(const std::string&, const std::string&, double) override { return {}; }
+    WebRequestHandle GetFile(const std::string&, double) override { return {0, 1}; }
+    std::optional<WebResponse> Poll(WebRequestHandle) override { return WebResponse{true, body_, {}}; }
+    void Cancel(WebRequestHandle) override {}
+
+private:
+    std::string body_;
+};
+
+TEST(AppServices, TheRemoteConfigurationSitsBesideTheManagerAndSteersTheAdsAndTheShareLink) {
+    testutil::TempDir dir;
+    engine::PlatformOptions po;
+    po.dataDir = dir.path();
+    engine::Platform platform(po);
+    engine::PlayerPrefs prefs;
+    engine::World world;
+    const AppServices services = CreateAppServices(world, prefs, platform);
+    AppManager& app = services.app;
+    WebConfig* config = WebConfig::Instance(world);
+    ASSERT_NE(config, nullptr);
+    EXPECT_EQ(app.WebConf, config);
+    EXPECT_EQ(&config->gameObject(), &app.gameObject());
+    EXPECT_FALSE(config->CanConnect()) << "an offline run has no host to ask";
+    ASSERT_NE(services.ads, nullptr);
+    EXPECT_EQ(services.ads->GetInsteRateGameEnd(), 3);
+
+    config->SetSettings(WebRequestSettings{"https://cfg.test", "hd01", "tl234567"});
+    config->SetTransport(
+        std::make_unique<OneFileTransport>(R"({"insteRateGameEnd": [5], "shareURL": ["https://share.example/k"]})"));
+    EXPECT_EQ(app.GetShareURL(), "https://cfg.test/s/?u=24");
+    app.LoadWebConfig();
+    for (int i = 0; i < 3; ++i) world.Tick(1.0 / 60);
+    ASSERT_TRUE(config->Loaded());
+    EXPECT_EQ(services.ads->GetInsteRateGameEnd(), 5);
+    EXPECT_EQ(app.GetShareURL(), "https://share.example/k");
 }
 
 }  // namespace
