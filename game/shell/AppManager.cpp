@@ -221,6 +221,23 @@ void AppManager::SetTargetFrameRate(int fps) { world().time().SetTargetFrameRate
 
 bool AppManager::IsJP() const { return DeviceInfo::Of(world()).isJP; }
 
+int AppManager::CheckNetwork() const { return platform_ ? static_cast<int>(platform_->internetReachability()) : 0; }
+
+void AppManager::CheckAliveServer(std::function<void(const WebRequestData*)> callback) {
+    if (WebRequest) {
+        // The request layer sits on this object, so its answer never outlives the manager.
+        WebRequest->CheckAlive(std::move(callback));
+        return;
+    }
+    engine::Log::Line(kLog, "CheckAliveServer: no request layer");
+    StartCoroutine(AnswerNoRecordNextFrame(std::move(callback)));
+}
+
+engine::Coroutine AppManager::AnswerNoRecordNextFrame(std::function<void(const WebRequestData*)> callback) {
+    co_await engine::NextFrame();
+    if (callback) callback(nullptr);
+}
+
 bool AppManager::IsFading() const { return fadeCanvas && fadeCanvas->gameObject().activeSelf(); }
 
 void AppManager::LoadScene(const std::string& name) {

@@ -129,6 +129,13 @@ public:
 
     /// True when the device's system language is Japanese.
     bool IsJP() const;
+    /// 0 when the network is unreachable, 1 over a carrier's data network, 2 over Wi-Fi or cable;
+    /// 0 without a platform.
+    int CheckNetwork() const;
+    /// Asks the game server's alive check; `callback` gets the answer, or nullptr when the call
+    /// failed or there is no request layer (then on the next frame). It runs once, never after
+    /// the manager is gone.
+    void CheckAliveServer(std::function<void(const WebRequestData*)> callback);
 
     /// Fades out, cleans memory, loads `name` in single mode, fades in; ignored during a fade.
     /// A name no scene is registered under logs one line and starts nothing.
@@ -183,6 +190,7 @@ private:
     void CallbackWebConfigLoaded();
     engine::Coroutine RetryWebConfigAfter(float seconds);
     engine::Coroutine WaitForWebConfigThenTitle();
+    engine::Coroutine AnswerNoRecordNextFrame(std::function<void(const WebRequestData*)> callback);
     ShareSheet& OpenShareSheet(ShareSheet::Request request);
     ShareSheet* OpenSheet() const;
 

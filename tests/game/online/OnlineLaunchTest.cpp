@@ -80,6 +80,11 @@ TEST_F(OnlineLaunch, TheFirstStartStoresAUserIdAndTheNextSendsOneLoginLog) {
     std::string error;
     ASSERT_TRUE(server.Start({}, &error)) << error;
 
+    // A first start that finds no server stores nothing, so the next start asks again.
+    const Outcome unanswered = Play("--server http://127.0.0.1:9");
+    ASSERT_EQ(unanswered.status, 0) << unanswered.out;
+    ASSERT_EQ(SavedUserId(), "");
+
     const Outcome first = Play("--server " + Url() + "/");
     ASSERT_EQ(first.status, 0) << first.out;
     const std::string uid = SavedUserId();

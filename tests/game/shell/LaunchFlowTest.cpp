@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "game/online/MyWebRequest.h"
 #include "game/online/RemoteConfigLoader.h"
 #include "game/player/Data.h"
 #include "game/shell/AppManager.h"
@@ -325,6 +327,41 @@ TEST_F(LaunchFlow, ALaterLaunchSendsOneLoginLogWithTheProgressAndAsksForNoId) {
     RunFor(2);
     // Two leading unlocked courses and three stars; a new player's three tickets.
     EXPECT_EQ(identity->loginLogs, (std::vector<std::string>{"4242 0 3 2 3"}));
+}
+
+// The alive check answers once, on a later frame, through the request layer when there is
+// one; the null transport and a missing request layer both answer no record.
+TEST_F(LaunchFlow, TheAliveCheckAnswersOnceAndTheNetworkCheckFollowsThePlatform) {
+    for (const bool withRequestLayer : {false, true}) {
+        SCOPED_TRACE(withRequestLayer ? "request layer" : "none");
+        engine::World w;
+        engine::PlayerPrefs p;
+        engine::GameObject& go = w.CreateGameObject("AppManager");
+        go.AddComponent<game::Data>(p);
+        if (withRequestLayer) go.AddComponent<game::MyWebRequest>();
+        AppManager& manager = go.AddComponent<AppManager>();
+        EXPECT_EQ(manager.WebRequest != nullptr, withRequestLayer);
+        int calls = 0;
+        bool record = true;
+        manager.CheckAliveServer([&](const game::WebRequestData* d) {
+            ++calls;
+            record = d != nullptr;
+        });
+        EXPECT_EQ(calls, 0);
+        for (int i = 0; i < 5; ++i) w.Tick(1.0 / 60);
+        EXPECT_EQ(calls, 1);
+        EXPECT_FALSE(record);
+    }
+    Launch(false);
+    EXPECT_EQ(app->CheckNetwork(), 0) << "no platform";
+    for (int forced : {0, 1, 2}) {
+        engine::PlatformOptions options;
+        options.network = forced;
+        const engine::Platform platform(options);
+        app->SetPlatform(&platform);
+        EXPECT_EQ(app->CheckNetwork(), forced);
+        app->SetPlatform(nullptr);
+    }
 }
 
 TEST_F(LaunchFlow, TheConsentCallbackStartsTheAdNetworksOnlyWhenAdsMayBeRequested) {
