@@ -2,7 +2,8 @@
 // request component keeps N calls open against a slow loopback server (each answer
 // comes 200 ms after its request, then a new call takes its place), against the
 // same frame with no calls. Reports the mean (Google Benchmark's time), the worst
-// frame, and the heap held per call in flight.
+// frame, and the heap held per call in flight, as the call starts and once its
+// connection is open.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <malloc.h>
@@ -71,6 +72,9 @@ void BM_FrameWithCallsInFlight(benchmark::State& state) {
         world.Tick(1.0 / 60);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+    // With the connections open (sockets, buffers, the answer being read), each call holds
+    // more than at its start; calls that ended were replaced, so as many are open as before.
+    const size_t connected = HeapInUse();
     // Frames are spaced 1 ms apart (untimed), so answers arrive and new calls start while
     // the figure is taken, as they would between the frames of a running game.
     double worstUs = 0;
@@ -89,7 +93,11 @@ void BM_FrameWithCallsInFlight(benchmark::State& state) {
     state.counters["in_flight"] = inFlight;
     state.counters["worst_us"] = worstUs;
     state.counters["frames_over_1ms"] = over1ms;
-    if (inFlight > 0) state.counters["heap_per_call_B"] = static_cast<double>(after - before) / inFlight;
+    if (inFlight > 0) {
+        state.counters["heap_per_call_B"] = static_cast<double>(after - before) / inFlight;
+        state.counters["heap_per_open_call_B"] =
+            (static_cast<double>(connected) - static_cast<double>(before)) / inFlight;
+    }
     // The component goes with the World; what is still open is cancelled, never answered.
     call = [] {};
 }
