@@ -102,7 +102,9 @@ void WebConfig::SetSettings(const std::optional<WebRequestSettings>& settings) {
     }
     // This build is the desktop one; an Android build reads the file with the "A".
     configURL_ = settings->ConfigHost() + std::string(URLPath) + ConfigFileName(false);
-    defaultShareURL_ = settings->ConfigHost() + std::string(DefaultSharePath);
+    // A link on a host that is not set up would lead nowhere; the caller then shares its own.
+    defaultShareURL_ =
+        ReservedInvalidHost(configURL_) ? std::string() : settings->ConfigHost() + std::string(DefaultSharePath);
 }
 
 void WebConfig::SetTransport(std::unique_ptr<WebTransport> transport) {

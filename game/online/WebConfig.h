@@ -128,7 +128,7 @@ public:
     /// Least minutes from one shown app-open ad to loading the next; 0 off. Default 15.
     int GetLaunchAdIntervalMin() const;
     /// The link attached to a screenshot share: the configuration host + "/s/?u=24" until a file
-    /// gives its own; empty without settings.
+    /// gives its own; empty without settings or on a reserved ".invalid" host.
     std::string GetShareURL() const override;
 
     /// Replaces `list` with the numbers of the per-language pick of `aryData` ("6, 7" → 6, 7;

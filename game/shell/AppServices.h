@@ -1,7 +1,7 @@
 // Start-up creation of the application's long-lived services, before the first
 // scene loads (whichever scene that is): the persistent "AppManager" object with
-// the player data, the game server requests, the user-id and consent slots (their
-// null forms) and the application manager (which
+// the player data, the game server requests, the remote configuration, the user-id
+// and consent slots (their null forms) and the application manager (which
 // loads the data and binds its ticket redraw), the sound manager with the
 // player's sound settings, and the ads manager. Every object made here survives
 // scene loads and lives until the World ends; the player's store must outlive it.

@@ -308,20 +308,21 @@ TEST_F(WebConfigTest, IsTheWorldsServiceAndKnowsWhetherItCanAskAHost) {
         bool transport;
         bool can;
         std::string url;
+        std::string share;  ///< the built-in share link
     };
     const Case cases[] = {
         {WebRequestSettings{"https://config.test", "hd01", "tl234567"}, false, false,
-         "https://config.test/ap/adorder/6041.txt"},
-        {std::nullopt, true, false, ""},
-        {WebRequestSettings{"http://game.example", "hd01", "tl234567"}, true, false, ""},
+         "https://config.test/ap/adorder/6041.txt", "https://config.test/s/?u=24"},
+        {std::nullopt, true, false, "", ""},
+        {WebRequestSettings{"http://game.example", "hd01", "tl234567"}, true, false, "", ""},
         {WebRequestSettings{"https://game-server.invalid", "hd01", "tl234567"}, true, false,
-         "https://game-server.invalid/ap/adorder/6041.txt"},
+         "https://game-server.invalid/ap/adorder/6041.txt", ""},
         {WebRequestSettings{"https://game.example", "hd01", "tl234567", "https://cfg.INVALID."}, true, false,
-         "https://cfg.INVALID./ap/adorder/6041.txt"},
+         "https://cfg.INVALID./ap/adorder/6041.txt", ""},
         {WebRequestSettings{"https://game.invalid", "hd01", "tl234567", "http://127.0.0.1:8080"}, true, true,
-         "http://127.0.0.1:8080/ap/adorder/6041.txt"},
+         "http://127.0.0.1:8080/ap/adorder/6041.txt", "http://127.0.0.1:8080/s/?u=24"},
         {WebRequestSettings{"https://invalid.example:8443", "hd01", "tl234567"}, true, true,
-         "https://invalid.example:8443/ap/adorder/6041.txt"},
+         "https://invalid.example:8443/ap/adorder/6041.txt", "https://invalid.example:8443/s/?u=24"},
     };
     for (const Case& c : cases) {
         WebConfig& loader = world.CreateGameObject("Other").AddComponent<WebConfig>();
@@ -329,6 +330,7 @@ TEST_F(WebConfigTest, IsTheWorldsServiceAndKnowsWhetherItCanAskAHost) {
         if (c.transport) loader.SetTransport(std::make_unique<FileTransport>());
         EXPECT_EQ(loader.CanConnect(), c.can) << c.url;
         EXPECT_EQ(loader.configURL(), c.url);
+        EXPECT_EQ(loader.GetShareURL(), c.share) << c.url;
         EXPECT_EQ(WebConfig::Instance(world), &config) << "the first loader stays the service";
     }
     EXPECT_EQ(WebConfig::ConfigFileName(true), "6041A.txt");
