@@ -89,9 +89,9 @@ TEST_F(OnlineLaunch, TheFirstStartStoresAUserIdAndTheNextSendsOneLoginLog) {
     ASSERT_EQ(first.status, 0) << first.out;
     const std::string uid = SavedUserId();
     ASSERT_TRUE(!uid.empty() && uid.find_first_not_of("0123456789") == std::string::npos) << uid << first.out;
-    const auto device = Query("SELECT os || '|' || lang_jp FROM players WHERE userid = " + uid);
+    const auto device = Query("SELECT os || '|' || device || '|' || lang_jp FROM players WHERE userid = " + uid);
     ASSERT_TRUE(device);
-    EXPECT_TRUE(std::regex_match(*device, std::regex("Linux .+\\|[01]"))) << *device;
+    EXPECT_TRUE(std::regex_match(*device, std::regex("Linux .+\\|(.+ \\()?Linux [^|]+\\)?\\|[01]"))) << *device;
     EXPECT_EQ(Query("SELECT count(*) FROM logins"), "0") << "no login log in the launch that made the id";
     // The configuration moved with the server, and its file steers the ads and the share link.
     EXPECT_NE(first.out.find("[WebConfig] Loaded: banner [7,6] rect [7] inste [9,6,7] reward [9,7] share "
