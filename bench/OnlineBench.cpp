@@ -2,11 +2,13 @@
 // request component keeps N calls open against a slow loopback server (each answer
 // comes 200 ms after its request, then a new call takes its place), against the
 // same frame with no calls. Reports the mean (Google Benchmark's time), the worst
-// frame, and the heap held per call in flight, as the call starts and once its
-// connection is open.
+// frame by the wall clock and by the thread's CPU time, and the heap held per call in
+// flight, as the call starts and once its connection is open.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <malloc.h>
+
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -45,6 +47,15 @@ private:
 
 size_t HeapInUse() { return mallinfo2().uordblks; }
 
+// This thread's CPU time: unlike the wall clock it leaves out the moments the scheduler
+// gave the core to someone else (the slow server's own threads among them), so a worst
+// frame by this clock is work the frame itself did.
+double ThreadCpuUs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
+}
+
 void BM_FrameWithCallsInFlight(benchmark::State& state) {
     static SlowServer server;
     const int inFlight = static_cast<int>(state.range(0));
@@ -78,12 +89,18 @@ void BM_FrameWithCallsInFlight(benchmark::State& state) {
     // Frames are spaced 1 ms apart (untimed), so answers arrive and new calls start while
     // the figure is taken, as they would between the frames of a running game.
     double worstUs = 0;
+    double worstCpuUs = 0;
     int over1ms = 0;
+    int cpuOver1ms = 0;
     const int completedBefore = completed;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
+        const double cpu0 = ThreadCpuUs();
         world.Tick(1.0 / 60);
+        const double cpuUs = ThreadCpuUs() - cpu0;
         const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+        worstCpuUs = std::max(worstCpuUs, cpuUs);
+        cpuOver1ms += cpuUs > 1000 ? 1 : 0;
         state.SetIterationTime(us / 1e6);
         worstUs = std::max(worstUs, us);
         over1ms += us > 1000 ? 1 : 0;
@@ -93,6 +110,8 @@ void BM_FrameWithCallsInFlight(benchmark::State& state) {
     state.counters["in_flight"] = inFlight;
     state.counters["worst_us"] = worstUs;
     state.counters["frames_over_1ms"] = over1ms;
+    state.counters["worst_cpu_us"] = worstCpuUs;
+    state.counters["cpu_frames_over_1ms"] = cpuOver1ms;
     if (inFlight > 0) {
         state.counters["heap_per_call_B"] = static_cast<double>(after - before) / inFlight;
         state.counters["heap_per_open_call_B"] =
