@@ -142,7 +142,10 @@ TEST_F(Installed, TheGameFindsItsContentBesideItsBinary) {
 // The game and the course tool share one library under the prefix, found relative to them:
 // nothing installed names the build tree, and the prefix plays wherever it is moved.
 TEST_F(Installed, AMovedPrefixPlaysOnItsOwnLibrary) {
+    // The library is there unless the build was configured without it (KELVARIN_SHARED_RUNTIME);
+    // a binary that needs it and lacks it fails to start below.
     for (const char* f : {"bin/kelvarin", "bin/kelvarin-course", "lib/kelvarin/libkelvarin.so"}) {
+        if (std::string_view(f).starts_with("lib/") && !fs::exists(prefix / f)) continue;
         const std::string bytes = Slurp(prefix / f);
         ASSERT_FALSE(bytes.empty()) << f;
         EXPECT_EQ(bytes.find(KELVARIN_BUILD_ROOT), std::string::npos) << f << " names the build tree";
