@@ -16,9 +16,11 @@ set(KELVARIN_RUNTIME_DIR lib/kelvarin)
 
 # Moves an executable's own sources into an object library (so their symbols can be listed
 # before anything links) and links the executable against the shared runtime in place of the
-# static libraries it named. The object library keeps the executable's link list for its usage
-# requirements (include folders, definitions); an object library links nothing itself.
-function(kelvarin_thin_main exe objects_var)
+# static libraries it named, which the runtime takes in whole (`statics_var`). The object
+# library keeps the executable's link list for its usage requirements (include folders,
+# definitions); an object library links nothing itself. Whatever else the executable named
+# (header-only and system libraries) it still links.
+function(kelvarin_thin_main exe objects_var statics_var)
   get_target_property(sources ${exe} SOURCES)
   get_target_property(source_dir ${exe} SOURCE_DIR)
   get_target_property(libraries ${exe} LINK_LIBRARIES)
@@ -26,6 +28,19 @@ function(kelvarin_thin_main exe objects_var)
   foreach(s IN LISTS sources)
     cmake_path(ABSOLUTE_PATH s BASE_DIRECTORY ${source_dir} OUTPUT_VARIABLE a)
     list(APPEND absolute ${a})
+  endforeach()
+  set(statics "")
+  set(others "")
+  foreach(library IN LISTS libraries)
+    set(type "")
+    if(TARGET ${library})
+      get_target_property(type ${library} TYPE)
+    endif()
+    if(type STREQUAL "STATIC_LIBRARY")
+      list(APPEND statics ${library})
+    else()
+      list(APPEND others ${library})
+    endif()
   endforeach()
   set(objects ${exe}_objects)
   add_library(${objects} OBJECT ${absolute})
@@ -36,15 +51,19 @@ function(kelvarin_thin_main exe objects_var)
   endif()
   kelvarin_warnings(${objects})
   set_property(TARGET ${exe} PROPERTY SOURCES $<TARGET_OBJECTS:${objects}>)
-  set_property(TARGET ${exe} PROPERTY LINK_LIBRARIES kelvarin_runtime)
+  set_property(TARGET ${exe} PROPERTY LINK_LIBRARIES kelvarin_runtime ${others})
   set_target_properties(${exe} PROPERTIES
     BUILD_WITH_INSTALL_RPATH ON
     INSTALL_RPATH "$ORIGIN/../${KELVARIN_RUNTIME_DIR}")
   set(${objects_var} ${objects} PARENT_SCOPE)
+  set(${statics_var} ${statics} PARENT_SCOPE)
 endfunction()
 
-kelvarin_thin_main(kelvarin game_objects)
-kelvarin_thin_main(kelvarin-course course_objects)
+kelvarin_thin_main(kelvarin game_objects game_statics)
+kelvarin_thin_main(kelvarin-course course_objects course_statics)
+set(whole ${game_statics} ${course_statics})
+list(REMOVE_DUPLICATES whole)
+string(JOIN "," whole ${whole})
 
 set(exports ${CMAKE_BINARY_DIR}/kelvarin-runtime.map)
 add_custom_command(OUTPUT ${exports}
@@ -56,15 +75,15 @@ add_custom_command(OUTPUT ${exports}
   VERBATIM
   COMMENT "Listing what the game and the course tool take from libkelvarin")
 
-# The two top libraries go in whole (their members are what the mains call); everything below
-# them is pulled in as a static link would, member by member, and --gc-sections drops the
-# functions nothing exported reaches.
 # The version script is the library's one listed source: CMake wants one, and so the library
 # is linked again whenever the list changes.
 add_library(kelvarin_runtime SHARED ${exports})
 set_source_files_properties(${exports} PROPERTIES HEADER_FILE_ONLY ON)
+# The libraries the mains named go in whole (their members are what the mains call); everything
+# below them is pulled in as a static link would, member by member, and --gc-sections drops the
+# functions nothing exported reaches.
 target_link_libraries(kelvarin_runtime PRIVATE
-  "$<LINK_LIBRARY:WHOLE_ARCHIVE,kelvarin_app,kelvarin_course_solver>")
+  "$<LINK_LIBRARY:WHOLE_ARCHIVE,${whole}>")
 target_link_options(kelvarin_runtime PRIVATE -Wl,--version-script=${exports} -Wl,--gc-sections -Wl,-O1)
 set_property(TARGET kelvarin_runtime APPEND PROPERTY LINK_DEPENDS ${exports})
 set_target_properties(kelvarin_runtime PROPERTIES
