@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/FileCache.h"
 #include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 
@@ -10,7 +11,11 @@ namespace engine {
 // ---- registry ------------------------------------------------------------------
 
 void ComponentRegistry::Register(std::string typeName, Factory factory) {
-    factories_[std::move(typeName)] = std::move(factory);
+    // FNV-1a of each new name, combined by XOR so the order of registration does not matter.
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : typeName) h = (h ^ c) * 1099511628211ull;
+    auto [it, fresh] = factories_.insert_or_assign(std::move(typeName), std::move(factory));
+    if (fresh) signature_ ^= h;
 }
 
 std::unique_ptr<Component> ComponentRegistry::Create(std::string_view typeName, const nlohmann::json& props,
@@ -123,6 +128,22 @@ std::optional<std::filesystem::path> Resources::Resolve(std::string_view relativ
     return root_ / rel;
 }
 
+namespace {
+
+// A template file as the process last read it: the checked template, or why it was refused.
+struct CheckedTemplate {
+    std::optional<Prefab> prefab;
+    std::string error;
+    bool read = false;  ///< false when the file could not be read at all
+};
+
+FileCache<CheckedTemplate>& TemplateFiles() {
+    static FileCache<CheckedTemplate> files;
+    return files;
+}
+
+}  // namespace
+
 const Prefab* Resources::LoadPrefab(std::string_view path) {
     if (auto it = cache_.find(path); it != cache_.end()) return it->second.get();
     const std::string rel = "prefabs/" + std::string(path) + ".json";
@@ -132,24 +153,35 @@ const Prefab* Resources::LoadPrefab(std::string_view path) {
         Log::Line("resources", lastError_);
         return nullptr;
     }
-    std::string why;
-    auto text = FileRead::Text(*file, FileRead::kTemplate, why);
-    if (!text) {
-        lastError_ = rel + ": missing or unreadable (" + why + ")";
+    // Checked against this registry's component types: another set of types may accept
+    // other templates.
+    const std::string key = file->string() + '\n' + std::to_string(registry_.signature());
+    auto checked = TemplateFiles().Get(
+        key, *file,
+        [&] {
+            auto out = std::make_shared<CheckedTemplate>();
+            std::string why;
+            auto text = FileRead::Text(*file, FileRead::kTemplate, why);
+            if (!text) {
+                out->error = rel + ": missing or unreadable (" + why + ")";
+                return std::shared_ptr<const CheckedTemplate>(std::move(out));
+            }
+            out->read = true;
+            out->prefab = ParsePrefab(*text, rel, registry_, out->error);
+            if (out->prefab) out->prefab->path = std::string(path);
+            return std::shared_ptr<const CheckedTemplate>(std::move(out));
+        },
+        // A file that could not be read is tried again at its next use.
+        [](const CheckedTemplate& c) { return c.read; });
+    if (!checked->prefab) {
+        lastError_ = checked->error;
         Log::Line("resources", lastError_);
         return nullptr;
     }
-    std::string error;
-    auto prefab = ParsePrefab(*text, rel, registry_, error);
-    if (!prefab) {
-        lastError_ = error;
-        Log::Line("resources", error);
-        return nullptr;
-    }
-    prefab->path = std::string(path);
-    auto owned = std::make_unique<Prefab>(std::move(*prefab));
-    const Prefab* out = owned.get();
-    cache_.emplace(std::string(path), std::move(owned));
+    // The World's own handle on the shared template keeps it alive while the World uses it.
+    std::shared_ptr<const Prefab> prefab(checked, &*checked->prefab);
+    const Prefab* out = prefab.get();
+    cache_.emplace(std::string(path), std::move(prefab));
     return out;
 }
 
@@ -177,7 +209,7 @@ std::vector<std::string> Resources::ValidateAllPrefabs() {
     }
     std::sort(files.begin(), files.end());
     for (const auto& f : files) {
-        auto rel = std::filesystem::relative(f, dir).replace_extension("").generic_string();
+        auto rel = f.lexically_relative(dir).replace_extension("").generic_string();
         if (!LoadPrefab(rel)) problems.push_back(lastError_);
     }
     return problems;

@@ -50,12 +50,16 @@ public:
         });
     }
     bool Has(std::string_view typeName) const { return factories_.find(typeName) != factories_.end(); }
+    /// The same for two registries of the same type names (whatever the order they were
+    /// registered in): what the process's template cache checked against one holds for the other.
+    uint64_t signature() const { return signature_; }
     /// Creates a component by name; nullptr with `error` set for an unknown name or bad properties.
     std::unique_ptr<Component> Create(std::string_view typeName, const nlohmann::json& props, std::string& error) const;
     std::vector<std::string> Names() const;
 
 private:
     std::map<std::string, Factory, std::less<>> factories_;
+    uint64_t signature_ = 0;
 };
 
 struct PrefabComponent {
@@ -85,7 +89,9 @@ struct Prefab {
 std::optional<Prefab> ParsePrefab(std::string_view text, const std::string& source, const ComponentRegistry& registry,
                                   std::string& error);
 
-/// Data files of the game under one content folder, loaded by resource path and cached.
+/// Data files of the game under one content folder, loaded by resource path and cached. A
+/// template is read and checked once per process while its file is unchanged (engine::FileCache,
+/// per registry signature); each World keeps the ones it used until UnloadUnusedAssets.
 class Resources {
 public:
     explicit Resources(const ComponentRegistry& registry) : registry_(registry) {}
@@ -102,7 +108,8 @@ public:
     /// The file a resource path names ("<root>/<path>"); nullopt for a path that would leave the
     /// content folder. The file itself may not exist.
     std::optional<std::filesystem::path> PathOf(std::string_view path) const { return Resolve(path); }
-    /// Parses every template under <root>/prefabs; returns the problems, one line each.
+    /// Checks every template under <root>/prefabs; returns the problems, one line each. Only a
+    /// file new or changed since the process last checked it is parsed again.
     std::vector<std::string> ValidateAllPrefabs();
     /// Drops the cache (the engine's memory clean-up between scenes).
     void UnloadUnusedAssets() { cache_.clear(); }
@@ -113,7 +120,7 @@ private:
 
     const ComponentRegistry& registry_;
     std::filesystem::path root_;
-    std::map<std::string, std::unique_ptr<Prefab>, std::less<>> cache_;
+    std::map<std::string, std::shared_ptr<const Prefab>, std::less<>> cache_;
     std::string lastError_;
 };
 

@@ -43,9 +43,9 @@ bool MeshRenderer::SetPrimitive(const std::string& name) {
         mesh = std::move(shared);
         return true;
     }
-    auto built = primitives::ByName(name);
-    if (!built) return false;
-    mesh = std::make_shared<const Mesh>(std::move(*built));
+    auto shared = primitives::Shared(name);
+    if (!shared) return false;
+    mesh = std::move(shared);
     return true;
 }
 

@@ -5,9 +5,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <sstream>
 #include <string>
 
+#include "engine/core/FileCache.h"
 #include "engine/core/Log.h"
 
 namespace engine::primitives {
@@ -347,15 +350,47 @@ bool ParseObj(std::istream& in, Mesh& out, std::string& error) {
 
 }  // namespace
 
+std::shared_ptr<const Mesh> Shared(const std::string& name, Detail detail) {
+    static std::mutex mutex;
+    static std::map<std::pair<std::string, Detail>, std::shared_ptr<const Mesh>> built;
+    std::lock_guard lock(mutex);
+    auto [it, fresh] = built.try_emplace({name, detail});
+    if (fresh) {
+        auto mesh = detail == Detail::Full  ? ByName(name)
+                    : detail == Detail::Low ? LowDetailByName(name)
+                                            : CoarseByName(name);
+        if (mesh) it->second = std::make_shared<const Mesh>(std::move(*mesh));
+    }
+    return it->second;
+}
+
 std::shared_ptr<const Mesh> LoadMeshFile(const std::filesystem::path& path, bool* ok) {
-    std::ifstream in(path);
-    std::string error = "cannot open";
-    Mesh mesh;
-    const bool good = in && ParseObj(in, mesh, error);
-    if (ok) *ok = good;
-    if (good) return std::make_shared<const Mesh>(std::move(mesh));
-    Log::Line("render", "mesh ", path.string(), ": ", error, "; using a placeholder");
-    return std::make_shared<const Mesh>(Box());
+    // Pieces of one shape name the same file; each file is parsed once per process. The
+    // placeholder is made afresh and not kept, so a file mended on disk shows at its next use.
+    struct Parsed {
+        std::shared_ptr<const Mesh> mesh;
+        bool good = false;
+    };
+    static FileCache<Parsed> files;
+    auto parsed = files.Get(
+        path.string(), path,
+        [&] {
+            auto out = std::make_shared<Parsed>();
+            std::ifstream in(path);
+            std::string error = "cannot open";
+            Mesh mesh;
+            out->good = in && ParseObj(in, mesh, error);
+            if (out->good) {
+                out->mesh = std::make_shared<const Mesh>(std::move(mesh));
+            } else {
+                Log::Line("render", "mesh ", path.string(), ": ", error, "; using a placeholder");
+                out->mesh = std::make_shared<const Mesh>(Box());
+            }
+            return std::shared_ptr<const Parsed>(std::move(out));
+        },
+        [](const Parsed& p) { return p.good; });
+    if (ok) *ok = parsed->good;
+    return parsed->mesh;
 }
 
 }  // namespace engine::primitives

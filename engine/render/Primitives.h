@@ -40,8 +40,15 @@ std::optional<Mesh> LowDetailByName(const std::string& name);
 /// across and for shadow casters; nullopt where the low-detail mesh is already that coarse.
 std::optional<Mesh> CoarseByName(const std::string& name);
 
+/// How finely a shared built-in shape is made: ByName, LowDetailByName or CoarseByName.
+enum class Detail { Full, Low, Coarse };
+/// The built-in shape `name` at `detail`, built once per process and shared by every World
+/// (the shapes never change); nullptr where the By...Name function above gives nullopt.
+std::shared_ptr<const Mesh> Shared(const std::string& name, Detail detail = Detail::Full);
+
 /// Reads a Wavefront OBJ file (v, vt, vn, triangular or polygon f). A missing or malformed
 /// file gives a magenta-marked placeholder: the returned flag is false and one line is logged.
+/// A file read well is parsed once per process while it is unchanged (engine::FileCache).
 std::shared_ptr<const Mesh> LoadMeshFile(const std::filesystem::path& path, bool* ok = nullptr);
 
 }  // namespace engine::primitives

@@ -68,14 +68,11 @@ void RenderSystem::SetScreenSize(int w, int h) {
 
 std::shared_ptr<const Mesh> RenderSystem::Primitive(const std::string& name) {
     if (auto it = primitives_.find(name); it != primitives_.end()) return it->second;
-    auto built = primitives::ByName(name);
-    if (!built) return nullptr;
-    auto mesh = std::make_shared<const Mesh>(std::move(*built));
+    auto mesh = primitives::Shared(name);
+    if (!mesh) return nullptr;
     primitives_[name] = mesh;
-    if (auto low = primitives::LowDetailByName(name))
-        lowDetail_[mesh.get()] = std::make_shared<const Mesh>(std::move(*low));
-    if (auto coarse = primitives::CoarseByName(name))
-        coarse_[mesh.get()] = std::make_shared<const Mesh>(std::move(*coarse));
+    if (auto low = primitives::Shared(name, primitives::Detail::Low)) lowDetail_[mesh.get()] = std::move(low);
+    if (auto coarse = primitives::Shared(name, primitives::Detail::Coarse)) coarse_[mesh.get()] = std::move(coarse);
     return mesh;
 }
 

@@ -1,13 +1,22 @@
 #include "engine/render/Texture.h"
 
+#include "engine/core/FileCache.h"
+
 namespace engine {
 
 Texture::Texture(Bitmap image, Wrap wrap, Filter filter) : image_(std::move(image)), wrap_(wrap), filter_(filter) {}
 
 std::shared_ptr<const Texture> Texture::Load(const std::filesystem::path& path) {
-    auto img = LoadBitmapFile(path);
-    if (!img) return Placeholder();
-    return std::make_shared<const Texture>(std::move(*img));
+    // Every piece of a course names its texture file; each file is decoded once per process.
+    static FileCache<Texture> files;
+    return files.Get(
+        path.string(), path,
+        [&] {
+            auto img = LoadBitmapFile(path);
+            return img ? std::make_shared<const Texture>(std::move(*img)) : Placeholder();
+        },
+        // The stand-in is not kept, so a file mended on disk shows at its next use.
+        [](const Texture& t) { return !t.isPlaceholder(); });
 }
 
 std::shared_ptr<const Texture> Texture::Placeholder() {

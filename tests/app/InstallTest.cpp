@@ -139,6 +139,40 @@ TEST_F(Installed, TheGameFindsItsContentBesideItsBinary) {
     EXPECT_NE(missing.err.find("The course data is damaged."), std::string::npos) << missing.err;
 }
 
+// The game and the course tool share one library under the prefix, found relative to them:
+// nothing installed names the build tree, and the prefix plays wherever it is moved.
+TEST_F(Installed, AMovedPrefixPlaysOnItsOwnLibrary) {
+    // The library is there unless the build was configured without it (KELVARIN_SHARED_RUNTIME);
+    // a binary that needs it and lacks it fails to start below.
+    for (const char* f : {"bin/kelvarin", "bin/kelvarin-course", "lib/kelvarin/libkelvarin.so"}) {
+        if (std::string_view(f).starts_with("lib/") && !fs::exists(prefix / f)) continue;
+        const std::string bytes = Slurp(prefix / f);
+        ASSERT_FALSE(bytes.empty()) << f;
+        EXPECT_EQ(bytes.find(KELVARIN_BUILD_ROOT), std::string::npos) << f << " names the build tree";
+    }
+    const fs::path moved = prefix.string() + "_moved";
+    fs::rename(prefix, moved);
+    const std::string cmd = "cd / && '" + (moved / "bin/kelvarin").string() +
+                            "' --headless --scene Game --level 5 --print-result --data-dir '" +
+                            (scratch / "data").string() + "' --shots '" + SolutionShots(5) + "' >'" +
+                            (scratch / "out.txt").string() + "' 2>'" + (scratch / "err.txt").string() + "'";
+    const int status = std::system(cmd.c_str());
+    const std::string out = Slurp(scratch / "out.txt") + Slurp(scratch / "err.txt");
+    const Outcome tool = [&] {
+        const std::string c = "'" + (moved / "bin/kelvarin-course").string() + "' dump '" +
+                              (moved / "share/kelvarin/course110.bin").string() + "' >/dev/null 2>'" +
+                              (scratch / "err.txt").string() + "'";
+        const int s = std::system(c.c_str());
+        return Outcome{WIFEXITED(s) ? WEXITSTATUS(s) : -1, "", Slurp(scratch / "err.txt")};
+    }();
+    fs::rename(moved, prefix);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    const auto j = nlohmann::json::parse(Slurp(scratch / "out.txt"), nullptr, false);
+    EXPECT_EQ(j.value("phase", ""), "GameClear") << out;
+    EXPECT_EQ(j.value("stars", 0), 3) << out;
+    EXPECT_EQ(tool.exitCode, 0) << tool.err;
+}
+
 TEST_F(Installed, TheCourseToolFindsTheGamesContentBesideItsBinary) {
     const Outcome r = Start("kelvarin-course", "margins --level 5 --jobs 1 --solutions '" KELVARIN_SOLUTIONS_DIR "'");
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;

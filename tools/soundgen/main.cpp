@@ -30,8 +30,11 @@ int main(int argc, char** argv) {
     }
     std::ofstream notes(out / "sound.txt", std::ios::trunc);
     // Effects are short and heard up close, so they get the higher quality; the music is most
-    // of the bytes. Each file's stream number is fixed, so a build writes the same bytes each time.
-    constexpr float kMusicQuality = 0.3f, kEffectQuality = 0.6f;
+    // of the bytes. Quality 0.1 is about 50 kbit/s for these mono loops (1.4 MB for all six,
+    // where 0.3 took 1.7 MB of a player's install); at 0 the coder's overshoot takes the
+    // loudest loop to full scale. Each file's stream number is fixed, so a build writes the
+    // same bytes each time.
+    constexpr float kMusicQuality = 0.1f, kEffectQuality = 0.6f;
     uint32_t serial = 0;
     auto write = [&](std::string_view name, const std::vector<float>& samples, const std::string& how, double seconds,
                      float quality) {

@@ -148,5 +148,42 @@ TEST_F(PrefabTest, ResourcesLoadCacheAndRefuseEscapes) {
     std::filesystem::remove_all(root);
 }
 
+// Templates are read and checked once per process: a second World gets the first one's
+// template, an edit on disk is read again, a broken template gives every World the same
+// message, and a World without a component type is not handed what another World accepted.
+TEST_F(PrefabTest, WorldsOfOneProcessShareEachCheckedTemplate) {
+    const auto root = std::filesystem::temp_directory_path() / ("kelvarin-prefab-shared-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "prefabs");
+    std::ofstream(root / "prefabs/Spun.json") << R"({"name":"Spun","components":[{"type":"Spinner","speed":2}]})";
+    std::ofstream(root / "prefabs/Broken.json") << R"({"name":"Broken","components":[{"type":"Spinner","speed":"x"}]})";
+    World other;
+    other.componentRegistry().Register<Plain>("Plain");
+    other.componentRegistry().Register<Spinner>("Spinner");  // the same types, in another order
+    World without;
+    without.componentRegistry().Register<Plain>("Plain");
+    for (World* w : {&world, &other, &without}) w->resources().SetRoot(root);
+
+    const Prefab* spun = world.resources().LoadPrefab("Spun");
+    ASSERT_NE(spun, nullptr) << world.resources().lastError();
+    EXPECT_EQ(other.resources().LoadPrefab("Spun"), spun) << "parsed and checked once, shared";
+    EXPECT_EQ(without.resources().LoadPrefab("Spun"), nullptr);
+    EXPECT_NE(without.resources().lastError().find("unknown component 'Spinner'"), std::string::npos)
+        << without.resources().lastError();
+
+    EXPECT_EQ(world.resources().ValidateAllPrefabs(), other.resources().ValidateAllPrefabs());
+    ASSERT_EQ(other.resources().ValidateAllPrefabs().size(), 1u);
+    EXPECT_NE(other.resources().ValidateAllPrefabs()[0].find("Broken.json"), std::string::npos);
+
+    // Mended on disk: a World that had not loaded it yet sees the new file.
+    std::filesystem::remove(root / "prefabs/Broken.json");
+    std::ofstream(root / "prefabs/Broken.json") << R"({"name":"Broken","components":[{"type":"Spinner","speed":5}]})";
+    EXPECT_TRUE(other.resources().ValidateAllPrefabs().empty()) << other.resources().ValidateAllPrefabs()[0];
+    GameObject* go = other.Instantiate("Broken", Vec3(0), Quat(1, 0, 0, 0));
+    ASSERT_NE(go, nullptr);
+    ASSERT_NE(go->GetComponent<Spinner>(), nullptr);
+    EXPECT_EQ(go->GetComponent<Spinner>()->speed, 5.0f);
+    std::filesystem::remove_all(root);
+}
+
 }  // namespace
 }  // namespace engine

@@ -166,6 +166,46 @@ TEST(TextureFile, MissingOrBrokenImagesGiveTheMagentaPlaceholder) {
     std::filesystem::remove_all(dir);
 }
 
+// Image and mesh files are decoded once per process while unchanged; a broken file is not
+// kept, so once mended on disk its next load is the real thing.
+TEST(SharedFiles, UnchangedFilesAreDecodedOnceAndMendedOnesAgain) {
+    const auto dir = std::filesystem::temp_directory_path() / ("kelvarin_shared_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(
+        engine::WriteFileBytes(dir / "red.png", engine::EncodePng(engine::Bitmap(4, 4, 4, engine::Vec4(1, 0, 0, 1)))));
+    auto red = engine::Texture::Load(dir / "red.png");
+    EXPECT_FALSE(red->isPlaceholder());
+    EXPECT_EQ(engine::Texture::Load(dir / "red.png"), red);
+
+    std::ofstream(dir / "late.png") << "\x89PNG cut short";
+    EXPECT_TRUE(engine::Texture::Load(dir / "late.png")->isPlaceholder());
+    ASSERT_TRUE(
+        engine::WriteFileBytes(dir / "late.png", engine::EncodePng(engine::Bitmap(2, 2, 4, engine::Vec4(0, 1, 0, 1)))));
+    auto late = engine::Texture::Load(dir / "late.png");
+    EXPECT_FALSE(late->isPlaceholder());
+    EXPECT_EQ(late->image().At(0, 0), engine::Vec4(0, 1, 0, 1));
+
+    std::ofstream(dir / "tri.obj") << "v 0 0 0\nv 1 0 0\nv 0 0 1\nf 1 3 2\n";
+    bool ok = false;
+    auto tri = prim::LoadMeshFile(dir / "tri.obj", &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(prim::LoadMeshFile(dir / "tri.obj", &ok), tri);
+    EXPECT_TRUE(ok);
+    std::filesystem::remove(dir / "tri.obj");
+    std::ofstream(dir / "tri.obj") << "v 0 0 0\nv 1 0 0\nv 0 0 1\nv 1 0 1\nf 1 3 2\nf 2 3 4\n";
+    auto quad = prim::LoadMeshFile(dir / "tri.obj", &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(quad->indices().size(), 6u);
+    EXPECT_EQ(tri->indices().size(), 3u) << "a mesh handed out stays as it was";
+
+    EXPECT_EQ(prim::Shared("box"), prim::Shared("box"));
+    ASSERT_NE(prim::Shared("sphere", prim::Detail::Coarse), nullptr);
+    EXPECT_LT(prim::Shared("sphere", prim::Detail::Coarse)->indices().size(), prim::Shared("sphere")->indices().size());
+    EXPECT_EQ(prim::Shared("box")->indices(), prim::ByName("box")->indices());
+    EXPECT_EQ(prim::Shared("teapot"), nullptr);
+    std::filesystem::remove_all(dir);
+}
+
 TEST(MeshData, IndicesPastTheVerticesAreDropped) {
     const Mesh m({{Vec3(0), Vec3(0, 1, 0), {}}, {Vec3(1, 0, 0), Vec3(0, 1, 0), {}}, {Vec3(0, 0, 1), Vec3(0, 1, 0), {}}},
                  {0, 1, 2, 0, 1, 7});
