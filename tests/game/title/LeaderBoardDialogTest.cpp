@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "game/play/GameController.h"
 #include "game/player/RankingScore.h"
 #include "game/shell/DialogScript.h"
 #include "tests/game/title/LeaderBoardFixture.h"
@@ -429,6 +430,50 @@ TEST(LeaderBoardDialog, OpensAndClosesWithTheDialogsClips) {
     t.Frames(30);
     EXPECT_FALSE(panel.activeSelf());
     EXPECT_FALSE(t.title()->lbDialog->dialog->isOpened);
+}
+
+}  // namespace
+
+namespace {
+
+// The clear's own send, from the game scene, with the scripted server refusing or taking it.
+TEST(LeaderBoardScore, AnUnsentScoreSurvivesARestartAndTheNextClearSendsTheLargerOfTheTwo) {
+    lbtest::Title t;
+    bool accept = false;
+    t.server->respond = [&](const lbtest::Post& p) -> std::optional<std::string> {
+        if (p.endpoint == "entryrank.php" && !accept) return std::nullopt;
+        return R"({"errcd":0})";
+    };
+    auto clear = [&] {
+        game::AppManager::currentSelectLevel(t.world()) = 0;
+        ASSERT_TRUE(t.world().LoadSceneImmediate("Game"));
+        t.Frames(2);
+        t.world().FindObjectOfType<game::GameController>()->SendScoreToRanking();
+        t.Frames(5);
+    };
+    t.data().SetUserIDPW("42", "0007");
+    t.data().SetCourseStarData(0, 3);
+    t.data().SetCourseScore(0, 2);
+    t.data().SetSendingScore(9000);  // an earlier, higher score the server never took
+    t.data().SaveDisk();
+    clear();
+    ASSERT_EQ(t.PostsTo("entryrank.php").size(), 1u);
+    EXPECT_EQ(t.PostsTo("entryrank.php")[0].fields.at("score"), "9000") << "not the clear's own 3998";
+    EXPECT_FALSE(t.data().isSentScoreForRanking());
+
+    t.app.reset();
+    t.posts.clear();
+    t.Start();
+    EXPECT_EQ(t.data().scoreForRanking(), 9000);
+    EXPECT_FALSE(t.data().isSentScoreForRanking()) << "the pending flag is kept across the restart";
+    accept = true;
+    t.server->respond = [&](const lbtest::Post&) -> std::optional<std::string> { return R"({"errcd":0})"; };
+    clear();
+    ASSERT_EQ(t.PostsTo("entryrank.php").size(), 1u);
+    EXPECT_EQ(t.PostsTo("entryrank.php")[0].fields.at("score"), "9000");
+    EXPECT_TRUE(t.data().isSentScoreForRanking());
+    clear();
+    EXPECT_EQ(t.PostsTo("entryrank.php").size(), 1u) << "3998 does not improve the confirmed 9000";
 }
 
 }  // namespace
