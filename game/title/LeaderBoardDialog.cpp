@@ -82,6 +82,10 @@ const char* LeaderBoardDialog::ErrorText(bool isJP) {
                 : "The ranking could not be loaded.\nClose this and open it again to retry.";
 }
 
+const char* LeaderBoardDialog::EmptyText(bool isJP) {
+    return isJP ? "まだ誰もランキングにいません。" : "Nobody is on the ranking yet.";
+}
+
 const char* LeaderBoardDialog::NoteText(bool isJP) {
     return isJP ? "名前を入力して Enter で決定(表示は16文字まで)。\n空欄にすると自動の名前に戻ります。"
                 : "Type a name and press Enter (16 characters are shown).\nLeave it blank for the automatic name.";
@@ -180,6 +184,7 @@ void LeaderBoardDialog::SetList(int page) {
     ClearRows();
     objConnecting->SetActive(true);
     objError->SetActive(false);
+    if (objEmpty != nullptr) objEmpty->SetActive(false);
     SetTabs(false);
     imgBorderTopRanking->color = colorSelectOff;
     imgBorderYourRank->color = colorSelectOff;
@@ -236,6 +241,7 @@ void LeaderBoardDialog::CallbackGetRankList(const WebRequestData* answer) {
         rows_.push_back(&row);
     }
     yourRow_ = page.yourRow;
+    if (objEmpty != nullptr) objEmpty->SetActive(rows_.empty());
     if (yourRow_ >= 0) scrolling_ = StartCoroutine(ScrollToYourRow(rows_[size_t(yourRow_)]));
     const bool top = yourScore < 0;
     imgBorderTopRanking->color = top ? colorSelected : colorSelectOff;

@@ -56,6 +56,7 @@ public:
     engine::Image* imgBorderYourRank = nullptr;         ///< its border
     engine::GameObject* objConnecting = nullptr;        ///< shown while a page loads
     engine::GameObject* objError = nullptr;             ///< shown when a page could not be had
+    engine::GameObject* objEmpty = nullptr;             ///< shown when a page came back without rows; may be absent
     engine::Vec4 colorYourRow{1.0f, 0.80f, 0.22f, 1};   ///< text colour of the player's rows
     engine::Vec4 colorOtherRow{1, 1, 1, 1};             ///< text colour of everybody else's
     engine::RectTransform* rectScrollView = nullptr;    ///< the visible area of the list
@@ -99,6 +100,7 @@ public:
     /// The notices and the note in the player's language.
     static const char* ConnectingText(bool isJP);
     static const char* ErrorText(bool isJP);
+    static const char* EmptyText(bool isJP);
     static const char* NoteText(bool isJP);
 
 protected:

@@ -290,6 +290,7 @@ void TitleDialogBuilder::LeaderBoard(GameObject& parent, TitleController& tc) {
     };
     lb.objConnecting = &notice("Connecting", LeaderBoardDialog::ConnectingText(jp_));
     lb.objError = &notice("Error", LeaderBoardDialog::ErrorText(jp_));
+    lb.objEmpty = &notice("Empty", LeaderBoardDialog::EmptyText(jp_));
 
     BackButton(card, [d = &lb] { d->HideDialog(); });
     panel.SetActive(false);

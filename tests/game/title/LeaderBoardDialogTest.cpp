@@ -287,6 +287,27 @@ TEST(LeaderBoardDialog, AnInconsistentPageShowsWhatAddsUpAndLogsOneLine) {
     EXPECT_TRUE(t.lb().btnTopRanking->interactable);
 }
 
+TEST(LeaderBoardDialog, APageWithoutRowsSaysSoAndKeepsTheTabs) {
+    Title t("ja");
+    ConfirmedPlayer(t, 800);
+    bool empty = true;
+    t.server->respond = [&](const Post& p) -> std::optional<std::string> {
+        if (p.endpoint != "getranklist.php") return R"({"errcd":0})";
+        return empty ? R"({"errcd":0,"page":0})" : PageJson(0, 0, {42}, {800}, {""});
+    };
+    t.ToTitle();
+    t.OpenLeaderBoard();
+    EXPECT_TRUE(t.Shown(std::string(kDialog) + "Empty"));
+    EXPECT_EQ(t.TextAt(std::string(kDialog) + "Empty/Box/Text"), game::LeaderBoardDialog::EmptyText(true));
+    EXPECT_FALSE(t.Shown(std::string(kDialog) + "Error"));
+    EXPECT_TRUE(t.lb().btnTopRanking->interactable);
+    empty = false;
+    t.Press(kTopTab);
+    t.Frames(5);
+    EXPECT_FALSE(t.Shown(std::string(kDialog) + "Empty"));
+    EXPECT_EQ(t.RowTexts().size(), 1u);
+}
+
 TEST(LeaderBoardDialog, UpDownPageHomeAndEndScrollTheListButNotWhileTheNameIsEdited) {
     Title t;
     ConfirmedPlayer(t, 60000);
