@@ -305,7 +305,14 @@ void LeaderBoardDialog::OnYourNameEndEdit(const std::string& s) {
         d->CallbackUpdateLBName(answer);
         if (answer->errcd != 0) return;
         d->SaveDisk();
-        if (*alive) ShowNameInRows(d->sLBName());
+        if (!*alive) return;
+        ShowNameInRows(d->sLBName());
+        // A page loaded while the answer was on its way showed the name stored before it.
+        if (!editingName_) {
+            textYourName->text =
+                d->sLBName().empty() ? GeneratedName() : FirstCharacters(d->sLBName(), kShownNameLength);
+            inputName->SetText(d->sLBName().empty() ? GeneratedName() : d->sLBName());
+        }
     });
 }
 

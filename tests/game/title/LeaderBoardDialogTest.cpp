@@ -498,3 +498,33 @@ TEST(LeaderBoardScore, AnUnsentScoreSurvivesARestartAndTheNextClearSendsTheLarge
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LeaderBoardName, ANameStoredWhileAnotherPageLoadedIsShownWhenItsAnswerComes) {
+    Title t;
+    ConfirmedPlayer(t, 800);
+    t.server->respond = [&](const lbtest::Post& p) -> std::optional<std::string> {
+        if (p.endpoint == "updatelbname.php") return R"({"errcd":0,"lbname":"Aiko"})";
+        return PageJson(1, 1, {42}, {800}, {""});
+    };
+    t.ToTitle();
+    t.OpenLeaderBoard();
+    game::LeaderBoardDialog& lb = t.lb();
+    t.Press(kName);
+    lb.inputName->SetText("Aiko");
+    t.server->hold = true;
+    lb.inputName->DeactivateInputField();
+    t.Press(kTopTab);  // reloads with the name stored so far: the generated one
+    EXPECT_EQ(t.TextAt(kNameText), "User-000016");
+    t.server->Release();
+    t.server->hold = false;
+    t.Frames(5);
+    EXPECT_EQ(t.data().sLBName(), "Aiko");
+    EXPECT_EQ(t.TextAt(kNameText), "Aiko");
+    EXPECT_EQ(lb.inputName->text(), "Aiko");
+    ASSERT_EQ(t.RowTexts().size(), 1u);
+    EXPECT_EQ(t.RowTexts()[0][1], "Aiko") << "the player's row takes the stored name too";
+}
+
+}  // namespace
