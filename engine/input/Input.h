@@ -72,6 +72,8 @@ enum class Key {
     Alpha7,
     Alpha8,
     Alpha9,
+    PageUp,
+    PageDown,
     Count
 };
 

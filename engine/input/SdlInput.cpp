@@ -32,6 +32,10 @@ Key KeyFromSdl(SDL_Keycode c) {
             return Key::Home;
         case SDLK_END:
             return Key::End;
+        case SDLK_PAGEUP:
+            return Key::PageUp;
+        case SDLK_PAGEDOWN:
+            return Key::PageDown;
         case SDLK_F11:
             return Key::F11;
         case SDLK_LSHIFT:

@@ -36,6 +36,14 @@ PixelRect ScreenBox(const RectTransform& rt) {
     return PixelRect{x0, y0, static_cast<int>(std::ceil(hi.x)) - x0, static_cast<int>(std::ceil(hi.y)) - y0};
 }
 
+// True when `box`, grown by half its size on every side (for text that overflows its
+// rectangle a little, outlines and shadows), still misses `clip` entirely.
+bool FarOutsideClip(const PixelRect& clip, const PixelRect& box) {
+    const int mx = box.width / 2 + 1, my = box.height / 2 + 1;
+    return box.x + box.width + mx < clip.x || box.x - mx > clip.x + clip.width || box.y + box.height + my < clip.y ||
+           box.y - my > clip.y + clip.height;
+}
+
 bool InClip(const std::optional<PixelRect>& clip, Vec2 p) {
     return !clip || (p.x >= clip->x && p.y >= clip->y && p.x <= clip->x + clip->width && p.y <= clip->y + clip->height);
 }
@@ -164,6 +172,9 @@ void UISystem::BuildDrawList() {
     for (const Node& n : nodes_) {
         if (n.graphic->isDestroyed() || !n.graphic->isActiveAndEnabled() || n.alpha <= 0) continue;
         if (n.clip && (n.clip->width <= 0 || n.clip->height <= 0)) continue;
+        // Rows scrolled far out of their view draw nothing, so a long list pays only for
+        // what shows: a text is laid out and rasterised when it first comes into view.
+        if (n.clip && FarOutsideClip(*n.clip, ScreenBox(*n.rect))) continue;
         UiMeshBuilder b(drawList_, n.rect->localToScreen(), n.alpha, n.clip);
         n.graphic->Populate(b, *n.rect);
     }

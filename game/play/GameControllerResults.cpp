@@ -1,6 +1,8 @@
 // The end of a play: the clear and game-over sequences with their timings, the score
 // for the leaderboard and the ball unlocks with the item-get dialog. The rest of the
 // controller is in GameController.cpp.
+#include <optional>
+
 #include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -16,6 +18,7 @@
 #include "game/play/GameController.h"
 #include "game/play/ItemImageSetScript.h"
 #include "game/player/Data.h"
+#include "game/player/RankingScore.h"
 #include "game/shell/AppManager.h"
 #include "game/shell/DialogScript.h"
 #include "game/sound/SEID.h"
@@ -48,12 +51,10 @@ void GameController::SendScoreToRanking() {
     const int totalHits = d->GetTotalScore();
     engine::Log::Line("GameController", "totalStars:", totalStars, " totalHits:", totalHits);
     if (d->userID().empty()) return;
-    int score = totalStars * 1000 + std::max(0, 1000 - totalHits);
-    if (!d->isSentScoreForRanking()) {
-        score = std::max(score, d->scoreForRanking());
-    } else if (d->scoreForRanking() >= score) {
-        return;
-    }
+    const std::optional<int> toSend =
+        RankingScore::ToSend(RankingScore::Of(totalStars, totalHits), d->scoreForRanking(), d->isSentScoreForRanking());
+    if (!toSend) return;
+    const int score = *toSend;
     d->SetSendingScore(score);
     AppManager* app = AppManager::Instance(world());
     MyWebRequest* web = app != nullptr ? app->WebRequest : nullptr;

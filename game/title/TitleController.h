@@ -95,7 +95,7 @@ public:
     DialogCannotPlayController* dialogCannotPlay = nullptr;  ///< shown when play is refused
     bool isClickedAdsConsentButton = false;                  ///< the consent form runs from the title
     int cntClickVersion = 0;                                 ///< taps on the version line since the last reset
-    /// The rank request of the game server; empty until the leaderboard is connected (no rank is asked for).
+    /// The rank request of the game server, set by the scene builder; empty: no rank is asked for.
     RankRequest requestRank;
 
     /// The course index shown behind the title; -1 until the backdrop is built.

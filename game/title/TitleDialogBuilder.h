@@ -1,5 +1,5 @@
 // Builds the title's smaller dialogs from code in the title's look: the help (how
-// to play and the keys), the leaderboard (its offline notice) and the cannot-play
+// to play and the keys), the leaderboard (its two pages and the name editor) and the cannot-play
 // dialog, each a dimmed full-screen panel with a card, built closed and wired to the
 // title controller. Also the card itself, which the title's list dialogs share.
 #pragma once
@@ -35,7 +35,7 @@ public:
                      std::function<void()> before = {});
     /// "DialogHelp": how to play and the keys; sets tc.dialogHelp.
     void Help(engine::GameObject& parent, TitleController& tc);
-    /// "DialogLeaderBoard": the offline notice; sets tc.lbDialog.
+    /// "DialogLeaderBoard": the two ranking pages, the name and its editor; sets tc.lbDialog.
     void LeaderBoard(engine::GameObject& parent, TitleController& tc);
     /// "DialogCannotPlay": why play is refused, the consent form and close; sets tc.dialogCannotPlay.
     void CannotPlay(engine::GameObject& parent, TitleController& tc);

@@ -23,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuild.h"
 #include "game/courses/CourseMakeController.h"
+#include "game/online/MyWebRequest.h"
 #include "game/play/BallPictures.h"
 #include "game/play/CameraController.h"
 #include "game/play/GameHudBuilder.h"
@@ -438,6 +439,14 @@ void TitleScene::Build(engine::World& w, const std::string& version) {
     GameObject& root = w.CreateGameObject("TitleController");
     auto& tc = root.AddComponent<TitleController>();
     tc.version = version;
+    tc.requestRank = [&w](int score, std::function<void(const WebRequestData*)> answer) {
+        AppManager* a = AppManager::Instance(w);
+        if (a == nullptr || a->WebRequest == nullptr) {
+            answer(nullptr);
+            return;
+        }
+        a->WebRequest->GetRank(score, std::move(answer));
+    };
     GameObject& maker = w.CreateGameObject("CourseMakeController");
     tc.courseMakeController = &maker.AddComponent<CourseMakeController>(false);
     if (data != nullptr)

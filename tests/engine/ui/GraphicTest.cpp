@@ -112,6 +112,26 @@ TEST_F(Graphics, MasksClipDrawingAndThePointer) {
     EXPECT_EQ(ui.Raycast(Vec2(400, 480)), nullptr);  // the child's part outside the mask
 }
 
+// A long scroll list must not pay for rows far out of view; a row that still shows a
+// sliver, or sits just beyond the edge, is drawn (clipped) as before.
+TEST_F(Graphics, GraphicsFarOutsideTheirMaskAreNotDrawn) {
+    auto& view = MakeImage("View", *canvas, Vec2(0), Vec2(200, 100));
+    view.gameObject().AddComponent<engine::RectMask2D>();
+    struct Case {
+        const char* what;
+        float y;  ///< the 40-high row's centre from the view's centre
+        bool drawn;
+    };
+    for (const Case& c :
+         {Case{"inside", 0, true}, Case{"half out at the top", 60, true}, Case{"just beyond the bottom", -75, true},
+          Case{"far below", -200, false}, Case{"far above", 1000, false}}) {
+        auto& row = MakeImage("Row", view.gameObject(), Vec2(0, c.y), Vec2(200, 40));
+        Frame();
+        EXPECT_EQ(ui.drawList().commands().size(), c.drawn ? 2u : 1u) << c.what;
+        world.DestroyImmediate(row.gameObject());
+    }
+}
+
 TEST(TextEffects, OutlineAndShadowDrawInTheEffectColourAroundTheText) {
     engine::FontLibrary fonts;
     engine::TextStyle st;

@@ -200,7 +200,7 @@ TEST(TitleLeaderBoard, WithoutAUserIdTheButtonIsDimmedAndInert) {
     EXPECT_EQ(run.TextAt("TitleDecoration/Rank/TextRank"), "Rank: ----");
 }
 
-TEST(TitleLeaderBoard, WithAUserIdTheDialogShowsTheOfflineNoticeAndTheRankLineKeepsItsPlaceholder) {
+TEST(TitleLeaderBoard, WithAUserIdButNoServerTheDialogShowsTheErrorAndTheRankLineKeepsItsPlaceholder) {
     for (const char* lang : {"en", "ja"}) {
         SCOPED_TRACE(lang);
         TitleLaunch run(lang);
@@ -211,10 +211,16 @@ TEST(TitleLeaderBoard, WithAUserIdTheDialogShowsTheOfflineNoticeAndTheRankLineKe
         EXPECT_FLOAT_EQ(group->alpha, 1);
         EXPECT_TRUE(group->interactable);
         run.Press("TitleDecoration/ButtonLeaderBoard");
+        run.Frames(30);  // the headless run's requests fail on the null transport
         ASSERT_TRUE(Shown(run.Find("DialogLeaderBoard")));
         const bool jp = std::string(lang) == "ja";
-        EXPECT_EQ(run.TextAt("DialogLeaderBoard/Card/Offline/TextOffline"), game::LeaderBoardDialog::OfflineText(jp));
+        EXPECT_TRUE(Shown(run.Find("DialogLeaderBoard/Card/Error")));
+        EXPECT_FALSE(Shown(run.Find("DialogLeaderBoard/Card/Connecting")));
+        EXPECT_EQ(run.TextAt("DialogLeaderBoard/Card/Error/Box/Text"), game::LeaderBoardDialog::ErrorText(jp));
+        EXPECT_FALSE(run.title()->lbDialog->btnTopRanking->interactable);
+        EXPECT_FALSE(run.title()->lbDialog->btnYourRankPage->interactable);
         run.Press("DialogLeaderBoard/Card/ButtonClose");
+        run.Frames(30);
         EXPECT_FALSE(Shown(run.Find("DialogLeaderBoard")));
         EXPECT_EQ(run.TextAt("TitleDecoration/Rank/TextRank"), jp ? "---- 位" : "Rank: ----");
         EXPECT_EQ(AppManager::currentGamePhase(run.world), GamePhase::Title);
