@@ -159,9 +159,14 @@ TEST_F(Installed, AMovedPrefixPlaysOnItsOwnLibrary) {
     const int status = std::system(cmd.c_str());
     const std::string out = Slurp(scratch / "out.txt") + Slurp(scratch / "err.txt");
     const Outcome tool = [&] {
-        const std::string c = "'" + (moved / "bin/kelvarin-course").string() + "' dump '" +
-                              (moved / "share/kelvarin/course110.bin").string() + "' >/dev/null 2>'" +
-                              (scratch / "err.txt").string() + "'";
+        // Appended piece by piece: gcc 12 warns (-Wrestrict) on a "'" + path + ... chain here.
+        std::string c = "'";
+        c += (moved / "bin/kelvarin-course").string();
+        c += "' dump '";
+        c += (moved / "share/kelvarin/course110.bin").string();
+        c += "' >/dev/null 2>'";
+        c += (scratch / "err.txt").string();
+        c += "'";
         const int s = std::system(c.c_str());
         return Outcome{WIFEXITED(s) ? WEXITSTATUS(s) : -1, "", Slurp(scratch / "err.txt")};
     }();
