@@ -22,6 +22,7 @@
 #include "bench/BenchApp.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/play/GameController.h"
@@ -89,17 +90,32 @@ void BM_HeadlessFullCourse(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessFullCourse)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// The headless frame while the ball rolls, beside a bare Bullet loop of the same ball
-// on flat ground at the same step, as microseconds per 1/60 s of simulated time. The
-// bare loop is the anchor: one sphere of the game ball's radius, mass and damping on a
-// static plane, kept rolling, stepped exactly as the engine steps (0.006 s, the ticks a
-// 1/60 s frame owes). BM_HeadlessRollingBallFrame counts only frames in which the ball
-// moves (course 2, the second putt, until it rests or drops).
+// The headless frame while the ball rolls, beside two bare Bullet loops at the same step,
+// as microseconds per 1/60 s of simulated time, each stepped exactly as the engine steps
+// (0.006 s, the ticks a 1/60 s frame owes). BM_HeadlessRollingBallFrame counts only frames
+// in which the ball moves (course 2: both putts, until the ball rests or drops).
+//  - BM_BareBulletRollingBall, the floor of the cost: one sphere of the game ball's radius,
+//    mass and damping on a static plane, kept rolling (x_bare_bullet).
+//  - BM_BareBulletRollingOverCourse, like with like: a plain btDiscreteDynamicsWorld with the
+//    course's own settings holding every collision shape course 2 builds (the very shape
+//    objects, at their poses, triggers as triggers), and the ball started from the state
+//    each of the game's rolls started from, for as many frames as that roll lasted
+//    (x_bare_course). What the game adds on top is the engine's physics layer (materials
+//    per contact, poses to and from transforms, events) and everything that is not physics.
 struct BallShape {
     float radius = 0.15f, mass = 0.1f, drag = 0, angularDrag = 0, friction = 0.6f;
 };
 BallShape gBall;
-double gBareUsPerFrame = 0;
+// One of the game's rolls: the ball's state before its first rolling frame, and its length.
+struct Roll {
+    btVector3 position, velocity, angularVelocity;
+    btQuaternion rotation;
+    int frames = 0;
+};
+std::vector<Roll> gRolls;
+double gBareUsPerFrame = 0, gBareCourseUsPerFrame = 0;
+
+btVector3 ToBullet(engine::Vec3 v) { return btVector3(v.x, v.y, v.z); }
 
 void BM_HeadlessRollingBallFrame(benchmark::State& state) {
     double rollingWall = 0, rollingCpu = 0;
@@ -111,6 +127,8 @@ void BM_HeadlessRollingBallFrame(benchmark::State& state) {
         auto& bot = g.world.CreateGameObject("ShotBot").AddComponent<game::ShotBot>();
         bot.shots = kCourse2Shots;
         engine::Rigidbody* body = nullptr;
+        std::vector<Roll> rolls;
+        bool wasRolling = false;
         while (!g.world.quitRequested() && g.frame < 20000) {
             if (body == nullptr) {
                 if (engine::GameObject* ball = g.world.FindWithTag("ball")) {
@@ -127,6 +145,13 @@ void BM_HeadlessRollingBallFrame(benchmark::State& state) {
                 }
             }
             const bool rolling = body != nullptr && glm::length(body->velocity()) > 0.05f;
+            if (rolling && !wasRolling) {
+                const engine::Quat q = body->rotation();
+                rolls.push_back({ToBullet(body->position()), ToBullet(body->velocity()),
+                                 ToBullet(body->angularVelocity()), btQuaternion(q.x, q.y, q.z, q.w), 0});
+            }
+            if (rolling) ++rolls.back().frames;
+            wasRolling = rolling;
             const auto t0 = Clock::now();
             const double c0 = ThreadCpuMs();
             g.Frame();
@@ -136,6 +161,7 @@ void BM_HeadlessRollingBallFrame(benchmark::State& state) {
                 ++rollingFrames;
             }
         }
+        gRolls = std::move(rolls);
     }
     // CPU time of the main thread: on a busy machine the wall time also holds the waits for a core.
     const double us = rollingFrames ? rollingCpu * 1e6 / double(rollingFrames) : 0;
@@ -143,6 +169,7 @@ void BM_HeadlessRollingBallFrame(benchmark::State& state) {
     state.counters["frame_us"] = us;
     state.counters["frame_wall_us"] = rollingFrames ? rollingWall * 1e6 / double(rollingFrames) : 0;
     if (gBareUsPerFrame > 0) state.counters["x_bare_bullet"] = us / gBareUsPerFrame;
+    if (gBareCourseUsPerFrame > 0) state.counters["x_bare_course"] = us / gBareCourseUsPerFrame;
     state.counters["real_time_x"] = us > 0 ? (1e6 / 60.0) / us : 0;
 }
 
@@ -196,10 +223,111 @@ void BM_BareBulletRollingBall(benchmark::State& state) {
     world.removeRigidBody(&ground);
 }
 
-// The game run first (it reads the ball's shape for the anchor), then the anchor, then the game
-// again so its ratio is printed against the anchor of the same run.
+void BM_BareBulletRollingOverCourse(benchmark::State& state) {
+    if (gRolls.empty()) {
+        state.SkipWithError("no roll recorded: run BM_HeadlessRollingBallFrame first");
+        return;
+    }
+    // Course 2 built by the game, past its first frames, so every body is in Bullet; its
+    // shapes stay owned by the game, which outlives the bare world below.
+    Game g(true);
+    game::AppManager::currentSelectLevel(g.world) = 1;
+    g.world.LoadSceneImmediate("Game");
+    for (int i = 0; i < 3; ++i) g.Frame();
+    const engine::GameObject* ballObject = g.world.FindWithTag("ball");
+    const auto* physics = g.world.GetSystem<engine::PhysicsWorld>();
+    if (ballObject == nullptr || physics == nullptr) {
+        state.SkipWithError("course 2 has no ball");
+        return;
+    }
+    const btVector3 tee = ToBullet(ballObject->transform().position());
+    const btCollisionWorld& course = physics->bulletWorld();
+
+    // The engine's world settings: small pools, split impulse for every push-out, static
+    // bounds left alone, the engine's bounce threshold. Gravity is Bullet's own here.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 128;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 128;
+    btDefaultCollisionConfiguration config(pools);
+    btCollisionDispatcher dispatcher(&config);
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
+    world.setGravity(btVector3(0, -9.81f, 0));
+    world.getSolverInfo().m_splitImpulsePenetrationThreshold = 0;
+    world.getSolverInfo().m_restitutionVelocityThreshold = 2.0f;
+    world.setForceUpdateAllAabbs(false);
+
+    // Every object but the ball, fixed where the course put it; the ball is the dynamic
+    // object at the tee.
+    std::vector<std::unique_ptr<btCollisionObject>> fixed;
+    const btCollisionObject* gameBall = nullptr;
+    for (int i = 0; i < course.getNumCollisionObjects(); ++i) {
+        const btCollisionObject* o = course.getCollisionObjectArray()[i];
+        const btRigidBody* rb = btRigidBody::upcast(o);
+        if (rb != nullptr && rb->getInvMass() > 0 && (o->getWorldTransform().getOrigin() - tee).length() < 1e-3f) {
+            gameBall = o;
+            continue;
+        }
+        auto copy = std::make_unique<btCollisionObject>();
+        copy->setCollisionShape(const_cast<btCollisionShape*>(o->getCollisionShape()));
+        copy->setWorldTransform(o->getWorldTransform());
+        copy->setCollisionFlags((o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) |
+                                btCollisionObject::CF_STATIC_OBJECT);
+        copy->setFriction(1.0f);
+        world.addCollisionObject(copy.get(), btBroadphaseProxy::StaticFilter,
+                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        fixed.push_back(std::move(copy));
+    }
+    if (gameBall == nullptr) {
+        state.SkipWithError("no dynamic body at the tee");
+        return;
+    }
+    btCollisionShape* ballShape = const_cast<btCollisionShape*>(gameBall->getCollisionShape());
+    btVector3 inertia;
+    ballShape->calculateLocalInertia(gBall.mass, inertia);
+    btRigidBody ball(btRigidBody::btRigidBodyConstructionInfo(gBall.mass, nullptr, ballShape, inertia));
+    ball.setFriction(gBall.friction);
+    ball.setRollingFriction(0);
+    world.addRigidBody(&ball);
+
+    constexpr int64_t kStepUs = 6000, kFrameUs = 16667;
+    int64_t frames = 0, steps = 0;
+    const double c0 = ThreadCpuMs();
+    for (auto _ : state) {
+        // One pass over every roll the game made, each from its own start.
+        for (const Roll& r : gRolls) {
+            ball.setWorldTransform(btTransform(r.rotation, r.position));
+            ball.setInterpolationWorldTransform(ball.getWorldTransform());
+            ball.setLinearVelocity(r.velocity);
+            ball.setAngularVelocity(r.angularVelocity);
+            ball.activate(true);
+            int64_t owed = 0;
+            for (int f = 0; f < r.frames; ++f) {
+                owed += kFrameUs;
+                for (; owed >= kStepUs; owed -= kStepUs) {
+                    ball.setLinearVelocity(ball.getLinearVelocity() * (1.0f / (1.0f + gBall.drag * 0.006f)));
+                    ball.setAngularVelocity(ball.getAngularVelocity() * (1.0f / (1.0f + gBall.angularDrag * 0.006f)));
+                    world.stepSimulation(0.006f, 1, 0.006f);
+                    ++steps;
+                }
+                ++frames;
+            }
+        }
+    }
+    gBareCourseUsPerFrame = (ThreadCpuMs() - c0) * 1e3 / double(frames);
+    state.counters["frame_us"] = gBareCourseUsPerFrame;
+    state.counters["steps_per_frame"] = double(steps) / double(frames);
+    state.counters["objects"] = double(course.getNumCollisionObjects());
+    world.removeRigidBody(&ball);
+    for (auto& o : fixed) world.removeCollisionObject(o.get());
+}
+
+// The game run first (it reads the ball's shape and its rolls for the anchors), then the
+// anchors, then the game again so its ratios are printed against the anchors of the same run.
 BENCHMARK(BM_HeadlessRollingBallFrame)->Name("BM_HeadlessRollingBallFrame/warm")->Iterations(3);
 BENCHMARK(BM_BareBulletRollingBall)->Iterations(20000);
+BENCHMARK(BM_BareBulletRollingOverCourse)->Iterations(100);
 BENCHMARK(BM_HeadlessRollingBallFrame)->Iterations(10);
 
 void BM_WindowedBusyCourseFrame(benchmark::State& state) {
