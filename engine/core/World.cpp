@@ -83,18 +83,18 @@ void World::ForEachBehaviour(uint8_t skipIf, void (*call)(Component&)) {
     // A call that enables or activates a started component later in the order must see it
     // called in this same pass, so a list marked for rebuild during the pass is rebuilt at
     // once and the pass goes on after the slot it had reached.
+    // A hook learnt missing only drops the slot just called, so that waits for the next pass.
     if (hookSlotsDirty_) RebuildHookSlots();
     const std::vector<uint32_t>& slots = hookSlots_[HookIndex(skipIf)];
-    const size_t end = behaviours_.size();
+    bool learnt = false;
     for (size_t k = 0; k < slots.size();) {
         const size_t i = slots[k];
-        if (i >= end) break;
         Component* c = behaviours_[i];
         if (c && c->started_ && c->enabled_ && !c->destroyed_ && c->gameObject_->activeInHierarchy_) {
             call(*c);
             if (behaviours_[i] == c && behaviourSkip_[i] != c->noHooks_) {
                 behaviourSkip_[i] = c->noHooks_;
-                hookSlotsDirty_ = true;
+                learnt = true;
             }
         }
         if (hookSlotsDirty_) {
@@ -104,6 +104,7 @@ void World::ForEachBehaviour(uint8_t skipIf, void (*call)(Component&)) {
             ++k;
         }
     }
+    if (learnt) hookSlotsDirty_ = true;
 }
 
 size_t World::HookIndex(uint8_t hook) {
