@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BareBulletCourse.h"
 #include "bench/BenchApp.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -108,14 +109,11 @@ struct BallShape {
 BallShape gBall;
 // One of the game's rolls: the ball's state before its first rolling frame, and its length.
 struct Roll {
-    btVector3 position, velocity, angularVelocity;
-    btQuaternion rotation;
+    bench::BareBulletCourse::BallState start;
     int frames = 0;
 };
 std::vector<Roll> gRolls;
 double gBareUsPerFrame = 0, gBareCourseUsPerFrame = 0;
-
-btVector3 ToBullet(engine::Vec3 v) { return btVector3(v.x, v.y, v.z); }
 
 void BM_HeadlessRollingBallFrame(benchmark::State& state) {
     double rollingWall = 0, rollingCpu = 0;
@@ -145,11 +143,7 @@ void BM_HeadlessRollingBallFrame(benchmark::State& state) {
                 }
             }
             const bool rolling = body != nullptr && glm::length(body->velocity()) > 0.05f;
-            if (rolling && !wasRolling) {
-                const engine::Quat q = body->rotation();
-                rolls.push_back({ToBullet(body->position()), ToBullet(body->velocity()),
-                                 ToBullet(body->angularVelocity()), btQuaternion(q.x, q.y, q.z, q.w), 0});
-            }
+            if (rolling && !wasRolling) rolls.push_back({bench::BareBulletCourse::StateOf(*body), 0});
             if (rolling) ++rolls.back().frames;
             wasRolling = rolling;
             const auto t0 = Clock::now();
@@ -229,86 +223,28 @@ void BM_BareBulletRollingOverCourse(benchmark::State& state) {
         return;
     }
     // Course 2 built by the game, past its first frames, so every body is in Bullet; its
-    // shapes stay owned by the game, which outlives the bare world below.
+    // shapes stay owned by the game, which outlives the bare world.
     Game g(true);
     game::AppManager::currentSelectLevel(g.world) = 1;
     g.world.LoadSceneImmediate("Game");
     for (int i = 0; i < 3; ++i) g.Frame();
-    const engine::GameObject* ballObject = g.world.FindWithTag("ball");
-    const auto* physics = g.world.GetSystem<engine::PhysicsWorld>();
-    if (ballObject == nullptr || physics == nullptr) {
+    bench::BareBulletCourse bare(g.world);
+    if (!bare.ok()) {
         state.SkipWithError("course 2 has no ball");
         return;
     }
-    const btVector3 tee = ToBullet(ballObject->transform().position());
-    const btCollisionWorld& course = physics->bulletWorld();
-
-    // The engine's world settings: small pools, split impulse for every push-out, static
-    // bounds left alone, the engine's bounce threshold. Gravity is Bullet's own here.
-    btDefaultCollisionConstructionInfo pools;
-    pools.m_defaultMaxPersistentManifoldPoolSize = 128;
-    pools.m_defaultMaxCollisionAlgorithmPoolSize = 128;
-    btDefaultCollisionConfiguration config(pools);
-    btCollisionDispatcher dispatcher(&config);
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
-    world.setGravity(btVector3(0, -9.81f, 0));
-    world.getSolverInfo().m_splitImpulsePenetrationThreshold = 0;
-    world.getSolverInfo().m_restitutionVelocityThreshold = 2.0f;
-    world.setForceUpdateAllAabbs(false);
-
-    // Every object but the ball, fixed where the course put it; the ball is the dynamic
-    // object at the tee.
-    std::vector<std::unique_ptr<btCollisionObject>> fixed;
-    const btCollisionObject* gameBall = nullptr;
-    for (int i = 0; i < course.getNumCollisionObjects(); ++i) {
-        const btCollisionObject* o = course.getCollisionObjectArray()[i];
-        const btRigidBody* rb = btRigidBody::upcast(o);
-        if (rb != nullptr && rb->getInvMass() > 0 && (o->getWorldTransform().getOrigin() - tee).length() < 1e-3f) {
-            gameBall = o;
-            continue;
-        }
-        auto copy = std::make_unique<btCollisionObject>();
-        copy->setCollisionShape(const_cast<btCollisionShape*>(o->getCollisionShape()));
-        copy->setWorldTransform(o->getWorldTransform());
-        copy->setCollisionFlags((o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) |
-                                btCollisionObject::CF_STATIC_OBJECT);
-        copy->setFriction(1.0f);
-        world.addCollisionObject(copy.get(), btBroadphaseProxy::StaticFilter,
-                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
-        fixed.push_back(std::move(copy));
-    }
-    if (gameBall == nullptr) {
-        state.SkipWithError("no dynamic body at the tee");
-        return;
-    }
-    btCollisionShape* ballShape = const_cast<btCollisionShape*>(gameBall->getCollisionShape());
-    btVector3 inertia;
-    ballShape->calculateLocalInertia(gBall.mass, inertia);
-    btRigidBody ball(btRigidBody::btRigidBodyConstructionInfo(gBall.mass, nullptr, ballShape, inertia));
-    ball.setFriction(gBall.friction);
-    ball.setRollingFriction(0);
-    world.addRigidBody(&ball);
-
     constexpr int64_t kStepUs = 6000, kFrameUs = 16667;
     int64_t frames = 0, steps = 0;
     const double c0 = ThreadCpuMs();
     for (auto _ : state) {
         // One pass over every roll the game made, each from its own start.
         for (const Roll& r : gRolls) {
-            ball.setWorldTransform(btTransform(r.rotation, r.position));
-            ball.setInterpolationWorldTransform(ball.getWorldTransform());
-            ball.setLinearVelocity(r.velocity);
-            ball.setAngularVelocity(r.angularVelocity);
-            ball.activate(true);
+            bare.Start(r.start);
             int64_t owed = 0;
             for (int f = 0; f < r.frames; ++f) {
                 owed += kFrameUs;
                 for (; owed >= kStepUs; owed -= kStepUs) {
-                    ball.setLinearVelocity(ball.getLinearVelocity() * (1.0f / (1.0f + gBall.drag * 0.006f)));
-                    ball.setAngularVelocity(ball.getAngularVelocity() * (1.0f / (1.0f + gBall.angularDrag * 0.006f)));
-                    world.stepSimulation(0.006f, 1, 0.006f);
+                    bare.Step();
                     ++steps;
                 }
                 ++frames;
@@ -318,9 +254,7 @@ void BM_BareBulletRollingOverCourse(benchmark::State& state) {
     gBareCourseUsPerFrame = (ThreadCpuMs() - c0) * 1e3 / double(frames);
     state.counters["frame_us"] = gBareCourseUsPerFrame;
     state.counters["steps_per_frame"] = double(steps) / double(frames);
-    state.counters["objects"] = double(course.getNumCollisionObjects());
-    world.removeRigidBody(&ball);
-    for (auto& o : fixed) world.removeCollisionObject(o.get());
+    state.counters["objects"] = double(bare.objects());
 }
 
 // The game run first (it reads the ball's shape and its rolls for the anchors), then the
