@@ -215,23 +215,53 @@ CourseFork::Keeper CourseFork::StartKeeper() {
             if (other.fd >= 0) ::close(other.fd);
         }
         const pid_t keeper = ::getpid();
+        // A spare that died leaves a pipe with no reader: the write fails instead of killing.
+        ::signal(SIGPIPE, SIG_IGN);
+        // The play for the next request is forked ahead, while the one before still plays,
+        // and waits for its shots on a pipe: the fork is off the way from request to answer.
+        pid_t spare = -1;
+        int spareFd = -1;
+        const auto forkSpare = [&] {
+            spare = -1;
+            spareFd = -1;
+            int p[2];
+            if (::pipe(p) != 0) return;
+            const pid_t play = ::fork();
+            if (play == 0) {
+                DieWithParent(keeper);
+                ::close(p[1]);
+                uint32_t n = 0;
+                if (!ReadAll(p[0], &n, sizeof n) || n > kMaxShots) ::_exit(1);
+                Shots shots(n);
+                if (n > 0 && !ReadAll(p[0], shots.data(), n * sizeof(Shots::value_type))) ::_exit(1);
+                bot_->shots = std::move(shots);
+                const WireOutcome w = ToWire(CoursePlay::RunToEnd(*game_, *bot_, *trajectory_, {}, firstFrame_));
+                ::_exit(WriteAll(sv[1], &w, sizeof w) ? 0 : 1);
+            }
+            ::close(p[0]);
+            if (play < 0) {
+                ::close(p[1]);
+                return;
+            }
+            spare = play;
+            spareFd = p[1];
+        };
+        forkSpare();
         for (;;) {
             uint32_t count = 0;
             if (!ReadAll(sv[1], &count, sizeof count) || count > kMaxShots) ::_exit(0);
             Shots shots(count);
             if (count > 0 && !ReadAll(sv[1], shots.data(), count * sizeof(Shots::value_type))) ::_exit(0);
-            const pid_t play = ::fork();
-            if (play == 0) {
-                DieWithParent(keeper);
-                bot_->shots = std::move(shots);
-                const WireOutcome w = ToWire(CoursePlay::RunToEnd(*game_, *bot_, *trajectory_, {}, firstFrame_));
-                ::_exit(WriteAll(sv[1], &w, sizeof w) ? 0 : 1);
-            }
+            const pid_t play = spare;
+            const bool handed = play > 0 && WriteAll(spareFd, &count, sizeof count) &&
+                                (count == 0 || WriteAll(spareFd, shots.data(), count * sizeof(Shots::value_type)));
+            if (spareFd >= 0) ::close(spareFd);  // a spare that got no shots ends at once
+            forkSpare();
             int status = 0;
             while (play > 0 && ::waitpid(play, &status, 0) < 0 && errno == EINTR) {
             }
             // A play that gave no answer is answered with a refusal, so nobody waits for it.
-            if (play < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            if (!handed || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
                 const WireOutcome refusal;
                 if (!WriteAll(sv[1], &refusal, sizeof refusal)) ::_exit(0);
             }
