@@ -36,10 +36,12 @@ public:
 
     /// Lays every canvas out now (tests call it after changing rectangles).
     void UpdateLayout();
-    /// Lays every canvas out unless that already happened this frame: the rectangles' screen
-    /// getters and Raycast call it, since a World that draws nothing lays out only on demand.
+    /// In a World that skips the work nobody sees (SetSkipDrawListWhenNotDrawing), lays every
+    /// canvas out unless that already happened this frame: the rectangles' screen getters and
+    /// Raycast call it, since such a World lays out only on demand. Elsewhere the layout of
+    /// each frame's start stands, as it always has.
     void EnsureLayout() {
-        if (!laidOut_) UpdateLayout();
+        if (!laidOut_ && skipDrawListWhenNotDrawing_) UpdateLayout();
     }
     /// The topmost element that takes the pointer at a screen point, or nullptr.
     GameObject* Raycast(Vec2 screen);
