@@ -19,9 +19,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/BareBulletCourse.h"
 #include "bench/BenchApp.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/play/GameController.h"
@@ -89,17 +91,29 @@ void BM_HeadlessFullCourse(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessFullCourse)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// The headless frame while the ball rolls, beside a bare Bullet loop of the same ball
-// on flat ground at the same step, as microseconds per 1/60 s of simulated time. The
-// bare loop is the anchor: one sphere of the game ball's radius, mass and damping on a
-// static plane, kept rolling, stepped exactly as the engine steps (0.006 s, the ticks a
-// 1/60 s frame owes). BM_HeadlessRollingBallFrame counts only frames in which the ball
-// moves (course 2, the second putt, until it rests or drops).
+// The headless frame while the ball rolls, beside two bare Bullet loops at the same step,
+// as microseconds per 1/60 s of simulated time, each stepped exactly as the engine steps
+// (0.006 s, the ticks a 1/60 s frame owes). BM_HeadlessRollingBallFrame counts only frames
+// in which the ball moves (course 2: both putts, until the ball rests or drops).
+//  - BM_BareBulletRollingBall, the floor of the cost: one sphere of the game ball's radius,
+//    mass and damping on a static plane, kept rolling (x_bare_bullet).
+//  - BM_BareBulletRollingOverCourse, like with like: a plain btDiscreteDynamicsWorld with the
+//    course's own settings holding every collision shape course 2 builds (the very shape
+//    objects, at their poses, triggers as triggers), and the ball started from the state
+//    each of the game's rolls started from, for as many frames as that roll lasted
+//    (x_bare_course). What the game adds on top is the engine's physics layer (materials
+//    per contact, poses to and from transforms, events) and everything that is not physics.
 struct BallShape {
     float radius = 0.15f, mass = 0.1f, drag = 0, angularDrag = 0, friction = 0.6f;
 };
 BallShape gBall;
-double gBareUsPerFrame = 0;
+// One of the game's rolls: the ball's state before its first rolling frame, and its length.
+struct Roll {
+    bench::BareBulletCourse::BallState start;
+    int frames = 0;
+};
+std::vector<Roll> gRolls;
+double gBareUsPerFrame = 0, gBareCourseUsPerFrame = 0;
 
 void BM_HeadlessRollingBallFrame(benchmark::State& state) {
     double rollingWall = 0, rollingCpu = 0;
@@ -111,6 +125,8 @@ void BM_HeadlessRollingBallFrame(benchmark::State& state) {
         auto& bot = g.world.CreateGameObject("ShotBot").AddComponent<game::ShotBot>();
         bot.shots = kCourse2Shots;
         engine::Rigidbody* body = nullptr;
+        std::vector<Roll> rolls;
+        bool wasRolling = false;
         while (!g.world.quitRequested() && g.frame < 20000) {
             if (body == nullptr) {
                 if (engine::GameObject* ball = g.world.FindWithTag("ball")) {
@@ -127,6 +143,9 @@ void BM_HeadlessRollingBallFrame(benchmark::State& state) {
                 }
             }
             const bool rolling = body != nullptr && glm::length(body->velocity()) > 0.05f;
+            if (rolling && !wasRolling) rolls.push_back({bench::BareBulletCourse::StateOf(*body), 0});
+            if (rolling) ++rolls.back().frames;
+            wasRolling = rolling;
             const auto t0 = Clock::now();
             const double c0 = ThreadCpuMs();
             g.Frame();
@@ -136,6 +155,7 @@ void BM_HeadlessRollingBallFrame(benchmark::State& state) {
                 ++rollingFrames;
             }
         }
+        gRolls = std::move(rolls);
     }
     // CPU time of the main thread: on a busy machine the wall time also holds the waits for a core.
     const double us = rollingFrames ? rollingCpu * 1e6 / double(rollingFrames) : 0;
@@ -143,6 +163,7 @@ void BM_HeadlessRollingBallFrame(benchmark::State& state) {
     state.counters["frame_us"] = us;
     state.counters["frame_wall_us"] = rollingFrames ? rollingWall * 1e6 / double(rollingFrames) : 0;
     if (gBareUsPerFrame > 0) state.counters["x_bare_bullet"] = us / gBareUsPerFrame;
+    if (gBareCourseUsPerFrame > 0) state.counters["x_bare_course"] = us / gBareCourseUsPerFrame;
     state.counters["real_time_x"] = us > 0 ? (1e6 / 60.0) / us : 0;
 }
 
@@ -196,10 +217,51 @@ void BM_BareBulletRollingBall(benchmark::State& state) {
     world.removeRigidBody(&ground);
 }
 
-// The game run first (it reads the ball's shape for the anchor), then the anchor, then the game
-// again so its ratio is printed against the anchor of the same run.
+void BM_BareBulletRollingOverCourse(benchmark::State& state) {
+    if (gRolls.empty()) {
+        state.SkipWithError("no roll recorded: run BM_HeadlessRollingBallFrame first");
+        return;
+    }
+    // Course 2 built by the game, past its first frames, so every body is in Bullet; its
+    // shapes stay owned by the game, which outlives the bare world.
+    Game g(true);
+    game::AppManager::currentSelectLevel(g.world) = 1;
+    g.world.LoadSceneImmediate("Game");
+    for (int i = 0; i < 3; ++i) g.Frame();
+    bench::BareBulletCourse bare(g.world);
+    if (!bare.ok()) {
+        state.SkipWithError("course 2 has no ball");
+        return;
+    }
+    constexpr int64_t kStepUs = 6000, kFrameUs = 16667;
+    int64_t frames = 0, steps = 0;
+    const double c0 = ThreadCpuMs();
+    for (auto _ : state) {
+        // One pass over every roll the game made, each from its own start.
+        for (const Roll& r : gRolls) {
+            bare.Start(r.start);
+            int64_t owed = 0;
+            for (int f = 0; f < r.frames; ++f) {
+                owed += kFrameUs;
+                for (; owed >= kStepUs; owed -= kStepUs) {
+                    bare.Step();
+                    ++steps;
+                }
+                ++frames;
+            }
+        }
+    }
+    gBareCourseUsPerFrame = (ThreadCpuMs() - c0) * 1e3 / double(frames);
+    state.counters["frame_us"] = gBareCourseUsPerFrame;
+    state.counters["steps_per_frame"] = double(steps) / double(frames);
+    state.counters["objects"] = double(bare.objects());
+}
+
+// The game run first (it reads the ball's shape and its rolls for the anchors), then the
+// anchors, then the game again so its ratios are printed against the anchors of the same run.
 BENCHMARK(BM_HeadlessRollingBallFrame)->Name("BM_HeadlessRollingBallFrame/warm")->Iterations(3);
 BENCHMARK(BM_BareBulletRollingBall)->Iterations(20000);
+BENCHMARK(BM_BareBulletRollingOverCourse)->Iterations(100);
 BENCHMARK(BM_HeadlessRollingBallFrame)->Iterations(10);
 
 void BM_WindowedBusyCourseFrame(benchmark::State& state) {

@@ -80,19 +80,31 @@ void World::ForEachBehaviour(uint8_t skipIf, void (*call)(Component&)) {
     // list it began with; removed ones leave a null slot until the end of the frame.
     // Each hook keeps the slots, in creation order, of the components whose class has it,
     // so a frame calls only those: hundreds of UI, collider and idle pieces cost nothing.
+    // A call that enables or activates a started component later in the order must see it
+    // called in this same pass, so a list marked for rebuild during the pass is rebuilt at
+    // once and the pass goes on after the slot it had reached.
+    // A hook learnt missing only drops the slot just called, so that waits for the next pass.
     if (hookSlotsDirty_) RebuildHookSlots();
     const std::vector<uint32_t>& slots = hookSlots_[HookIndex(skipIf)];
-    const size_t n = slots.size();
-    for (size_t k = 0; k < n; ++k) {
+    bool learnt = false;
+    for (size_t k = 0; k < slots.size();) {
         const size_t i = slots[k];
         Component* c = behaviours_[i];
-        if (!c || !c->started_ || !c->enabled_ || c->destroyed_ || !c->gameObject_->activeInHierarchy_) continue;
-        call(*c);
-        if (behaviours_[i] == c && behaviourSkip_[i] != c->noHooks_) {
-            behaviourSkip_[i] = c->noHooks_;
-            hookSlotsDirty_ = true;
+        if (c && c->started_ && c->enabled_ && !c->destroyed_ && c->gameObject_->activeInHierarchy_) {
+            call(*c);
+            if (behaviours_[i] == c && behaviourSkip_[i] != c->noHooks_) {
+                behaviourSkip_[i] = c->noHooks_;
+                learnt = true;
+            }
+        }
+        if (hookSlotsDirty_) {
+            RebuildHookSlots();
+            k = size_t(std::upper_bound(slots.begin(), slots.end(), uint32_t(i)) - slots.begin());
+        } else {
+            ++k;
         }
     }
+    if (learnt) hookSlotsDirty_ = true;
 }
 
 size_t World::HookIndex(uint8_t hook) {
@@ -106,10 +118,14 @@ void World::RebuildHookSlots() {
         std::vector<uint32_t>& slots = hookSlots_[h];
         slots.clear();
         for (size_t i = 0; i < behaviourSkip_.size(); ++i) {
-            // A component that has not started is skipped by every pass, and only RunStarts,
-            // between passes, starts one; leaving those out spares a frame a cache miss for
-            // each piece of every panel that has never been shown.
-            if (!(behaviourSkip_[i] & kHooks[h]) && behaviours_[i] && behaviours_[i]->started_)
+            // A component that has not started, or is disabled or on an inactive object, is
+            // skipped by every pass; leaving those out spares a frame a cache miss for each
+            // piece of every hidden panel. Starting, enabling and activating mark the lists
+            // for a rebuild, and the pass checks each slot again, so a change in mid-pass is
+            // seen as before.
+            const Component* c = behaviours_[i];
+            if (!(behaviourSkip_[i] & kHooks[h]) && c && c->started_ && c->enabled_ && !c->destroyed_ &&
+                c->gameObject_->activeInHierarchy_)
                 slots.push_back(static_cast<uint32_t>(i));
         }
     }
@@ -140,6 +156,7 @@ void World::RegisterComponent(Component& c) {
 
 void World::ActivateComponent(Component& c) {
     if (c.destroyed_ || !c.gameObject_->activeInHierarchy_) return;
+    hookSlotsDirty_ = true;  // it may join the hook lists
     if (!c.awakened_) {
         c.awakened_ = true;
         c.Awake();
@@ -156,6 +173,7 @@ void World::ActivateComponent(Component& c) {
 }
 
 void World::DeactivateComponent(Component& c) {
+    hookSlotsDirty_ = true;  // it may leave the hook lists (a disabled one never called OnEnable)
     if (!c.enabledCalled_) return;
     c.enabledCalled_ = false;
     c.OnDisable();
@@ -346,11 +364,15 @@ void World::FlushDestroys() {
         }
     }
 
-    // Freed objects move to the graveyard; their memory goes at the end of the frame.
-    auto firstDead = std::stable_partition(objects_.begin(), objects_.end(),
-                                           [](const std::unique_ptr<GameObject>& o) { return !o->destroyed_; });
-    for (auto it = firstDead; it != objects_.end(); ++it) graveyard_.push_back(std::move(*it));
-    objects_.erase(firstDead, objects_.end());
+    // Freed objects move to the graveyard; their memory goes at the end of the frame. Most
+    // frames remove nothing, and then the pass over every object is not needed.
+    if (destroyedObjects_ != sweptDestroyed_) {
+        sweptDestroyed_ = destroyedObjects_;
+        auto firstDead = std::stable_partition(objects_.begin(), objects_.end(),
+                                               [](const std::unique_ptr<GameObject>& o) { return !o->destroyed_; });
+        for (auto it = firstDead; it != objects_.end(); ++it) graveyard_.push_back(std::move(*it));
+        objects_.erase(firstDead, objects_.end());
+    }
 
     if (deadBehaviours_ > 64 && deadBehaviours_ * 2 > behaviours_.size()) {
         size_t keep = 0;

@@ -229,6 +229,7 @@ private:
     uint64_t nextObjectId_ = 1;
     size_t deadBehaviours_ = 0;
     uint64_t destroyedObjects_ = 0;
+    uint64_t sweptDestroyed_ = 0;  // destroyedObjects_ when FlushDestroys last swept objects_
     // Per hook (FixedUpdate, Update, LateUpdate): the slots whose class has it, in slot order;
     // rebuilt before a pass whenever a slot was added, learnt a missing hook or moved.
     std::array<std::vector<uint32_t>, 3> hookSlots_;

@@ -88,6 +88,9 @@ public:
     uint64_t StateHash() const;
     /// Physics steps run so far.
     int64_t stepCount() const { return steps_; }
+    /// The Bullet world this layer drives, read-only: benchmarks set a bare Bullet loop over
+    /// the very shapes a scene built beside it. Valid while this PhysicsWorld lives.
+    const btDiscreteDynamicsWorld& bulletWorld() const { return *dynamics_; }
 
     void OnFixedStep(World& world, double seconds) override;
     void OnFrameEnd(World& world) override;

@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/UISystem.h"
 
 namespace engine {
 
@@ -115,13 +117,18 @@ void RectTransform::LayoutAsRoot(Vec2 screen, float scale) {
 }
 
 std::array<Vec2, 4> RectTransform::GetScreenCorners() const {
+    Settle();
     return {Apply(toScreen_, rect_.min()), Apply(toScreen_, Vec2(rect_.x + rect_.width, rect_.y)),
             Apply(toScreen_, rect_.max()), Apply(toScreen_, Vec2(rect_.x, rect_.y + rect_.height))};
 }
 
-Vec2 RectTransform::ScreenCenter() const { return Apply(toScreen_, rect_.center()); }
+Vec2 RectTransform::ScreenCenter() const {
+    Settle();
+    return Apply(toScreen_, rect_.center());
+}
 
 std::optional<Vec2> RectTransform::ScreenToLocal(Vec2 screen) const {
+    Settle();
     if (std::fabs(glm::determinant(toScreen_)) < 1e-12f) return std::nullopt;
     return Apply(glm::inverse(toScreen_), screen);
 }
@@ -131,6 +138,13 @@ bool RectTransform::ContainsScreenPoint(Vec2 screen) const {
     return local && rect_.Contains(*local);
 }
 
-float RectTransform::pixelsPerUnit() const { return glm::length(glm::vec2(toScreen_[0])); }
+float RectTransform::pixelsPerUnit() const {
+    Settle();
+    return glm::length(glm::vec2(toScreen_[0]));
+}
+
+void RectTransform::Settle() const {
+    if (UISystem* ui = world().GetSystem<UISystem>()) ui->EnsureLayout();
+}
 
 }  // namespace engine

@@ -55,10 +55,19 @@ public:
     /// Sets the size along x (0) or y (1) keeping the anchors.
     void SetSizeWithCurrentAnchors(int axis, float size);
 
+    // The rectangle and everything on the screen below come from the UI system's last
+    // layout; each getter first has it lay out when this frame's layout was skipped (a World
+    // that draws nothing lays out only when someone asks).
     /// This element's rectangle in its own space (the pivot at the origin).
-    const UiRect& rect() const { return rect_; }
+    const UiRect& rect() const {
+        Settle();
+        return rect_;
+    }
     /// Local canvas units to screen pixels.
-    const glm::mat3& localToScreen() const { return toScreen_; }
+    const glm::mat3& localToScreen() const {
+        Settle();
+        return toScreen_;
+    }
     /// Corners on the screen: bottom left, bottom right, top right, top left.
     std::array<Vec2, 4> GetScreenCorners() const;
     Vec2 ScreenCenter() const;
@@ -77,6 +86,8 @@ public:
 
 private:
     friend class UISystem;
+    /// Has the World's UI system lay out if it has not this frame.
+    void Settle() const;
     // The other UI parts of this object, kept by the UI system between layouts while the
     // object's components stay the same (looking them up is most of a layout's cost).
     struct Parts {

@@ -106,6 +106,7 @@ void UISystem::Visit(GameObject& go, RectTransform* parent, float alpha, bool bl
 }
 
 void UISystem::UpdateLayout() {
+    laidOut_ = true;
     nodes_.clear();
     std::vector<Canvas*> order;
     for (Canvas* c : canvases_) {
@@ -127,7 +128,8 @@ void UISystem::UpdateLayout() {
     }
 }
 
-GameObject* UISystem::Raycast(Vec2 p) const {
+GameObject* UISystem::Raycast(Vec2 p) {
+    EnsureLayout();
     for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
         const Node& n = *it;
         if (!n.graphic->raycastTarget || !n.blocksRaycasts || n.graphic->isDestroyed() ||
@@ -163,8 +165,15 @@ void UISystem::OnFrameBegin(World& world) {
         fontsWarmed_ = true;
         fonts_->available();
     }
-    UpdateLayout();
-    if (input) events_.Process(input->pointerEvents());
+    // Layout is a function of the rectangles as they are, so laying out only when someone
+    // reads the result gives the same rectangles as laying out every frame; in a World that
+    // draws nothing the readers are the pointer events and the getters (EnsureLayout).
+    laidOut_ = false;
+    const RenderSystem* rs = world.GetSystem<RenderSystem>();
+    const bool nobodyLooks = skipDrawListWhenNotDrawing_ && (rs == nullptr || !rs->drawing());
+    const bool pointerEvents = input != nullptr && !input->pointerEvents().empty();
+    if (!nobodyLooks || pointerEvents) UpdateLayout();
+    if (pointerEvents) events_.Process(input->pointerEvents());
 }
 
 void UISystem::BuildDrawList() {

@@ -36,14 +36,22 @@ public:
 
     /// Lays every canvas out now (tests call it after changing rectangles).
     void UpdateLayout();
+    /// In a World that skips the work nobody sees (SetSkipDrawListWhenNotDrawing), lays every
+    /// canvas out unless that already happened this frame: the rectangles' screen getters and
+    /// Raycast call it, since such a World lays out only on demand. Elsewhere the layout of
+    /// each frame's start stands, as it always has.
+    void EnsureLayout() {
+        if (!laidOut_ && skipDrawListWhenNotDrawing_) UpdateLayout();
+    }
     /// The topmost element that takes the pointer at a screen point, or nullptr.
-    GameObject* Raycast(Vec2 screen) const;
+    GameObject* Raycast(Vec2 screen);
     /// Centre on the screen of the active UI element at a path ("Canvas/Panel/Button").
     std::optional<Vec2> ScreenPositionOf(std::string_view path);
     /// The quads of the last frame drawn (headless too, unless SetSkipDrawListWhenNotDrawing).
     const UiDrawList& drawList() const { return drawList_; }
     /// With no renderer drawing (a headless game run), skip the end-of-frame layout and the
-    /// quads, which nobody looks at; layout for pointer events still runs at frame start.
+    /// quads, which nobody looks at, and the frame-start layout of frames without pointer
+    /// events (EnsureLayout lays out for anyone else who reads rectangles).
     void SetSkipDrawListWhenNotDrawing(bool skip) { skipDrawListWhenNotDrawing_ = skip; }
 
     /// Canvases join while enabled (they call these themselves).
@@ -78,6 +86,7 @@ private:
     bool resolverSet_ = false;
     bool skipDrawListWhenNotDrawing_ = false;
     bool fontsWarmed_ = false;
+    bool laidOut_ = false;  // UpdateLayout ran since this frame began
 };
 
 }  // namespace engine

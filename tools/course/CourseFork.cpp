@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -160,8 +161,8 @@ bool Accept(const std::vector<char>& answer, void* state, size_t stateSize, Play
 
 }  // namespace
 
-CourseFork::CourseFork(fs::path contentDir, fs::path dataDir, int level)
-    : contentDir_(std::move(contentDir)), dataDir_(std::move(dataDir)), level_(level) {
+CourseFork::CourseFork(fs::path contentDir, fs::path dataDir, int level, int atOnce)
+    : contentDir_(std::move(contentDir)), dataDir_(std::move(dataDir)), level_(level), atOnce_(std::max(1, atOnce)) {
     auto game = std::make_unique<boot::Game>(CoursePlay::Options(contentDir_, dataDir_, level_));
     if (!game->Start()) return;
     // The same systems and objects, in the same order, as a fresh play makes; the bot's shots
@@ -174,90 +175,189 @@ CourseFork::CourseFork(fs::path contentDir, fs::path dataDir, int level)
     // which report it as such.
     if (game->world().quitRequested()) return;
     game_ = std::move(game);
-    StartKeeper();
+    keepers_.push_back(StartKeeper());  // the rest when PlayAll first needs them
 }
 
 CourseFork::~CourseFork() {
-    if (keeper_ <= 0) return;
+    for (Keeper& k : keepers_) StopKeeper(k);
+}
+
+void CourseFork::StopKeeper(Keeper& k) {
+    if (k.pid <= 0) return;
     // Other threads' children may hold copies of the socket, so the keeper is told by a signal.
-    ::close(keeperFd_);
-    ::kill(keeper_, SIGKILL);
+    ::close(k.fd);
+    ::kill(k.pid, SIGKILL);
     int status = 0;
-    while (::waitpid(keeper_, &status, 0) < 0 && errno == EINTR) {
+    while (::waitpid(k.pid, &status, 0) < 0 && errno == EINTR) {
     }
+    k = Keeper{};
 }
 
 // Forks from a process whose other threads run searches of their own make every page of
 // theirs copy-on-write again and stall them for the fork: so plain plays are forked by a
 // single-threaded keeper, itself one fork of the built course, that waits for shot lists.
-void CourseFork::StartKeeper() {
+CourseFork::Keeper CourseFork::StartKeeper() {
     int sv[2];
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, sv) != 0) return;
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, sv) != 0) return {};
     std::fflush(nullptr);
     const pid_t self = ::getpid();
     const pid_t pid = ::fork();
     if (pid < 0) {
         ::close(sv[0]);
         ::close(sv[1]);
-        return;
+        return {};
     }
     if (pid == 0) {
         DieWithParent(self);
         ::close(sv[0]);
+        // The other keepers' sockets are not this one's to hold open.
+        for (const Keeper& other : keepers_) {
+            if (other.fd >= 0) ::close(other.fd);
+        }
         const pid_t keeper = ::getpid();
+        // A spare that died leaves a pipe with no reader: the write fails instead of killing.
+        ::signal(SIGPIPE, SIG_IGN);
+        // The play for the next request is forked ahead, while the one before still plays,
+        // and waits for its shots on a pipe: the fork is off the way from request to answer.
+        pid_t spare = -1;
+        int spareFd = -1;
+        const auto forkSpare = [&] {
+            spare = -1;
+            spareFd = -1;
+            int p[2];
+            if (::pipe(p) != 0) return;
+            const pid_t play = ::fork();
+            if (play == 0) {
+                DieWithParent(keeper);
+                ::close(p[1]);
+                uint32_t n = 0;
+                if (!ReadAll(p[0], &n, sizeof n) || n > kMaxShots) ::_exit(1);
+                Shots shots(n);
+                if (n > 0 && !ReadAll(p[0], shots.data(), n * sizeof(Shots::value_type))) ::_exit(1);
+                bot_->shots = std::move(shots);
+                const WireOutcome w = ToWire(CoursePlay::RunToEnd(*game_, *bot_, *trajectory_, {}, firstFrame_));
+                ::_exit(WriteAll(sv[1], &w, sizeof w) ? 0 : 1);
+            }
+            ::close(p[0]);
+            if (play < 0) {
+                ::close(p[1]);
+                return;
+            }
+            spare = play;
+            spareFd = p[1];
+        };
+        forkSpare();
         for (;;) {
             uint32_t count = 0;
             if (!ReadAll(sv[1], &count, sizeof count) || count > kMaxShots) ::_exit(0);
             Shots shots(count);
             if (count > 0 && !ReadAll(sv[1], shots.data(), count * sizeof(Shots::value_type))) ::_exit(0);
-            const pid_t play = ::fork();
-            if (play == 0) {
-                DieWithParent(keeper);
-                bot_->shots = std::move(shots);
-                const WireOutcome w = ToWire(CoursePlay::RunToEnd(*game_, *bot_, *trajectory_, {}, firstFrame_));
-                ::_exit(WriteAll(sv[1], &w, sizeof w) ? 0 : 1);
-            }
+            const pid_t play = spare;
+            const bool handed = play > 0 && WriteAll(spareFd, &count, sizeof count) &&
+                                (count == 0 || WriteAll(spareFd, shots.data(), count * sizeof(Shots::value_type)));
+            if (spareFd >= 0) ::close(spareFd);  // a spare that got no shots ends at once
+            forkSpare();
             int status = 0;
             while (play > 0 && ::waitpid(play, &status, 0) < 0 && errno == EINTR) {
             }
             // A play that gave no answer is answered with a refusal, so nobody waits for it.
-            if (play < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            if (!handed || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
                 const WireOutcome refusal;
                 if (!WriteAll(sv[1], &refusal, sizeof refusal)) ::_exit(0);
             }
         }
     }
     ::close(sv[1]);
-    keeper_ = pid;
-    keeperFd_ = sv[0];
+    return Keeper{pid, sv[0]};
+}
+
+bool CourseFork::SendToKeeper(Keeper& k, const Shots& shots) {
+    const uint32_t count = uint32_t(shots.size());
+    if (k.pid > 0 && count <= kMaxShots && SendAll(k.fd, &count, sizeof count) &&
+        (count == 0 || SendAll(k.fd, shots.data(), count * sizeof(Shots::value_type))))
+        return true;
+    StopKeeper(k);
+    return false;
+}
+
+bool CourseFork::ReceiveFromKeeper(Keeper& k, PlayOutcome& out) {
+    std::vector<char> answer(sizeof(WireOutcome));
+    // A refusal (the play failed) leaves the keeper at work; a keeper that broke its word is
+    // not asked again.
+    if (k.pid > 0 && Receive(k.fd, k.pid, answer)) return Accept(answer, nullptr, 0, out);
+    StopKeeper(k);
+    return false;
 }
 
 bool CourseFork::PlayInKeeper(const Shots& shots, PlayOutcome& out) {
-    const uint32_t count = uint32_t(shots.size());
-    std::vector<char> answer(sizeof(WireOutcome));
-    if (count <= kMaxShots && SendAll(keeperFd_, &count, sizeof count) &&
-        (count == 0 || SendAll(keeperFd_, shots.data(), count * sizeof(Shots::value_type))) &&
-        Receive(keeperFd_, keeper_, answer))
-        return Accept(answer, nullptr, 0, out);
-    // A keeper that broke its word is not asked again; the plays fork from here instead.
-    ::close(keeperFd_);
-    ::kill(keeper_, SIGKILL);
-    int status = 0;
-    while (::waitpid(keeper_, &status, 0) < 0 && errno == EINTR) {
-    }
-    keeper_ = -1;
-    return false;
+    if (keepers_.empty()) return false;
+    Keeper& k = keepers_.front();
+    return SendToKeeper(k, shots) && ReceiveFromKeeper(k, out);
 }
 
 PlayOutcome CourseFork::Play(const Shots& shots, const CoursePlay::FrameObserver& observe) {
     PlayOutcome out;
-    if (game_ != nullptr && !observe &&
-        ((keeper_ > 0 && PlayInKeeper(shots, out)) || PlayInChild(shots, {}, nullptr, 0, out))) {
+    if (game_ != nullptr && !observe && (PlayInKeeper(shots, out) || PlayInChild(shots, {}, nullptr, 0, out))) {
         ++snapshotPlays_;
         return out;
     }
     ++freshPlays_;
     return CoursePlay::Play(contentDir_, dataDir_, level_, shots, observe);
+}
+
+// Each keeper plays one line at a time; a line goes to whichever keeper is free, and a line
+// whose keeper broke down is played again by Play, which falls back as it does.
+std::vector<PlayOutcome> CourseFork::PlayAll(const std::vector<Shots>& lines) {
+    if (game_ != nullptr && !spawned_) {
+        spawned_ = true;
+        while (keepers_.size() < size_t(atOnce_)) keepers_.push_back(StartKeeper());
+    }
+    std::vector<PlayOutcome> out(lines.size());
+    std::vector<bool> answered(lines.size(), false);
+    std::vector<size_t> busy(keepers_.size(), lines.size());  // the line each keeper plays
+    std::vector<std::chrono::steady_clock::time_point> since(keepers_.size());
+    size_t next = 0;
+    for (;;) {
+        size_t running = 0;
+        for (size_t k = 0; k < keepers_.size(); ++k) {
+            if (busy[k] == lines.size() && next < lines.size() && keepers_[k].pid > 0 &&
+                SendToKeeper(keepers_[k], lines[next])) {
+                busy[k] = next++;
+                since[k] = std::chrono::steady_clock::now();
+            }
+            if (busy[k] < lines.size()) ++running;
+        }
+        if (running == 0) break;
+        std::vector<pollfd> fds;
+        std::vector<size_t> which;
+        for (size_t k = 0; k < keepers_.size(); ++k) {
+            if (busy[k] == lines.size()) continue;
+            fds.push_back({keepers_[k].fd, POLLIN, 0});
+            which.push_back(k);
+        }
+        const int ready = ::poll(fds.data(), fds.size(), 100);
+        if (ready < 0 && errno != EINTR) break;
+        for (size_t j = 0; j < fds.size(); ++j) {
+            const size_t k = which[j];
+            siginfo_t info{};
+            const bool gone = ::waitid(P_PID, id_t(keepers_[k].pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                              info.si_pid == keepers_[k].pid;
+            const bool late = std::chrono::steady_clock::now() - since[k] > kChildTimeout;
+            if (fds[j].revents == 0 && !gone && !late) continue;
+            const size_t line = busy[k];
+            busy[k] = lines.size();
+            if (late && fds[j].revents == 0) {
+                StopKeeper(keepers_[k]);
+            } else if (ReceiveFromKeeper(keepers_[k], out[line])) {
+                answered[line] = true;
+                ++snapshotPlays_;
+            }
+        }
+    }
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (!answered[i]) out[i] = Play(lines[i]);
+    }
+    return out;
 }
 
 bool CourseFork::PlayInChild(const Shots& shots, const CoursePlay::FrameObserver& observe, void* state,

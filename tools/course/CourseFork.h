@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 #include "tools/course/CoursePlay.h"
 #include "tools/course/SolverTypes.h"
@@ -37,7 +38,8 @@ class CourseFork {
 public:
     /// Boots the game on course `level` (1..100) and runs its first frame, which builds the
     /// course. `dataDir` is a scratch folder for the cache; it must outlive the snapshot.
-    CourseFork(std::filesystem::path contentDir, std::filesystem::path dataDir, int level);
+    /// `atOnce` (at least 1) is how many plays PlayAll runs side by side, each on a core.
+    CourseFork(std::filesystem::path contentDir, std::filesystem::path dataDir, int level, int atOnce = 1);
     ~CourseFork();
     CourseFork(const CourseFork&) = delete;
     CourseFork& operator=(const CourseFork&) = delete;
@@ -45,6 +47,11 @@ public:
     /// Plays `shots` from the built course: the outcome a fresh CoursePlay::Play gives. With
     /// `observe` the play is a fresh one in this process.
     PlayOutcome Play(const Shots& shots, const CoursePlay::FrameObserver& observe = {});
+    /// Plays every line of `lines` as Play would, up to `atOnce` of them at the same time;
+    /// the outcomes in the order of `lines`.
+    std::vector<PlayOutcome> PlayAll(const std::vector<Shots>& lines);
+    /// How many plays PlayAll runs at once.
+    int atOnce() const { return atOnce_; }
 
     /// Called after every frame with the play's state record; false ends the play there.
     template <class State>
@@ -80,9 +87,21 @@ private:
     bool PlayInChild(const Shots& shots, const CoursePlay::FrameObserver& observe, void* state, size_t stateSize,
                      PlayOutcome& out);
 
-    /// Forks the keeper, the single-threaded process that forks each plain play.
-    void StartKeeper();
-    /// A plain play through the keeper; false (and the keeper gone) when it gave no answer.
+    /// A single-threaded process, forked from the built course, that forks each plain play.
+    struct Keeper {
+        int pid = -1;  ///< -1: none (never started, or stopped after a broken answer)
+        int fd = -1;   ///< this side of the socket to it
+    };
+    /// Forks a keeper; one with pid -1 when that failed.
+    Keeper StartKeeper();
+    /// Ends a keeper and forgets it.
+    static void StopKeeper(Keeper& k);
+    /// Hands a keeper one plain play; false (and the keeper stopped) when it would not take it.
+    static bool SendToKeeper(Keeper& k, const Shots& shots);
+    /// The keeper's answer to the play it was handed; false when it refused the play, and false
+    /// with the keeper stopped when no answer came.
+    static bool ReceiveFromKeeper(Keeper& k, PlayOutcome& out);
+    /// A plain play through the first keeper; false (and the keeper gone) when it gave no answer.
     bool PlayInKeeper(const Shots& shots, PlayOutcome& out);
 
     std::filesystem::path contentDir_;
@@ -92,8 +111,9 @@ private:
     game::ShotBot* bot_ = nullptr;
     const game::TrajectoryHash* trajectory_ = nullptr;
     PlayOutcome firstFrame_;  ///< what the first frame found (the finite check)
-    int keeper_ = -1;         ///< the keeper's process id; -1: none
-    int keeperFd_ = -1;       ///< this side of the socket to the keeper
+    int atOnce_ = 1;
+    std::vector<Keeper> keepers_;  ///< the first serves Play; PlayAll uses them all
+    bool spawned_ = false;         ///< the keepers past the first have been started
     int snapshotPlays_ = 0;
     int freshPlays_ = 0;
 };

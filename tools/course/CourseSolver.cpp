@@ -99,10 +99,14 @@ std::string CourseSolver::ReportLine(const Report& r) {
 }
 
 int CourseSolver::SolveAll(const std::vector<int>& levels, const Options& options, std::ostream& out) {
+    // Each search shares the cores among the courses that really run at once: one course
+    // alone plays its grids on all of them.
+    Options shared = options;
+    shared.jobs = int(std::clamp<size_t>(levels.size(), 1, size_t(std::max(1, options.jobs))));
     return ReportEach(
         levels, options.jobs,
         [&](int level) {
-            const Report r = Solve(level, options);
+            const Report r = Solve(level, shared);
             return std::pair{ReportLine(r), r.solved};
         },
         out);

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <map>
+#include <thread>
 
 #include "engine/core/MathTypes.h"
 #include "game/courses/CourseMakeController.h"
@@ -96,29 +97,45 @@ public:
     double seconds() const { return std::chrono::duration<double>(Clock::now() - start_).count(); }
     int plays() const { return plays_; }
 
+    // The course is built on the first play and every later one starts from that build.
+    CourseFork& Course() {
+        if (snapshot_ == nullptr) {
+            // The cores not taken by the other courses solved at the same time play a grid's
+            // shots side by side.
+            const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+            const int atOnce = std::max(1, cores / std::max(1, options_.jobs));
+            snapshot_ = std::make_unique<CourseFork>(options_.contentDir, scratch_.path(), level_, atOnce);
+        }
+        return *snapshot_;
+    }
+
     PlayOutcome Play(const Shots& shots) {
         ++plays_;
-        // The course is built on the first play and every later one starts from that build.
-        if (snapshot_ == nullptr)
-            snapshot_ = std::make_unique<CourseFork>(options_.contentDir, scratch_.path(), level_);
-        return snapshot_->Play(shots);
+        return Course().Play(shots);
     }
 
     bool Good(const PlayOutcome& o, int strokes) const {
         return o.cleared() && o.hits == strokes && o.hits <= facts_.star3;
     }
 
-    // Every yaw and strength of the grid from one node; stops early once out of time.
+    // Every yaw and strength of the grid from one node, as many at once as the course plays
+    // side by side; stops early once out of time.
     std::vector<Try> Expand(const Node& n, const std::vector<float>& yaws, const std::vector<float>& powers) {
-        std::vector<Try> tries;
+        std::vector<Shot> grid;
         for (float yaw : yaws) {
-            for (float power : powers) {
-                if (outOfTime()) return tries;
-                Shots s = n.shots;
-                const Shot shot{Wrap(yaw), Clamp(power)};
-                s.push_back(shot);
-                tries.push_back({shot, Play(s)});
+            for (float power : powers) grid.push_back({Wrap(yaw), Clamp(power)});
+        }
+        std::vector<Try> tries;
+        const size_t batch = size_t(Course().atOnce());
+        for (size_t first = 0; first < grid.size() && !outOfTime(); first += batch) {
+            std::vector<Shots> lines;
+            for (size_t i = first; i < grid.size() && i < first + batch; ++i) {
+                lines.push_back(n.shots);
+                lines.back().push_back(grid[i]);
             }
+            plays_ += int(lines.size());
+            const std::vector<PlayOutcome> outcomes = Course().PlayAll(lines);
+            for (size_t i = 0; i < outcomes.size(); ++i) tries.push_back({grid[first + i], outcomes[i]});
         }
         return tries;
     }

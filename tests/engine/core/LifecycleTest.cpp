@@ -46,6 +46,36 @@ TEST_F(LifecycleTest, OneFrameRunsCallbacksInEngineOrder) {
                                              "a.LateUpdate"}));
 }
 
+// A started component that an earlier one's Update activates or enables is called later in
+// the same pass; one it disables, or one earlier in the order, is not.
+TEST_F(LifecycleTest, ActivationsDuringAPassTakeEffectInThatSamePass) {
+    world.time().SetFixedDeltaTime(1.0);  // no fixed ticks in these frames
+    Recorder& a = Make("a");
+    Recorder& b = Make("b");
+    Recorder& c = Make("c");
+    Recorder& d = Make("d");
+    world.Tick(0.016);
+    b.gameObject().SetActive(false);
+    d.SetEnabled(false);
+    world.Tick(0.016);
+    bool once = false;
+    c.onUpdate = [&](Recorder&) {
+        if (once) return;
+        once = true;
+        a.SetEnabled(false);
+        a.SetEnabled(true);  // back on, but its slot has been passed
+        d.SetEnabled(true);
+    };
+    a.onUpdate = [&](Recorder&) {
+        if (!once) b.gameObject().SetActive(true);
+    };
+    log.clear();
+    world.Tick(0.016);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Update", "b.OnEnable", "b.Update", "c.Update", "a.OnDisable",
+                                             "a.OnEnable", "d.OnEnable", "d.Update", "a.LateUpdate", "b.LateUpdate",
+                                             "c.LateUpdate", "d.LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, ObjectCreatedDuringUpdateStartsNextFrameAndDestroyIsDeferred) {
     world.time().SetFixedDeltaTime(1.0);  // no fixed ticks in these frames
     Recorder& a = Make("a");

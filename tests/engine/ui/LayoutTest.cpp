@@ -99,23 +99,35 @@ TEST_F(UiFixture, EveryChangeAfterALayoutMovesTheElement) {
         {"grandparent's scale",
          [](auto& parent, auto&) { parent.transform().parent()->SetLocalScale(engine::Vec3(0.5f, 0.5f, 1)); }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        engine::World w;
-        w.AddSystem<engine::RenderSystem>(nullptr, 540, 960);
-        auto& layout = w.AddSystem<engine::UISystem>(w);
-        auto& canvas = engine::CreateCanvas(w, "Canvas", Vec2(1080, 1920), 0);
-        auto& holder = engine::CreateUiObject(w, "Holder", canvas, Vec2(0.5f), Vec2(0), Vec2(800, 800));
-        auto& parent = engine::CreateUiObject(w, "Parent", holder, Vec2(0.5f), Vec2(0), Vec2(400, 300));
-        auto& box = engine::CreateUiObject(w, "Box", parent, Vec2(1, 1), Vec2(-10, -10), Vec2(60, 40));
-        Rt(parent).anchorMin = Vec2(0.5f, 0.5f);
-        layout.UpdateLayout();
-        const auto before = Rt(box).GetScreenCorners();
-        layout.UpdateLayout();  // nothing changed: the same place
-        EXPECT_EQ(Rt(box).GetScreenCorners(), before);
-        c.change(parent, box);
-        layout.UpdateLayout();
-        EXPECT_NE(Rt(box).GetScreenCorners(), before);
+    // Laid out by hand; and in a World that draws nothing, where a frame without pointer
+    // events lays nothing out and the rectangle's own getters have to ask for the layout.
+    for (const bool drawsNothing : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (drawsNothing ? ", nothing drawn" : ""));
+            engine::World w;
+            w.AddSystem<engine::RenderSystem>(nullptr, 540, 960);
+            auto& layout = w.AddSystem<engine::UISystem>(w);
+            layout.SetSkipDrawListWhenNotDrawing(drawsNothing);
+            auto& canvas = engine::CreateCanvas(w, "Canvas", Vec2(1080, 1920), 0);
+            auto& holder = engine::CreateUiObject(w, "Holder", canvas, Vec2(0.5f), Vec2(0), Vec2(800, 800));
+            auto& parent = engine::CreateUiObject(w, "Parent", holder, Vec2(0.5f), Vec2(0), Vec2(400, 300));
+            auto& box = engine::CreateUiObject(w, "Box", parent, Vec2(1, 1), Vec2(-10, -10), Vec2(60, 40));
+            Rt(parent).anchorMin = Vec2(0.5f, 0.5f);
+            const auto settle = [&] {
+                if (drawsNothing) {
+                    w.Tick(1.0 / 60.0);
+                } else {
+                    layout.UpdateLayout();
+                }
+            };
+            settle();
+            const auto before = Rt(box).GetScreenCorners();
+            settle();  // nothing changed: the same place
+            EXPECT_EQ(Rt(box).GetScreenCorners(), before);
+            c.change(parent, box);
+            settle();
+            EXPECT_NE(Rt(box).GetScreenCorners(), before);
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 #include "engine/render/UiDrawList.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
 #include "engine/ui/UiMeshBuilder.h"
 #include "game/shell/TicketButton.h"
 #include "tests/game/play/GameSceneFixture.h"
@@ -190,6 +191,9 @@ TEST(ScreenShape, TicketCountsUpToSevenDigitsFitTheirBadges) {
             for (engine::Transform* t = &c->transform(); t != nullptr; t = t->parent()) t->gameObject().SetActive(true);
             c->DrawTickets();
         }
+        // Laid out while shown: a headless frame lays out only when something reads the
+        // rectangles, and by the end of the frame the game has closed some of the panels again.
+        run.world.GetSystem<engine::UISystem>()->UpdateLayout();
         run.Frames(1);
         for (game::TicketButton* c : counters) {
             SCOPED_TRACE(std::string(scene) + " " + c->gameObject().name());

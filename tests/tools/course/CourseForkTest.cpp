@@ -109,14 +109,24 @@ TEST(CourseForkTest, PlaysFromOneBuildEndAsFreshPlaysDoInAnyOrder) {
         EXPECT_EQ(fresh.front().stars, 3);
         EXPECT_EQ(trajectories.size(), lines.size()) << "different lines leave different trajectories";
 
-        CourseFork course(KELVARIN_CONTENT_BUILD_DIR, scratch, c.level);
+        CourseFork course(KELVARIN_CONTENT_BUILD_DIR, scratch, c.level, 3);
         ASSERT_TRUE(course.built());
         int plays = 0;
+        std::vector<size_t> played;
         for (size_t i : order) {
             if (i >= lines.size()) continue;
             ExpectSamePlay(fresh[i], course.Play(lines[i]), "play " + std::to_string(++plays) + ": " + c.lines[i]);
+            played.push_back(i);
         }
-        EXPECT_EQ(course.snapshotPlays(), plays) << "every play started from the build";
+        // The same lines again, three at a time, more lines than plays at once.
+        std::vector<Shots> batch;
+        for (size_t i : played) batch.push_back(lines[i]);
+        const std::vector<PlayOutcome> together = course.PlayAll(batch);
+        ASSERT_EQ(together.size(), batch.size());
+        for (size_t j = 0; j < batch.size(); ++j)
+            ExpectSamePlay(fresh[played[j]], together[j],
+                           "side by side " + std::to_string(j) + ": " + c.lines[played[j]]);
+        EXPECT_EQ(course.snapshotPlays(), plays * 2) << "every play started from the build";
         EXPECT_EQ(course.freshPlays(), 0);
         fs::remove_all(scratch);
     }
