@@ -32,11 +32,11 @@ def courses():
     # straight putt passes it, and a pulled one meets it. The cup lies past the reach of one
     # stroke, so the first putt is laid up short of it.
     c[10] = course(10, lane(9) + [piece("Floor", -2, 4), piece("RotoSegment", -2, 6), piece("Floor", -2, 8)],
-                   camera=(-1, 7), radius=15)
+                   camera=(-1, 7), radius=13)
     # 12: crates in the way: a gate of two past the reach of one stroke, with room to lay up
     # before it. The tee box is two tiles wide, the tee on its left.
     crates = lane(9) + [piece("Floor", 2, 0)] + [piece("Crate", x, 10, 0.225) for x in (-0.7, 0.7)]
-    c[11] = course(11, crates, camera=(0, 7), radius=15)
+    c[11] = course(11, crates, camera=(0, 7), radius=13)
     # 13: a narrow bridge over rough ground.
     bridge = [piece("StartPiece", 0, 0), piece("Floor", 0, 2), piece("FloorBridge", 0, 5), piece("Floor", 0, 8),
               piece("Hole", 0, 10)] + [piece("OBGround", x, z) for z in (4, 6) for x in (-2, 2)]
@@ -46,7 +46,7 @@ def courses():
     # second putt.
     drop = [piece("StartPiece", 0, 0, 0.5), piece("Floor", 0, 2, 0.5), piece("Slope", 0, 5, 0, 180)] + \
         [piece("Floor", 0, z) for z in range(8, 18, 2)] + [piece("Hole", 0, 18)]
-    c[13] = course(13, drop, camera=(0, 9), radius=17)
+    c[13] = course(13, drop, camera=(0, 9), radius=15)
     # 15: rough ground either side of the fairway.
     rough = lane(5) + [piece("OBGround", x, z) for z in (2, 4, 6) for x in (-2, 2)]
     c[14] = course(14, rough, camera=(0, 4), radius=12)
@@ -59,7 +59,7 @@ def courses():
     # second putt.
     c[16] = course(16, [piece("StartPiece", 0, 0), piece("Booster", 0, 2), piece("Slope", 0, 5)] +
                    [piece("Floor", 0, z, 0.5) for z in range(8, 18, 2)] + [piece("Hole", 0, 18, 0.5)],
-                   camera=(0, 9), radius=17)
+                   camera=(0, 9), radius=14)
     c[17] = course(17, lane(6, {2: "FloorBump", 3: "AutoDoor"}), camera=(0, 5), radius=13)
     # 19: a long lane into the bend, with the turntable in the bay its inside leaves, clear of
     # the line round it: the first putt comes up the lane, the second goes round the corner.
@@ -69,9 +69,9 @@ def courses():
     # 20: wind over the tee's lane, then the narrow bridge and a long green beyond it.
     c[19] = course(19, [piece("StartPiece", 0, 0), piece("Wind", 0, 2), piece("FloorBridge", 0, 5)] +
                    [piece("Floor", 0, z) for z in range(8, 16, 2)] + [piece("Hole", 0, 16)] +
-                   [piece("OBGround", x, z) for z in (4, 6) for x in (-2, 2)], camera=(0, 8), radius=16)
+                   [piece("OBGround", x, z) for z in (4, 6) for x in (-2, 2)], camera=(0, 8), radius=14)
     # 21: the door on the first putt, then a long lane on to the cup.
-    c[20] = course(20, lane(9, {2: "AutoDoor"}), camera=(0, 8), radius=16)
+    c[20] = course(20, lane(9, {2: "AutoDoor"}), camera=(0, 8), radius=13)
     # 22: the speed strip carries the ball over a bump.
     c[21] = course(21, lane(6, {2: "Booster", 4: "FloorBump"}), camera=(0, 5), radius=13)
     # 23: a green two tiles wide with a crate either side of the line, then the lane goes on
@@ -79,25 +79,25 @@ def courses():
     c[22] = course(22, [piece("StartPiece", 0, 0), piece("Floor", 0, 2)] +
                    [piece("Floor", x, z) for z in (4, 6, 8) for x in (0, 2)] +
                    [piece("Floor", 2, z) for z in (10, 12, 14)] + [piece("Hole", 2, 16)] +
-                   [piece("Crate", -0.4, 6, 0.225), piece("Crate", 2.5, 4.5, 0.225)], camera=(1, 8), radius=16)
+                   [piece("Crate", -0.4, 6, 0.225), piece("Crate", 2.5, 4.5, 0.225)], camera=(1, 8), radius=12)
     # 24: wind over a fairway with rough ground either side.
     c[23] = course(23, lane(9, {2: "Wind"}) + [piece("OBGround", x, z) for z in (2, 4, 6, 8, 10, 12, 14)
-                                               for x in (-2, 2)], camera=(0, 8), radius=16)
+                                               for x in (-2, 2)], camera=(0, 8), radius=13)
     # 25: the door on the first putt, then up a ramp to a long raised green.
     c[24] = course(24, [piece("StartPiece", 0, 0), piece("Floor", 0, 2), piece("Floor", 0, 4), piece("AutoDoor", 0, 6),
                         piece("Slope", 0, 9)] + [piece("Floor", 0, z, 0.5) for z in range(12, 18, 2)] +
                    [piece("Hole", 0, 18, 0.5)],
-                   camera=(0, 9), radius=17)
+                   camera=(0, 9), radius=14)
     # 26: the jump pad and a bump; the chest waits in a side bay.
     c[25] = course(25, lane(10, {2: "Jumper", 4: "FloorBump"}) + [piece("Floor", 2, 2),
                                                                  piece("TreasureBox", 2.4, 2, 0, 270)],
-                   camera=(0, 8), radius=16, item=14)
-    # 27: over the jump pad up a long lane, a jog to the right across a green two tiles wide,
-    # and a lane past a crate to the cup: three putts, the second across the jog.
+                   camera=(0, 8), radius=13, item=14)
+    # 27: over the jump pad up the lane, a jog to the right across a green two tiles wide and
+    # three long, and a lane past a crate to the cup: a putt for each.
     c[26] = course(26, [piece("StartPiece", 0, 0), piece("Floor", 0, 2), piece("Jumper", 0, 4)] +
-                   [piece("Floor", 0, z) for z in (6, 8, 10, 12)] + [piece("Floor", 2, 12)] +
-                   [piece("Floor", 2, z) for z in (14, 16, 18, 20, 22)] + [piece("Hole", 2, 24),
-                                                                            piece("Crate", 2.6, 19, 0.225)],
+                   [piece("Floor", 0, z) for z in (6, 8)] + [piece("Floor", x, z) for z in (10, 12, 14) for x in (0, 2)] +
+                   [piece("Floor", 2, z) for z in (16, 18, 20, 22)] + [piece("Hole", 2, 24),
+                                                                        piece("Crate", 2.7, 20, 0.225)],
                    camera=(1, 5), radius=14)
     # 28: down from the raised tee onto a narrow bridge, and a green beyond it long enough that
     # the cup wants a second putt.
@@ -107,12 +107,12 @@ def courses():
                    camera=(0, 6), radius=15)
     # 29: a bump, then wind across the lane before the cup.
     c[28] = course(28, lane(6, {2: "FloorBump", 3: "Wind"}), camera=(0, 5), radius=13)
-    # 30: a speed strip up a ramp onto a long raised green that jogs right twice, over greens two
-    # tiles wide, with wind across the last lane before the cup.
+    # 30: a speed strip up a ramp onto a raised green that jogs right across a green two tiles
+    # wide and three long, then wind across the last lane before the cup: a putt for each.
     h = 0.5
-    c[29] = course(29, [piece("StartPiece", 0, 0), piece("Booster", 0, 2), piece("Slope", 0, 5)] +
-                   [piece("Floor", x, z, h) for x, z in ((0, 8), (0, 10), (0, 12), (2, 12), (2, 14), (2, 16),
-                                                          (4, 16), (4, 18), (4, 22))] +
-                   [piece("Wind", 4, 20, h), piece("Hole", 4, 24, h)], camera=(1, 6), radius=15)
+    c[29] = course(29, [piece("StartPiece", 0, 0), piece("Booster", 0, 2), piece("Slope", 0, 5), piece("Floor", 0, 8, h)] +
+                   [piece("Floor", x, z, h) for z in (10, 12, 14) for x in (0, 2)] +
+                   [piece("Floor", 2, z, h) for z in (16, 20, 22)] +
+                   [piece("Wind", 2, 18, h), piece("Hole", 2, 24, h)], camera=(1, 6), radius=15)
     return c
 
