@@ -17,6 +17,8 @@
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UiMeshBuilder.h"
 #include "game/shell/TicketButton.h"
+#include "game/title/LeaderBoardDialog.h"
+#include "game/title/TitleController.h"
 #include "tests/game/play/GameSceneFixture.h"
 
 namespace {
@@ -124,6 +126,9 @@ TEST(ScreenShape, DialogBackdropsCoverTheWholeScreenPastTheSafeArea) {
                              "DialogLeaderBoard", "DialogCannotPlay"}) {
         SCOPED_TRACE(name);
         engine::GameObject& dialog = run.Get(std::string("TitleUI/SafeArea/") + name);
+        // The leaderboard puts itself away when no title opened it.
+        if (auto* board = dialog.GetComponent<game::LeaderBoardDialog>())
+            board->titleCtrl = run.world.FindObjectOfType<game::TitleController>();
         dialog.SetActive(true);
         run.Frames(2);
         const auto box = ScreenBox(dialog);
