@@ -283,7 +283,7 @@ def courses():
     L.tiles([2, 4], [18, 20, 22]).crate(4.55, 20.3).crate(4.55, 20.9)
     L.put("Jumper", 2, 24).rough([2], [26]).tiles([4], [24, 26]).rail(4, 26, "-x")
     L.tiles([2, 4], [28]).up(4, 30).tiles([4], [34, 36], 0.5).dip(4, 38, 0.5).tiles([4], [46], 0.5)
-    L.put("Hole", 4, 48, 0.5)
+    L.put("Hole", 4, 48, 0.5).chute(4, 46, 0.5)
     c[72] = course(72, L.pieces(), camera=(2, 16), radius=22, height=11)
 
     # 74: a long lane into the wide curve and a corner back, a speed strip up a ramp, then
@@ -298,15 +298,15 @@ def courses():
     L.tiles([2], [36], 0.5).put("Hole", 4, 36, 0.5)
     c[73] = course(73, L.pieces(), camera=(2, 17), radius=21, height=11)
 
-    # 75: the door before the first green, crates along its right side, bumps, wind towards
-    # rough ground and a wide ramp up to the raised green, its cup in the far corner.
+    # 75: the door into a dip that holds the first putt, crates along the right side of the
+    # green after it, bumps, wind towards rough ground and a wide ramp up to the raised
+    # green, its cup in the far corner.
     L = Layout()
-    L.put("StartPiece", 0, 0).tiles([0], [2]).put("AutoDoor", 0, 4).tiles([0, 2], [6, 8])
-    L.crate(2.55, 6.6).crate(2.55, 8.4)
-    L.put("FloorBump", 0, 10).put("FloorBump", 2, 10)
-    L.put("Wind", 0, 12, 0, 180).put("Wind", 2, 12, 0, 180).rough([-2], [12])
-    L.up(0, 14).up(2, 14).tiles([0, 2], [18], 0.5).tiles([0, 2], [20], 0.5).dip(2, 22, 0.5)
-    L.tiles([2], [30], 0.5).put("Hole", 2, 32, 0.5)
+    L.put("StartPiece", 0, 0).tiles([0], [2]).put("AutoDoor", 0, 4).dip(0, 6, 0.0).dip(2, 6, 0.0)
+    L.tiles([0, 2], [14]).crate(2.55, 13.6).crate(2.55, 14.4)
+    L.put("FloorBump", 0, 16).put("FloorBump", 2, 16)
+    L.put("Wind", 0, 18, 0, 180).put("Wind", 2, 18, 0, 180).rough([-2], [18])
+    L.up(0, 20).up(2, 20).tiles([0, 2], [24], 0.5).tiles([0], [26], 0.5).put("Hole", 2, 26, 0.5)
     c[74] = course(74, L.pieces(), camera=(1, 12), radius=18, height=10)
 
     # 76: the longest run: a drop from the raised tee past the turntable (a bay beyond it
@@ -323,7 +323,7 @@ def courses():
     L.put("FloorBump", 0, 24).put("FloorBump", 2, 24).put("FloorBump", 4, 24).tiles([2, 4], [26])
     L.up(2, 28).up(4, 28).tiles([2, 4], [32, 38], 0.5)
     L.put("Jumper", 2, 34, 0.5).rough([2], [36], 0.5).tiles([4], [34, 36], 0.5).rail(4, 36, "-x", 0.5)
-    L.tiles([4], [40], 0.5).dip(4, 42, 0.5).tiles([4], [50], 0.5).put("Hole", 4, 52, 0.5)
+    L.tiles([4], [40], 0.5).dip(4, 42, 0.5).tiles([4], [50], 0.5).put("Hole", 4, 52, 0.5).chute(4, 50, 0.5)
     c[75] = course(75, L.pieces(), camera=(2, 20), radius=26, height=13, item=20)
 
     # 77: a jog to the left over a speed strip across into a corner, whose rail holds the
@@ -341,7 +341,7 @@ def courses():
     L.put("StartPiece", 0, 0).tiles([2], [0]).up(0, 2).up(2, 2).tiles([0, 2], [6], 0.5)
     L.up(0, 8, 0.5).up(2, 8, 0.5).tiles([0, 2], [12], 1.0).down(0, 14, 1.0).down(2, 14, 1.0)
     L.put("Wind", 0, 18, 0.5, 180).put("Wind", 2, 18, 0.5, 180).down(0, 20, 0.5).down(2, 20, 0.5)
-    L.tiles([0, 2], [24]).tiles([0, 2], [26]).dip(2, 28, 0.0).tiles([2], [36]).put("Hole", 2, 38)
+    L.tiles([0, 2], [24]).tiles([0, 2], [26]).dip(2, 28, 0.0).tiles([2], [36]).put("Hole", 2, 38).chute(2, 36)
     c[77] = course(77, L.pieces(), camera=(1, 13), radius=18, height=10)
 
     # 79: island hopping: the jump pad over rough ground onto a railed island, a narrow
@@ -351,8 +351,8 @@ def courses():
     L.put("StartPiece", 0, 0).tiles([0], [2]).put("Jumper", 0, 4).rough([0], [6])
     L.tiles([0, 2], [8, 10, 16]).rail(2, 10, "+z").put("FloorBridge", 0, 13).rough([-2, 2], [12, 14])
     L.put("Booster", 0, 18).tiles([2], [18]).rail(2, 18, "+z")
-    L.put("FloorBridge", 0, 21).rough([-2, 2], [20, 22]).tiles([0], [24]).up(0, 26).tiles([0], [30, 32], 0.5)
-    L.dip(0, 34, 0.5).tiles([0], [42], 0.5).put("Hole", 0, 44, 0.5)
+    L.put("FloorBridge", 0, 21).rough([-2, 2], [20, 22]).tiles([0], [24]).up(0, 26)
+    L.dip(0, 30, 0.5).tiles([0], [38], 0.5).put("Hole", 0, 40, 0.5).chute(0, 38, 0.5)
     c[78] = course(78, L.pieces(), camera=(1, 13), radius=19, height=10)
 
     # 80: the door two tiles past the tee, then a wide ramp up to the raised green and the cup

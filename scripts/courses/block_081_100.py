@@ -169,7 +169,8 @@ def courses():
     p += floors([(-2, 4), (-1, 4), (0, 4)]) + [T("AutoDoor", -2, 5), T("Floor", -2, 6)]
     p += [T("FloorBump", 0, 5), T("FloorBump", 0, 6)] + rough([(-1, 5), (-1, 6)])
     p += floors([(-2, 7), (-1, 7), (0, 7)]) + [Z2("Slope", 0, 8), T("RotoSegment", 1, 10, H), T("Floor", 0, 10, H)]
-    p += dipz(0, 11, H) + [T("Floor", 0, 15, H), T("Hole", 0, 16, H)] + chute(0, 15, H)
+    p += dipz(0, 11, H) + [T("FloorBump", 0, 15, H)] + dipz(0, 16, H)
+    p += [T("Floor", 0, 20, H), T("Hole", 0, 21, H)] + chute(0, 20, H)
     c[86] = course(86, p, camera=(0, 11), radius=21, height=12)
 
     # 88: the leap: a speed strip into the jump pad over rough ground, or the slow lane
@@ -225,8 +226,8 @@ def courses():
     p += [T("FloorBump", -1, 3), T("FloorBump", 1, 4)] + rough([(0, 3), (0, 4)])
     p += [crate(-4.3, 8), crate(4.3, 6), T("Floor", 0, 6)]
     for i in (-1, 0, 1):
-        p += dipz(i, 7, 0) + [T("FloorBump", i, 11)] + dipz(i, 12, 0)
-    p += floors([(-1, 16), (0, 16), (1, 16)]) + [T("Hole", 0, 17)] + chute(0, 16)
+        p += dipz(i, 7, 0) + [T("FloorBump", i, 11)] + dipz(i, 12, 0) + [T("Wind", i, 16)] + dipz(i, 17, 0)
+    p += floors([(-1, 21), (0, 21), (1, 21)]) + [T("Hole", 0, 22)] + chute(0, 21)
     c[93] = course(93, p, camera=(0, 6), radius=17, height=10)
 
     # 95: down from the raised tee, a corner onto the speed strip and a corner back up to
