@@ -298,15 +298,15 @@ def courses():
     L.tiles([2], [36], 0.5).put("Hole", 4, 36, 0.5)
     c[73] = course(73, L.pieces(), camera=(2, 17), radius=21, height=11)
 
-    # 75: the door into a dip that holds the first putt, crates along the right side of the
-    # green after it, bumps, wind towards rough ground and a wide ramp up to the raised
-    # green, its cup in the far corner.
+    # 75: the door into a dip that holds the first putt, bumps, wind towards rough ground
+    # and a wide ramp up into a second dip on the raised level, then the cup in line with its
+    # right half.
     L = Layout()
     L.put("StartPiece", 0, 0).tiles([0], [2]).put("AutoDoor", 0, 4).dip(0, 6, 0.0).dip(2, 6, 0.0)
-    L.tiles([0, 2], [14]).crate(2.55, 13.6).crate(2.55, 14.4)
-    L.put("FloorBump", 0, 16).put("FloorBump", 2, 16)
-    L.put("Wind", 0, 18, 0, 180).put("Wind", 2, 18, 0, 180).rough([-2], [18])
-    L.up(0, 20).up(2, 20).tiles([0, 2], [24], 0.5).tiles([0], [26], 0.5).put("Hole", 2, 26, 0.5)
+    L.put("FloorBump", 0, 14).put("FloorBump", 2, 14)
+    L.put("Wind", 0, 16, 0, 180).put("Wind", 2, 16, 0, 180).rough([-2], [16])
+    L.up(0, 18).up(2, 18).dip(0, 22, 0.5).dip(2, 22, 0.5).tiles([2], [30], 0.5).put("Hole", 2, 32, 0.5)
+    L.chute(2, 30, 0.5)
     c[74] = course(74, L.pieces(), camera=(1, 12), radius=18, height=10)
 
     # 76: the longest run: a drop from the raised tee past the turntable (a bay beyond it

@@ -213,7 +213,7 @@ def courses():
     # landing and a jog to the second ramp, crates beside the line on the top green; the
     # chest in the bay left of the landing.
     p = [T("StartPiece", 0, 0), T("Floor", 0, 1), T("Booster", 0, 2), Z2("Slope", 0, 3), T("AutoDoor", 0, 5, H)]
-    p += floors([(i, j) for j in (6, 7) for i in (-1, 0, 1)] + [(-2, 6), (1, 8)], H) + [Z2("Slope", 1, 9, H)]
+    p += floors([(i, j) for j in (6, 7) for i in (-1, 0, 1)] + [(-2, 6), (0, 8), (1, 8)], H) + [Z2("Slope", 1, 9, H)]
     p += floors([(1, 11), (2, 11), (2, 12), (1, 12)], 1.0) + dipz(1, 13, 1.0) + [T("Wind", 1, 17, 1.0, 180)]
     p += dipz(1, 18, 1.0) + [T("Floor", 1, 22, 1.0), T("Hole", 1, 23, 1.0)] + chute(1, 22, 1.0)
     p += [crate(4.5, 22.4, 1.0), crate(4.4, 24.3, 1.0), chest(-2, 6, -1, H)]
@@ -251,8 +251,8 @@ def courses():
     # side; or the long way round over the bridge.
     p = [T("StartPiece", 0, 0), T("Floor", 0, 1), T("Booster", 0, 2), T("Jumper", 0, 3)] + rough([(0, 4)])
     p += floors([(0, 5), (1, 5), (0, 6), (1, 6), (0, 7), (1, 7)]) + [crate(2.5, 12.2), crate(2.6, 10.4)]
-    p += dipz(0, 8, 0) + [T("FloorBump", 0, 12)] + dipz(0, 13, 0) + [T("Floor", 0, 17), T("Hole", 0, 18)]
-    p += chute(0, 17)
+    p += dipz(0, 8, 0) + [T("FloorBump", 0, 12)] + dipz(0, 13, 0) + [T("Wind", 0, 17, 0, 180)] + dipz(0, 18, 0)
+    p += [T("Floor", 0, 22), T("Hole", 0, 23)] + chute(0, 22)
     p += floors([(-1, 1), (-1, 2), (-1, 3), (-1, 6)]) + [Z2("FloorBridge", -1, 4)] + rough([(-2, 4), (-2, 5)])
     c[96] = course(96, p, camera=(0, 7), radius=17, height=10)
 
