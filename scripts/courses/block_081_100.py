@@ -181,7 +181,7 @@ def courses():
     c[87] = course(87, p, camera=(0, 7), radius=16, height=9)
 
     # 89: a corner into wind across the lane, the corner back and a bump before the cup.
-    p = [T("StartPiece", 0, 0, H), T("Floor", 0, 1, H), T("FloorCorner", 0, 2, H), T("Wind", 1, 2, H, 270)]
+    p = [T("StartPiece", 0, 0, H), T("Floor", 0, 1, H), T("FloorCorner", 0, 2, H), T("Wind", 1, 2, H)]
     p += [T("FloorCorner", 2, 2, H, 180)] + dipz(2, 3, H) + [T("FloorBump", 2, 7, H), T("Wind", 2, 8, H)]
     p += dipz(2, 9, H) + [T("Floor", 2, 13, H), T("Hole", 2, 14, H)] + chute(2, 13, H)
     edges = void([(2, 8)], [(1, 0)])
