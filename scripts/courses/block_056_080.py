@@ -298,15 +298,13 @@ def courses():
     L.tiles([2], [36], 0.5).put("Hole", 4, 36, 0.5).chute(4, 34, 0.5)
     c[73] = course(73, L.pieces(), camera=(2, 17), radius=21, height=11)
 
-    # 75: the door into a dip that holds the first putt, bumps, wind towards rough ground
-    # and a wide ramp up into a second dip on the raised level, then the cup beyond its left
-    # half.
+    # 75: the door into a dip that holds the first putt, wind towards rough ground, a wide ramp
+    # up into a second dip on the raised level, bumps beside the cup.
     L = Layout()
     L.put("StartPiece", 0, 0).tiles([0], [2]).put("AutoDoor", 0, 4).dip(0, 6, 0.0).dip(2, 6, 0.0)
-    L.put("FloorBump", 0, 14).put("FloorBump", 2, 14)
-    L.put("Wind", 0, 16, 0, 180).put("Wind", 2, 16, 0, 180).rough([-2], [16])
-    L.up(0, 18).up(2, 18).dip(0, 22, 0.5).dip(2, 22, 0.5).tiles([0, 2], [30], 0.5).put("Hole", 0, 32, 0.5)
-    L.chute(0, 30, 0.5)
+    L.put("Wind", 0, 14, 0, 180).put("Wind", 2, 14, 0, 180).rough([-2], [14])
+    L.up(0, 16).up(2, 16).dip(0, 20, 0.5).dip(2, 20, 0.5).tiles([0], [28], 0.5).put("FloorBump", 2, 28, 0.5)
+    L.put("Hole", 0, 30, 0.5).chute(0, 28, 0.5)
     c[74] = course(74, L.pieces(), camera=(1, 12), radius=18, height=10)
 
     # 76: the longest run: a drop from the raised tee past the turntable (a bay beyond it
@@ -323,7 +321,7 @@ def courses():
     L.put("FloorBump", 0, 24).put("FloorBump", 2, 24).put("FloorBump", 4, 24).tiles([2, 4], [26])
     L.up(2, 28).up(4, 28).tiles([2, 4], [32, 38], 0.5)
     L.put("Jumper", 2, 34, 0.5).rough([2], [36], 0.5).tiles([4], [34, 36], 0.5).rail(4, 36, "-x", 0.5)
-    L.dip(4, 40, 0.5).tiles([4], [48], 0.5).put("Hole", 4, 50, 0.5).chute(4, 48, 0.5)
+    L.dip(2, 40, 0.5).dip(4, 40, 0.5).tiles([2, 4], [48], 0.5).put("Hole", 4, 50, 0.5).chute(4, 48, 0.5)
     c[75] = course(75, L.pieces(), camera=(2, 20), radius=26, height=13, item=20)
 
     # 77: a jog to the left over a speed strip across into a corner, whose rail holds the
