@@ -1,6 +1,8 @@
 """Courses 56 to 80: the hard middle. Longer courses of three or more stages, several kinds
 of obstacle on each, forks with a risky short cut and a safe longer way, raised greens and
 the drops down from them."""
+import math
+
 from courselib import piece, course, FOOT, rot
 
 
@@ -60,7 +62,6 @@ class Layout:
     def chute(self, x, z, y=0.0):
         """Walls that narrow the tile before the cup at (x, z + 2) to a chute 0.7 m wide,
         with a funnel at its mouth: a putt that enters it runs straight over the cup."""
-        import math
         for side in (-1, 1):
             self.extras.append(piece("Wall", x + side * 0.45, z + 1.6, y, 0, (1, 1, 1.4)))
             a = math.degrees(math.atan2(0.55, 1.2))
@@ -275,7 +276,7 @@ def courses():
 
     # 73: wind over the raised tee's lanes towards rough ground, a drop past the turntable
     # and crates at the side, then the jump pad's short cut over rough ground or the railed
-    # lane beside it, and a ramp up to the cup.
+    # lane beside it, a ramp up and a dip before the chute to the cup.
     L = Layout()
     L.put("StartPiece", 0, 0, 0.5).tiles([2], [0], 0.5).tiles([0, 2], [2, 6], 0.5)
     L.put("Wind", 0, 4, 0.5).put("Wind", 2, 4, 0.5).rough([4], [4], 0.5).down(0, 8).down(2, 8)
@@ -288,7 +289,7 @@ def courses():
 
     # 74: a long lane into the wide curve and a corner back, a speed strip up a ramp, then
     # the narrow bridge over rough ground or the windy lane beside it (its wind holds the ball
-    # to the rail), a drop and a wide ramp up to the raised green and the cup.
+    # to the rail), a drop and a wide ramp up to the raised green and the chute to the cup.
     L = Layout()
     L.put("StartPiece", 0, 0).put("FloorLong3", 0, 4).put("FloorCurve", 1, 9).put("FloorCorner", 4, 10, 0, 180)
     L.put("Booster", 4, 12).up(4, 14).tiles([2, 4], [18], 0.5)
@@ -310,7 +311,7 @@ def courses():
     # 76: the longest run: a drop from the raised tee past the turntable (a bay beyond it
     # holds the chest of ball 20), wind, a fork of the narrow bridge or the railed lane,
     # bumps, a wide ramp, and on the raised green the jump pad's short cut over rough ground
-    # or the lane round it.
+    # or the lane round it, into a wide dip before the chute to the cup.
     L = Layout()
     L.put("StartPiece", 0, 0, 0.5).tiles([2], [0], 0.5).tiles([0, 2], [2, 4], 0.5).down(0, 6).down(2, 6)
     L.tiles([0, 2, 4], [10, 14, 22]).put("RotoSegment", 4, 12).tiles([0, 2], [12])
@@ -324,8 +325,9 @@ def courses():
     L.dip(2, 40, 0.5).dip(4, 40, 0.5).tiles([2, 4], [48], 0.5).put("Hole", 4, 50, 0.5).chute(4, 48, 0.5)
     c[75] = course(75, L.pieces(), camera=(2, 20), radius=26, height=13, item=20)
 
-    # 77: a jog to the left over a speed strip across into a corner, whose rail holds the
-    # ball at one spot, then a ramp up the lane, a bump on the raised lane and the cup.
+    # 77: a corner to the left onto a speed strip that drives the ball into a second corner,
+    # whose rail holds it at one spot at the foot of a ramp up the lane, a bump on the raised
+    # lane and a dip before the chute to the cup.
     L = Layout()
     L.put("StartPiece", 0, 0).tiles([0], [2]).put("FloorCorner", 0, 4, 0, 90).put("Booster", -2, 4, 0, 270)
     L.put("FloorCorner", -4, 4, 0, 270)
@@ -333,8 +335,8 @@ def courses():
     L.dip(-4, 18, 0.5).tiles([-4], [26], 0.5).put("Hole", -4, 28, 0.5).chute(-4, 26, 0.5)
     c[76] = course(76, L.pieces(), camera=(-2, 8), radius=14, height=9)
 
-    # 78: up two wide ramps to the high green and down two drops with wind between them, to
-    # the cup in the far corner.
+    # 78: up two wide ramps to the high green and down two drops with wind between them, a
+    # dip and the chute to the cup.
     L = Layout()
     L.put("StartPiece", 0, 0).tiles([2], [0]).up(0, 2).up(2, 2).tiles([0, 2], [6], 0.5)
     L.up(0, 8, 0.5).up(2, 8, 0.5).tiles([0, 2], [12], 1.0).down(0, 14, 1.0).down(2, 14, 1.0)
@@ -343,8 +345,9 @@ def courses():
     c[77] = course(77, L.pieces(), camera=(1, 13), radius=18, height=10)
 
     # 79: island hopping: the jump pad over rough ground onto a railed island, a narrow
-    # bridge in line with the pad, a speed strip onto a second bridge, and a ramp up to the
-    # cup; the bridges lie on the line of the jump, so a straight putt stays on them.
+    # bridge in line with the pad, a speed strip onto a second bridge, and a ramp whose top
+    # drops into a dip before the chute to the cup; the bridges lie on the line of the jump,
+    # so a straight putt stays on them.
     L = Layout()
     L.put("StartPiece", 0, 0).tiles([0], [2]).put("Jumper", 0, 4).rough([0], [6])
     L.tiles([0, 2], [8, 10, 16]).rail(2, 10, "+z").put("FloorBridge", 0, 13).rough([-2, 2], [12, 14])
