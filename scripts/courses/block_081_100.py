@@ -199,15 +199,11 @@ def courses():
     c[92] = course(92, p, camera=(1, 12), radius=22, height=13, item=23)
 
     # 94: a wide green round a hole of rough ground, a bump on each lane beside it and a
-    # crate in a bay off each lane; the far green drops into a wide dip, a row of bumps, a
-    # second wide dip and wind, then a last dip in line with the chute to the cup.
+    # crate in a bay off each lane; the cup in the middle of the far green.
     p = [T("StartPiece", 0, 0)]
     p += floors([(i, j) for j in (1, 2, 5) for i in (-1, 0, 1)] + [(-1, 6), (1, 6), (-1, 4), (1, 3), (-2, 4), (2, 3)])
     p += [T("FloorBump", -1, 3), T("FloorBump", 1, 4)] + rough([(0, 3), (0, 4)])
-    p += [crate(-4.3, 8), crate(4.3, 6), T("Floor", 0, 6)]
-    for i in (-1, 0, 1):
-        p += dipz(i, 7, 0) + [T("FloorBump", i, 11)] + dipz(i, 12, 0) + [T("Wind", i, 16)]
-    p += dipz(0, 17, 0) + [T("Floor", 0, 21), T("Hole", 0, 22)] + chute(0, 21)
+    p += [crate(-4.3, 8), crate(4.3, 6), T("Hole", 0, 6)]
     c[93] = course(93, p, camera=(0, 6), radius=17, height=10)
 
     # 95: down from the raised tee, a corner onto the speed strip and a corner back up to
