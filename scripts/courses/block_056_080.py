@@ -1,6 +1,8 @@
 """Courses 56 to 80: the hard middle. Longer courses of three or more stages, several kinds
 of obstacle on each, forks with a risky short cut and a safe longer way, raised greens and
 the drops down from them."""
+import math
+
 from courselib import piece, course, FOOT, rot
 
 
@@ -50,6 +52,22 @@ class Layout:
     def down(self, x, z0, y=0.5):
         """A drop over tiles z0 and z0 + 2 falling 0.5 m from height y."""
         return self.put("Slope", x, z0 + 1, y - 0.5, 180)
+
+    def dip(self, x, z0, y=0.5):
+        """A dip over tiles z0 to z0 + 6: down half a metre from y and up again. A ball that
+        rolls into it comes to rest where the slopes meet, z = z0 + 3, over a wide range of
+        speeds, so the next stroke starts from a known place."""
+        return self.down(x, z0, y).up(x, z0 + 4, y - 0.5)
+
+    def chute(self, x, z, y=0.0):
+        """Walls that narrow the tile before the cup at (x, z + 2) to a chute 0.7 m wide,
+        with a funnel at its mouth: a putt that enters it runs straight over the cup."""
+        for side in (-1, 1):
+            self.extras.append(piece("Wall", x + side * 0.45, z + 1.6, y, 0, (1, 1, 1.4)))
+            a = math.degrees(math.atan2(0.55, 1.2))
+            self.extras.append(piece("Wall", round(x + side * 0.725, 3), z - 0.4, y, round((-side * a) % 360, 2),
+                                     (1, 1, 0.66)))
+        return self
 
     def rough(self, xs, zs, y=0.0):
         for z in zs:
@@ -258,42 +276,42 @@ def courses():
 
     # 73: wind over the raised tee's lanes towards rough ground, a drop past the turntable
     # and crates at the side, then the jump pad's short cut over rough ground or the railed
-    # lane beside it, and a ramp up to the cup.
+    # lane beside it, a ramp up and a dip before the chute to the cup.
     L = Layout()
     L.put("StartPiece", 0, 0, 0.5).tiles([2], [0], 0.5).tiles([0, 2], [2, 6], 0.5)
     L.put("Wind", 0, 4, 0.5).put("Wind", 2, 4, 0.5).rough([4], [4], 0.5).down(0, 8).down(2, 8)
     L.tiles([0, 2, 4], [12, 16]).put("RotoSegment", 4, 14).tiles([0, 2], [14])
     L.tiles([2, 4], [18, 20, 22]).crate(4.55, 20.3).crate(4.55, 20.9)
     L.put("Jumper", 2, 24).rough([2], [26]).tiles([4], [24, 26]).rail(4, 26, "-x")
-    L.tiles([2, 4], [28]).up(4, 30).tiles([4], [34], 0.5).put("Hole", 4, 36, 0.5)
+    L.tiles([2, 4], [28]).up(4, 30).tiles([4], [34, 36], 0.5).dip(4, 38, 0.5).tiles([4], [46], 0.5)
+    L.put("Hole", 4, 48, 0.5).chute(4, 46, 0.5)
     c[72] = course(72, L.pieces(), camera=(2, 16), radius=22, height=11)
 
     # 74: a long lane into the wide curve and a corner back, a speed strip up a ramp, then
     # the narrow bridge over rough ground or the windy lane beside it (its wind holds the ball
-    # to the rail), a drop and a wide ramp up to the raised green and the cup.
+    # to the rail), a drop and a wide ramp up to the raised green and the chute to the cup.
     L = Layout()
     L.put("StartPiece", 0, 0).put("FloorLong3", 0, 4).put("FloorCurve", 1, 9).put("FloorCorner", 4, 10, 0, 180)
     L.put("Booster", 4, 12).up(4, 14).tiles([2, 4], [18], 0.5)
     L.put("FloorBridge", 2, 21, 0.5).rough([0], [20, 22], 0.5)
     L.put("Wind", 4, 20, 0.5, 180).tiles([4], [22], 0.5).rail(4, 20, "-x", 0.5).rail(4, 22, "-x", 0.5)
     L.down(2, 24).down(4, 24).tiles([2, 4], [28]).up(2, 30).up(4, 30).tiles([2, 4], [34], 0.5)
-    L.tiles([2], [36], 0.5).put("Hole", 4, 36, 0.5)
+    L.tiles([2], [36], 0.5).put("Hole", 4, 36, 0.5).chute(4, 34, 0.5)
     c[73] = course(73, L.pieces(), camera=(2, 17), radius=21, height=11)
 
-    # 75: the door before the first green, crates along its right side, bumps, wind towards
-    # rough ground and a wide ramp up to the raised green, its cup in the far corner.
+    # 75: the door into a dip that holds the first putt, wind towards rough ground, a wide ramp
+    # up into a second dip on the raised level, bumps beside the cup.
     L = Layout()
-    L.put("StartPiece", 0, 0).tiles([0], [2]).put("AutoDoor", 0, 4).tiles([0, 2], [6, 8])
-    L.crate(2.55, 6.6).crate(2.55, 8.4)
-    L.put("FloorBump", 0, 10).put("FloorBump", 2, 10)
-    L.put("Wind", 0, 12, 0, 180).put("Wind", 2, 12, 0, 180).rough([-2], [12])
-    L.up(0, 14).up(2, 14).tiles([0, 2], [18], 0.5).tiles([0], [20], 0.5).put("Hole", 2, 20, 0.5)
+    L.put("StartPiece", 0, 0).tiles([0], [2]).put("AutoDoor", 0, 4).dip(0, 6, 0.0).dip(2, 6, 0.0)
+    L.put("Wind", 0, 14, 0, 180).put("Wind", 2, 14, 0, 180).rough([-2], [14])
+    L.up(0, 16).up(2, 16).dip(0, 20, 0.5).dip(2, 20, 0.5).tiles([0], [28], 0.5).put("FloorBump", 2, 28, 0.5)
+    L.put("Hole", 0, 30, 0.5).chute(0, 28, 0.5)
     c[74] = course(74, L.pieces(), camera=(1, 12), radius=18, height=10)
 
     # 76: the longest run: a drop from the raised tee past the turntable (a bay beyond it
     # holds the chest of ball 20), wind, a fork of the narrow bridge or the railed lane,
     # bumps, a wide ramp, and on the raised green the jump pad's short cut over rough ground
-    # or the lane round it.
+    # or the lane round it, into a wide dip before the chute to the cup.
     L = Layout()
     L.put("StartPiece", 0, 0, 0.5).tiles([2], [0], 0.5).tiles([0, 2], [2, 4], 0.5).down(0, 6).down(2, 6)
     L.tiles([0, 2, 4], [10, 14, 22]).put("RotoSegment", 4, 12).tiles([0, 2], [12])
@@ -304,34 +322,38 @@ def courses():
     L.put("FloorBump", 0, 24).put("FloorBump", 2, 24).put("FloorBump", 4, 24).tiles([2, 4], [26])
     L.up(2, 28).up(4, 28).tiles([2, 4], [32, 38], 0.5)
     L.put("Jumper", 2, 34, 0.5).rough([2], [36], 0.5).tiles([4], [34, 36], 0.5).rail(4, 36, "-x", 0.5)
-    L.put("Hole", 4, 40, 0.5)
+    L.dip(2, 40, 0.5).dip(4, 40, 0.5).tiles([2, 4], [48], 0.5).put("Hole", 4, 50, 0.5).chute(4, 48, 0.5)
     c[75] = course(75, L.pieces(), camera=(2, 20), radius=26, height=13, item=20)
 
-    # 77: a jog to the left over a speed strip across into a corner, whose rail holds the
-    # ball at one spot, then a ramp up the lane, a bump on the raised lane and the cup.
+    # 77: a corner to the left onto a speed strip that drives the ball into a second corner,
+    # whose rail holds it at one spot at the foot of a ramp up the lane, a bump on the raised
+    # lane and a dip before the chute to the cup.
     L = Layout()
-    L.put("StartPiece", 0, 0).tiles([0], [2, 4]).put("Booster", -2, 4, 0, 270).put("FloorCorner", -4, 4, 0, 270)
-    L.up(-4, 6).put("FloorBump", -4, 10, 0.5).put("FloorLong", -4, 13, 0.5).put("Hole", -4, 16, 0.5)
+    L.put("StartPiece", 0, 0).tiles([0], [2]).put("FloorCorner", 0, 4, 0, 90).put("Booster", -2, 4, 0, 270)
+    L.put("FloorCorner", -4, 4, 0, 270)
+    L.up(-4, 6).put("FloorBump", -4, 10, 0.5).put("FloorLong", -4, 13, 0.5).tiles([-4], [16], 0.5)
+    L.dip(-4, 18, 0.5).tiles([-4], [26], 0.5).put("Hole", -4, 28, 0.5).chute(-4, 26, 0.5)
     c[76] = course(76, L.pieces(), camera=(-2, 8), radius=14, height=9)
 
-    # 78: up two wide ramps to the high green and down two drops with wind between them, to
-    # the cup in the far corner.
+    # 78: up two wide ramps to the high green and down two drops with wind between them, a
+    # dip and the chute to the cup.
     L = Layout()
     L.put("StartPiece", 0, 0).tiles([2], [0]).up(0, 2).up(2, 2).tiles([0, 2], [6], 0.5)
     L.up(0, 8, 0.5).up(2, 8, 0.5).tiles([0, 2], [12], 1.0).down(0, 14, 1.0).down(2, 14, 1.0)
     L.put("Wind", 0, 18, 0.5, 180).put("Wind", 2, 18, 0.5, 180).down(0, 20, 0.5).down(2, 20, 0.5)
-    L.tiles([0, 2], [24]).tiles([0], [26]).put("Hole", 2, 26)
+    L.tiles([0, 2], [24]).tiles([0, 2], [26]).dip(2, 28, 0.0).tiles([2], [36]).put("Hole", 2, 38).chute(2, 36)
     c[77] = course(77, L.pieces(), camera=(1, 13), radius=18, height=10)
 
     # 79: island hopping: the jump pad over rough ground onto a railed island, a narrow
-    # bridge in line with the pad, a speed strip onto a second bridge, and a ramp up to the
-    # cup; the bridges lie on the line of the jump, so a straight putt stays on them.
+    # bridge in line with the pad, a speed strip onto a second bridge, and a ramp whose top
+    # drops into a dip before the chute to the cup; the bridges lie on the line of the jump,
+    # so a straight putt stays on them.
     L = Layout()
     L.put("StartPiece", 0, 0).tiles([0], [2]).put("Jumper", 0, 4).rough([0], [6])
     L.tiles([0, 2], [8, 10, 16]).rail(2, 10, "+z").put("FloorBridge", 0, 13).rough([-2, 2], [12, 14])
     L.put("Booster", 0, 18).tiles([2], [18]).rail(2, 18, "+z")
-    L.put("FloorBridge", 0, 21).rough([-2, 2], [20, 22]).tiles([0], [24]).up(0, 26).tiles([0], [30], 0.5)
-    L.put("Hole", 0, 32, 0.5)
+    L.put("FloorBridge", 0, 21).rough([-2, 2], [20, 22]).tiles([0], [24]).up(0, 26)
+    L.dip(0, 30, 0.5).tiles([0], [38], 0.5).put("Hole", 0, 40, 0.5).chute(0, 38, 0.5)
     c[78] = course(78, L.pieces(), camera=(1, 13), radius=19, height=10)
 
     # 80: the door two tiles past the tee, then a wide ramp up to the raised green and the cup
