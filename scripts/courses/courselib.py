@@ -84,7 +84,25 @@ def course(slot, pieces, camera=(0, 4), radius=11, height=6, open_edges=(), item
     return rec
 
 
+def framing(path):
+    """The course view's framing in an existing source: cameraRadius, cameraY and the
+    CameraTarget's turn about y; None when there is no such file."""
+    if not os.path.exists(path):
+        return None
+    with open(path) as f:
+        old = json.load(f)
+    target = [p for p in old["pieces"] if p["name"] == "CameraTarget"]
+    return old["cameraRadius"], old["cameraY"], (target[0]["rotation"] if target else [0, 0, 0])
+
+
 def write(out, slot, rec):
+    path = os.path.join(out, "course-%03d.json" % slot)
+    # The framing is planned over the whole set once the layouts are written
+    # (scripts/course-framing-plan and -apply), so a course laid out again keeps the framing it has.
+    kept = framing(path)
+    if kept is not None:
+        rec = dict(rec, cameraRadius=kept[0], cameraY=kept[1])
+        rec["pieces"] = [dict(p, rotation=list(kept[2])) if p["name"] == "CameraTarget" else p for p in rec["pieces"]]
     lines = ["{"]
     keys = [k for k in rec if k != "pieces"]
     for k in keys:
@@ -97,7 +115,7 @@ def write(out, slot, rec):
     lines.append(",\n".join(body))
     lines.append("  ]")
     lines.append("}")
-    with open(os.path.join(out, "course-%03d.json" % slot), "w") as f:
+    with open(path, "w") as f:
         f.write("\n".join(lines) + "\n")
 
 
