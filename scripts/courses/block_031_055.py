@@ -20,37 +20,34 @@ def crate(x, z, y=0.0):
     return piece("Crate", x, z, y + 0.225)
 
 
-def fairway(x, z0, z1, y=0.0):
-    """Tiles z0..z1 (inclusive) of the lane at x, in the longest floor pieces that fit."""
+def fairway(x, z0, z1, y=0.0, axis="z"):
+    """Tiles z0..z1 (inclusive) of the lane at x, in the longest floor pieces that fit; with
+    axis "x" the lane runs along x instead: x is then the lane's z and z0..z1 its x range."""
     ps, z = [], z0
     while z <= z1:
         left = (z1 - z) // 2 + 1
-        if left >= 3:
-            ps.append(piece("FloorLong3", x, z + 2, y))
-            z += 6
-        elif left == 2:
-            ps.append(piece("FloorLong", x, z + 1, y))
-            z += 4
-        else:
-            ps.append(floor(x, z, y))
-            z += 2
+        size = 3 if left >= 3 else left
+        name = {3: "FloorLong3", 2: "FloorLong", 1: "Floor"}[size]
+        mid = z + size - 1
+        ps.append(piece(name, x, mid, y) if axis == "z" else piece(name, mid, x, y, 90))
+        z += 2 * size
     return ps
 
 
 def courses():
     c = {}
-    # 31: two lanes from the tee: straight through the rising door, or over the bump beside
-    # it; they meet on a long fairway to the cup.
+    # 31: two lanes from the tee, through the rising door or over the bump beside it, into the
+    # back wall of the cross lane, which runs right to the cup.
     c[30] = course(30, [piece("StartPiece", 0, 0), floor(2, 0), floor(0, 2), floor(2, 2),
-                        piece("AutoDoor", 0, 4), piece("FloorBump", 2, 4), divider(1, 4), divider(1, 6),
-                        floor(0, 6), floor(2, 6), floor(2, 8)] + fairway(0, 8, 12) + [piece("Hole", 0, 14)],
-                   camera=(1, 7), radius=16, height=8)
-    # 32: a narrow bridge over rough ground, then wind that blows towards more of it; the
-    # chest waits in a bay left of the fairway.
+                        floor(0, 4), piece("FloorBump", 2, 4), piece("AutoDoor", 0, 6), floor(2, 6),
+                        divider(1, 4), divider(1, 6), floor(0, 8), floor(2, 8), piece("FloorLong", 5, 8, 0, 90), piece("Hole", 8, 8)],
+                   camera=(5, 5), radius=16, height=8)
+    # 32: a narrow bridge over rough ground into the back wall of the cross lane, then wind that
+    # blows towards more of it on the way to the cup; the chest waits in a bay left of the bridge.
     c[31] = course(31, [piece("StartPiece", 0, 0), floor(0, 2), piece("FloorBridge", 0, 5), floor(0, 8),
-                        piece("Wind", 0, 10), floor(-2, 12), piece("TreasureBox", -2.4, 12, 0, 90)] +
-                   fairway(0, 12, 16) + [piece("Hole", 0, 18)] +
-                   rough([(-2, 4), (-2, 6), (2, 4), (2, 6), (2, 10)]),
+                        piece("Wind", 2, 8, 0, 180), floor(4, 8), piece("Hole", 6, 8), floor(-2, 8),
+                        piece("TreasureBox", -2.4, 8, 0, 90)] +
+                   rough([(-2, 4), (-2, 6), (2, 4), (2, 6)]),
                    camera=(0, 9), radius=19, height=9, item=8)
     # 33: a hole in one down the drop: the speed strip on the raised tee, the ramp down, the cup.
     c[32] = course(32, [piece("StartPiece", 0, 0, 0.5), piece("Booster", 0, 2, 0.5), piece("Slope", 0, 5, 0, 180),
