@@ -57,19 +57,20 @@ def courses():
     c[33] = course(33, [piece("StartPiece", 0, 0), floor(0, 2), piece("FloorBump", 0, 4), floor(0, 6),
                         piece("Hole", 0, 8)] + rough([(x, z) for z in (2, 4, 6) for x in (-2, 2)]),
                    camera=(0, 4), radius=12)
-    # 35: the turntable sweeps the left half of a wide green beside the line to the cup; a
-    # bump and a crate guard the rest of it.
+    # 35: the turntable sweeps the left half of a wide green beside the line, over a bump into
+    # the back wall; then the cross lane to the cup.
     c[34] = course(34, [piece("StartPiece", 2, 0), floor(0, 2), floor(2, 2), piece("RotoSegment", 0, 4),
-                        floor(2, 4), floor(0, 6), piece("FloorBump", 2, 6), crate(0.3, 6.6)] +
-                   fairway(2, 8, 18) + [piece("Hole", 2, 20)],
-                   camera=(1, 10), radius=20, height=9)
-    # 36: a fork: the jump pad hops the rough ground; the lane on the right goes round over
-    # a bump. Then a long fairway with a bump and wind to the cup.
-    c[35] = course(35, [piece("StartPiece", 0, 0), floor(0, 2), floor(2, 2),
+                        floor(2, 4), floor(0, 6), piece("FloorBump", 2, 6), crate(0.3, 6.6), floor(0, 8),
+                        floor(2, 8), floor(4, 8), piece("FloorLong", 7, 8, 0, 90), piece("Hole", 10, 8)],
+                   camera=(5, 5), radius=20, height=9)
+    # 36: a fork: the jump pad hops the rough ground; the lane on the right goes round over a
+    # bump. Both end against the back wall of a cross lane that runs to a corner, and wind
+    # blows across the last lane to the cup.
+    c[35] = course(35, [piece("StartPiece", 2, 0), floor(0, 2), floor(2, 2),
                         piece("Jumper", 0, 4), floor(2, 4), piece("FloorBump", 2, 6), divider(1, 4), divider(1, 6),
-                        floor(2, 8)] + fairway(0, 8, 18) + [piece("FloorBump", 0, 20)] + fairway(0, 22, 24) +
-                   [piece("Wind", 0, 26)] + fairway(0, 28, 30) + [piece("Hole", 0, 32)] + rough([(0, 6)]),
-                   camera=(0, 16), radius=24, height=12)
+                        floor(0, 8), floor(2, 8)] + fairway(8, 4, 8, axis="x") +
+                   [piece("Wind", 8, 10, 0, 270), piece("FloorLong", 8, 13), piece("Hole", 8, 16)] + rough([(0, 6)]),
+                   camera=(4, 7), radius=24, height=12)
     # 37: over the hill: up a ramp, wind across the top, down the other side to the cup.
     c[36] = course(36, [piece("StartPiece", 0, 0), floor(0, 2), piece("Slope", 0, 5), piece("Wind", 0, 8, 0.5),
                         floor(0, 10, 0.5), piece("Slope", 0, 13, 0, 180)] + fairway(0, 16, 18) +
