@@ -76,17 +76,18 @@ def courses():
     c[36] = course(36, [piece("StartPiece", 0, 0), floor(0, 2), piece("Slope", 0, 5), piece("Wind", 0, 8, 0.5, 90),
                         floor(0, 10, 0.5), floor(-2, 10, 0.5), piece("Slope", -5, 10, 0, 90), piece("Hole", -8, 10)],
                    camera=(-3, 6), radius=20, height=10)
-    # 38: the speed strip into a jump pad that clears the rough ground to the back wall of the
-    # cross lane, which runs left to the cup; the chest sits in a bay right of the landing.
-    c[37] = course(37, [piece("StartPiece", 0, 0), floor(0, 2), piece("Booster", 0, 4), piece("Jumper", 0, 6),
-                        floor(0, 10), floor(2, 10), piece("TreasureBox", 2.4, 10, 0, 270), floor(-2, 10),
-                        piece("FloorLong", -5, 10, 0, 90), piece("Hole", -8, 10)] + rough([(0, 8)]),
+    # 38: the speed strip into a jump pad that clears the rough ground, on past the landing into
+    # the back wall of the cross lane, which runs left to the cup; the chest sits in a bay right
+    # of the landing.
+    c[37] = course(37, [piece("StartPiece", 0, 0), floor(0, 2), floor(0, 4), piece("Jumper", 0, 6),
+                        floor(0, 10), floor(2, 10), piece("TreasureBox", 2.4, 10, 0, 270), floor(0, 12),
+                        floor(-2, 12), piece("FloorLong", -5, 12, 0, 90), piece("Hole", -8, 12)] + rough([(0, 8)]),
                    camera=(-3, 6), radius=19, height=9, item=9)
     # 39: through the door into the back wall of a green with crates in a bay off it, along the
     # green to a corner and up the last lane to the cup.
     c[38] = course(38, [piece("StartPiece", 0, 0), floor(0, 2), piece("AutoDoor", 0, 4), divider(1, 4)] +
-                   fairway(6, 0, 6, axis="x") + [floor(2, 4), floor(4, 4), floor(6, 8), floor(6, 10),
-                                                 piece("FloorLong", 6, 13), piece("Hole", 6, 16)] +
+                   fairway(6, 0, 6, axis="x") + [floor(2, 4), floor(4, 4), floor(6, 8), piece("FloorLong", 6, 11),
+                                                 piece("Hole", 6, 14)] +
                    [crate(2.4, 3.6), crate(3.6, 4.2), crate(4.4, 3.4)],
                    camera=(3, 8), radius=22, height=11)
     # 40: the narrow bridge over the rough into the back wall of a cross lane, then up the ramp
@@ -119,10 +120,10 @@ def courses():
                         piece("TreasureBox", -2.4, 8, 0, 90)] + rough([(0, 6)]),
                    camera=(4, 5), radius=19, height=9, item=10)
     # 44: wind across the lane towards rough ground, into the back wall of a cross lane to a
-    # corner, and up the last lane over a bump to the cup.
+    # corner, and up the last lane to the cup.
     c[43] = course(43, [piece("StartPiece", 0, 0), floor(0, 2), piece("Wind", 0, 4, 0, 270), floor(0, 6)] +
-                   fairway(6, 2, 6, axis="x") + [floor(6, 8), piece("FloorBump", 6, 10), floor(6, 12),
-                                                 piece("Hole", 6, 14)] + rough([(-2, 4), (-2, 6)]),
+                   fairway(6, 2, 6, axis="x") + [floor(6, 8), piece("FloorLong", 6, 11), piece("Hole", 6, 14)] +
+                   rough([(-2, 4), (-2, 6)]),
                    camera=(3, 7), radius=23, height=11)
     # 45: up the ramp through the door on the raised green into its back wall, along the top to
     # a corner and down the drop to the cup at its foot.
