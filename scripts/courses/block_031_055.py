@@ -157,7 +157,7 @@ def courses():
     c[48] = course(48, [piece("StartPiece", 0, 0), floor(0, 2), piece("Slope", 0, 5), piece("FloorBridge", 0, 9, 0.5)] +
                    fairway(12, 0, 6, 0.5, axis="x") + [piece("Slope", 6, 15, 0, 180), piece("Hole", 6, 18)] +
                    rough([(-2, 8), (-2, 10), (2, 8), (2, 10)], 0.5),
-                   camera=(3, 9), radius=20, height=10)
+                   camera=(2, 9), radius=20, height=10)
     # 50: the speed strip into the back wall, then left through wind that blows towards the
     # rough ground on the way to the cup.
     c[49] = course(49, [piece("StartPiece", 0, 0), floor(0, 2), piece("Booster", 0, 4), floor(0, 6), floor(0, 8),
