@@ -76,13 +76,14 @@ def courses():
     c[36] = course(36, [piece("StartPiece", 0, 0), floor(0, 2), piece("Slope", 0, 5), piece("Wind", 0, 8, 0.5, 90),
                         floor(0, 10, 0.5), floor(-2, 10, 0.5), piece("Slope", -5, 10, 0, 90), piece("Hole", -8, 10)],
                    camera=(-3, 6), radius=20, height=10)
-    # 38: the speed strip into a jump pad that clears the rough ground, on past the landing into
-    # the back wall of the cross lane, which runs left to the cup; the chest sits in a bay right
-    # of the landing.
-    c[37] = course(37, [piece("StartPiece", 0, 0), floor(0, 2), floor(0, 4), piece("Jumper", 0, 6),
-                        floor(0, 10), floor(2, 10), piece("TreasureBox", 2.4, 10, 0, 270), floor(0, 12),
-                        floor(-2, 12), piece("FloorLong", -5, 12, 0, 90), piece("Hole", -8, 12)] + rough([(0, 8)]),
-                   camera=(-3, 6), radius=19, height=9, item=9)
+    # 38: a fork: the jump pad clears the rough ground to a landing, the lane on the right goes
+    # straight; both end against the back wall of the cross lane, which runs left to the cup. The
+    # chest sits in a bay left of the landing.
+    c[37] = course(37, [piece("StartPiece", 2, 0), floor(0, 2), floor(0, 4), piece("Jumper", 0, 6), floor(0, 10),
+                        floor(-2, 10), piece("TreasureBox", -2.4, 10, 0, 90)] + fairway(2, 2, 10) +
+                   [divider(1, z) for z in (4, 6, 8, 10)] +
+                   [floor(0, 12), floor(2, 12), floor(-2, 12), floor(-4, 12), piece("Hole", -6, 12)] + rough([(0, 8)]),
+                   camera=(-2, 6), radius=19, height=9, item=9)
     # 39: through the door into the back wall of a green with crates in a bay off it, along the
     # green to a corner and up the last lane to the cup.
     c[38] = course(38, [piece("StartPiece", 0, 0), floor(0, 2), piece("AutoDoor", 0, 4), divider(1, 4)] +
