@@ -57,11 +57,11 @@ def courses():
     c[33] = course(33, [piece("StartPiece", 0, 0), floor(0, 2), piece("FloorBump", 0, 4), floor(0, 6),
                         piece("Hole", 0, 8)] + rough([(x, z) for z in (2, 4, 6) for x in (-2, 2)]),
                    camera=(0, 4), radius=12)
-    # 35: the turntable sweeps the left half of a wide green beside the line, over a bump into
-    # the back wall; then the cross lane to the cup.
+    # 35: the turntable sweeps the left half of a wide green beside the line, over a bump and on
+    # into the back wall of the cross lane, which runs right to the cup.
     c[34] = course(34, [piece("StartPiece", 2, 0), floor(0, 2), floor(2, 2), piece("RotoSegment", 0, 4),
                         floor(2, 4), floor(0, 6), piece("FloorBump", 2, 6), crate(0.3, 6.6), floor(0, 8),
-                        floor(2, 8), floor(4, 8), piece("FloorLong", 7, 8, 0, 90), piece("Hole", 10, 8)],
+                        floor(2, 8), floor(2, 10), floor(4, 10), piece("FloorLong", 7, 10, 0, 90), piece("Hole", 10, 10)],
                    camera=(5, 5), radius=20, height=9)
     # 36: a fork: the jump pad hops the rough ground; the lane on the right goes round over a
     # bump. Both end against the back wall of a cross lane that runs to a corner, and wind
