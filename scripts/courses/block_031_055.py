@@ -138,11 +138,11 @@ def courses():
                                                  piece("FloorBump", 6, 12), piece("Hole", 6, 14)] +
                    rough([(-2, 4), (-2, 6)]),
                    camera=(3, 7), radius=24, height=12)
-    # 47: the speed strip over the bump into the back wall, crates in a bay right of it, and left
-    # along the cross lane to the cup.
+    # 47: the speed strip over the bump and up the lane into the back wall, crates in a bay right
+    # of it, and left along the cross lane to the cup.
     c[46] = course(46, [piece("StartPiece", 0, 0), piece("Booster", 0, 2), piece("FloorBump", 0, 4), floor(0, 6),
-                        floor(0, 8), floor(2, 8), floor(-2, 8), piece("FloorLong", -5, 8, 0, 90), piece("Hole", -8, 8),
-                        crate(2.3, 8.4), crate(2.5, 7.5)],
+                        floor(0, 8), floor(0, 10), floor(2, 10), floor(-2, 10), piece("FloorLong", -5, 10, 0, 90),
+                        piece("Hole", -8, 10), crate(2.3, 10.4), crate(2.5, 9.5)],
                    camera=(-3, 5), radius=20, height=9)
     # 48: a fork: the bridge straight over the rough, or the long lane round it over a bump, at
     # whose far end the chest waits; the bridge ends against the back wall of a lane left past
