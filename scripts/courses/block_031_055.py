@@ -108,10 +108,11 @@ def courses():
                    rough([(-2, 8), (-2, 10), (2, 8), (2, 10)]),
                    camera=(3, 9), radius=24, height=12)
     # 42: over the bump into the back wall, the turntable in a bay left of it, and right along
-    # the cross lane to the cup.
+    # the cross lane to the cup at its open end above rough ground.
     c[41] = course(41, [piece("StartPiece", 0, 0), floor(0, 2), piece("FloorBump", 0, 4), floor(0, 6),
-                        piece("RotoSegment", -2, 6), floor(2, 6), piece("FloorLong", 5, 6, 0, 90), piece("Hole", 8, 6)],
-                   camera=(3, 4), radius=19, height=9)
+                        piece("RotoSegment", -2, 6), floor(2, 6), piece("FloorLong", 5, 6, 0, 90), piece("Hole", 8, 6)] +
+                   rough([(10, 6)]),
+                   camera=(4, 4), radius=19, height=9)
     # 43: the jump pad clears the rough ground to the back wall of a cross lane with the chest
     # in a bay left of the landing; the lane on the right is the safe way there. Then right to
     # the cup.
