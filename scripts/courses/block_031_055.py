@@ -40,7 +40,8 @@ def courses():
     # back wall of the cross lane, which runs right to the cup.
     c[30] = course(30, [piece("StartPiece", 0, 0), floor(2, 0), floor(0, 2), floor(2, 2),
                         floor(0, 4), piece("FloorBump", 2, 4), piece("AutoDoor", 0, 6), floor(2, 6),
-                        divider(1, 4), divider(1, 6), floor(0, 8), floor(2, 8), piece("FloorLong", 5, 8, 0, 90), piece("Hole", 8, 8)],
+                        divider(1, 4), divider(1, 6), floor(0, 8), floor(2, 8), piece("FloorLong", 5, 8, 0, 90),
+                        piece("Hole", 8, 8)],
                    camera=(5, 5), radius=16, height=8)
     # 32: a narrow bridge over rough ground into the back wall of the cross lane, then wind that
     # blows towards more of it on the way to the cup; the chest waits in a bay left of the bridge.
@@ -61,7 +62,8 @@ def courses():
     # into the back wall of the cross lane, which runs right to the cup.
     c[34] = course(34, [piece("StartPiece", 2, 0), floor(0, 2), floor(2, 2), piece("RotoSegment", 0, 4),
                         floor(2, 4), floor(0, 6), piece("FloorBump", 2, 6), crate(0.3, 6.6), floor(0, 8),
-                        floor(2, 8), floor(2, 10), floor(4, 10), piece("FloorLong", 7, 10, 0, 90), piece("Hole", 10, 10)],
+                        floor(2, 8), floor(2, 10), floor(4, 10), piece("FloorLong", 7, 10, 0, 90),
+                        piece("Hole", 10, 10)],
                    camera=(5, 5), radius=20, height=9)
     # 36: a fork: the jump pad hops the rough ground; the lane on the right goes round over a
     # bump. Both end against the back wall of a cross lane that runs to a corner, and wind
@@ -110,7 +112,8 @@ def courses():
     # 42: over the bump into the back wall, the turntable in a bay left of it, and right along
     # the cross lane to the cup at its open end above rough ground.
     c[41] = course(41, [piece("StartPiece", 0, 0), floor(0, 2), piece("FloorBump", 0, 4), floor(0, 6),
-                        piece("RotoSegment", -2, 6), floor(2, 6), piece("FloorLong", 5, 6, 0, 90), piece("Hole", 8, 6)] +
+                        piece("RotoSegment", -2, 6), floor(2, 6), piece("FloorLong", 5, 6, 0, 90),
+                        piece("Hole", 8, 6)] +
                    rough([(10, 6)]),
                    camera=(4, 4), radius=19, height=9)
     # 43: the jump pad clears the rough ground to the back wall of a cross lane with the chest
@@ -146,13 +149,13 @@ def courses():
                         piece("Hole", -8, 10), crate(2.3, 10.4), crate(2.5, 9.5)],
                    camera=(-3, 5), radius=20, height=9)
     # 48: a fork: the bridge straight over the rough, or the long lane round it over a bump, at
-    # whose far end the chest waits; the bridge ends against the back wall of a lane left past
-    # the rough to a corner, and the last lane runs up to the cup.
+    # whose far end the chest waits; the bridge lane ends against the back wall of a lane left to
+    # a corner, and the last lane runs up to the cup.
     c[47] = course(47, [piece("StartPiece", 0, 0), floor(0, 2), floor(2, 2), floor(4, 2),
                         piece("FloorBridge", 0, 5), floor(4, 4), piece("FloorBump", 4, 6), divider(3, 4), divider(3, 6),
                         floor(2, 8), floor(4, 8), floor(4, 10), piece("TreasureBox", 4, 10.4, 0, 180)] +
-                   fairway(8, -6, 0, axis="x") + [floor(-6, 10), floor(-6, 12), piece("Hole", -6, 14)] +
-                   rough([(-2, 4), (-2, 6), (2, 4), (2, 6)]),
+                   [floor(0, 8)] + fairway(10, -6, 0, axis="x") +
+                   [floor(-6, 12), floor(-6, 14), piece("Hole", -6, 16)] + rough([(-2, 4), (-2, 6), (2, 4), (2, 6)]),
                    camera=(-1, 7), radius=24, height=12, item=11)
     # 49: up the ramp and over a narrow bridge above the rough into the raised green's back wall,
     # along the top to a corner and down the drop to the cup at its foot.
