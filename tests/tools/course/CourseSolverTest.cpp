@@ -183,7 +183,7 @@ struct SideBySide {
     int level;
     Shots shots;
 };
-const SideBySide kSideBySide[] = {{8, {{0.01f, 9.7f}}}, {31, {{0, 10}, {14, 13.2f}}}};
+const SideBySide kSideBySide[] = {{8, {{0.01f, 9.7f}}}, {31, {{0, 11.25f}, {96, 9.75f}}}};
 
 bool SamePlay(const PlayOutcome& a, const PlayOutcome& b) {
     return a.phase == b.phase && a.hits == b.hits && a.stars == b.stars && a.frames == b.frames && a.ball == b.ball;
