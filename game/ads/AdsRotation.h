@@ -1,0 +1,43 @@
+// The networks behind the ads manager when its three adapters are connected: each
+// show request walks the configuration's order list for its kind, starting at the
+// kind's persistent counter and falling through to the next network when one
+// cannot show; the counter is saved one past the last position tried, shown or
+// not, so the rotation goes on across requests and launches. Loads go to every
+// adapter that serves the kind. The manager keeps its gates in front of this.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "game/ads/AdNetworks.h"
+
+namespace Oskerby {
+
+class AdsManager;
+
+class AdsRotation : public AdNetworks {
+public:
+    /// `manager` owns this and holds the adapters, the player data and the configuration.
+    explicit AdsRotation(AdsManager& manager) : manager_(manager) {}
+
+    void HideBanner() override;
+    void LoadBanner() override;
+    bool ShowBanner() override;
+    void LoadRect() override;
+    bool ShowRect() override;
+    void LoadInterstitial() override;
+    /// Stores `onClosed` in all three adapters, so whichever shows reports the end; they are
+    /// cleared again when none could show.
+    bool ShowInterstitial(std::function<void()> onClosed) override;
+    void LoadReward() override;
+    /// The video network's rewarded placement is loaded, or AppLovin's or AdMob's is ready.
+    bool IsRewardReady() const override;
+    /// As ShowInterstitial, with the reward callback.
+    bool ShowReward(std::function<void(bool rewarded)> onEnd) override;
+    void LoadOpenAd() override;
+
+private:
+    AdsManager& manager_;
+};
+
+}  // namespace Oskerby
