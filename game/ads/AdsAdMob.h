@@ -31,10 +31,12 @@ public:
     AdsAdMob();
     ~AdsAdMob() override;
 
+    /// Ad unit ids of the banner, rectangle, interstitial and rewarded ad.
     std::string admobUnitIDBanner = "ca-app-pub-4790521863071452/3018457296";
     std::string admobUnitIDRect = "ca-app-pub-4790521863071452/8820635417";
     std::string admobUnitIDInste = "ca-app-pub-4790521863071452/5273948160";
     std::string admobUnitIDReward = "ca-app-pub-4790521863071452/1946302785";
+    /// Device hashes that get test adverts.
     std::vector<std::string> testDeviceIds = {"3F2A9C1E7B5D40A8E6C2F19B7D3A5E01", "A07E5C3B9D1F42E8B6A0C4D2E9F17B35",
                                               "5D9B1E7A3C0F48D2A6E4B8C1F5D3A907", "E8C4A2F6B0D94E1A7C3B5F9D2E6A8C10",
                                               "1B7D3F5A9E2C46B0D8F4A6C2E0B9D5F3"};
@@ -47,19 +49,29 @@ public:
 
     /// Starts the SDK; does nothing once it has reported that it started.
     void InitializeAdMobAds();
+    /// Prepares a hidden adaptive banner at the bottom, unless one is loading or loaded and unseen.
     void LoadAdMobBanner();
+    /// Shows the loaded banner; false when none is loaded.
     bool ShowAdMobBanner();
+    /// Prepares a hidden rectangle over the manager's marked area; nothing while no area is laid out.
     void LoadAdMobRect();
+    /// Shows the loaded rectangle; false when none is loaded.
     bool ShowAdMobRect();
     /// Hides banner and rectangle, reloading one that has been seen.
     void HideAdMobAds();
+    /// Loads an interstitial unless one that can be shown is held.
     void LoadAdMobInste();
+    /// Shows the held interstitial; false when none can be shown.
     bool ShowAdMobInste();
+    /// Loads a rewarded ad unless one that can be shown is held.
     void LoadAdMobReward();
+    /// Shows the held rewarded ad; its callback gets true only when the reward came before the close.
     bool ShowAdMobReward();
     /// A rewarded ad is held and the SDK says it can be shown.
     bool IsAdMobRewardAdsReady() const;
+    /// Stores the callback run once when the interstitial ends.
     void SetInsteCallback(std::function<void()> callback) { callbackInsteEnd = std::move(callback); }
+    /// Stores the callback run once when the rewarded ad ends.
     void SetCalbackRewardEnd(std::function<void(bool)> callback) { callbackRewardEnd = std::move(callback); }
     /// Loads the app-open ad once the SDK has started.
     void LoadAdMobOpenAd();
@@ -77,6 +89,8 @@ public:
     /// True when the player has bought the ads-free option.
     bool IsAdsFree() const;
 
+    /// The SDK reported its start; then per banner view and full-screen ad its handle (0: none)
+    /// and flags; when the application last went to the background (earliest time: not yet).
     bool inisializedAdMob = false;
     sdk::AdMobSdk::Handle admobBannerViewBanner = 0;
     bool isLoadedAdmobBanner = false;

@@ -23,6 +23,7 @@ public:
     AdsAppLovin();
     ~AdsAppLovin() override;
 
+    /// Ad unit ids (16 hexadecimal digits) of the banner, MREC, interstitial and rewarded ad.
     std::string appLovinBannerAdUnitId = "4f1c9a0e7b3d2c58";
     std::string appLovinMRECUnitID = "9b2e6d1a3c7f0e45";
     std::string appLovinInsteAdUnitID = "c3a8f5e2d9b1074e";
@@ -35,20 +36,31 @@ public:
 
     /// Passes the privacy flags and starts the SDK, once.
     void InitializeAds();
+    /// Shows the banner when started and it holds an ad; false otherwise.
     bool ShowAppLovinBanner();
+    /// Hides the banner once started.
     void HideAppLovinBanner();
+    /// Shows the MREC (at the bottom centre) when started and it holds an ad; false otherwise.
     bool ShowAppLovinMREC();
+    /// Hides the MREC once started.
     void HideAppLovinMREC();
     /// Loads an interstitial unless one is ready.
     void RequestAppLovinInterstitial();
+    /// Shows the interstitial when started and one is ready; false otherwise.
     bool ShowAppLovinInterstitial();
+    /// Loads a rewarded ad once started.
     void RequestAppLovinRewardedAd();
     /// Clears isRecievedReward and shows the rewarded ad when one is ready.
     bool PlayAppLovinRewardVideo();
+    /// Started and a rewarded ad is ready.
     bool IsAppLovinRewardAdsReady() const;
+    /// Stores the callback run when an interstitial ends (kept after it ran).
     void SetInsteCallback(std::function<void()> callback) { callbackInsteEnd = std::move(callback); }
+    /// Stores the callback run when a rewarded ad ends (kept after it ran).
     void SetCalbackRewardEnd(std::function<void(bool)> callback) { callbackRewardEnd = std::move(callback); }
 
+    /// Start-up requested; the SDK reported it ready; the banner and MREC hold an ad; the SDK
+    /// granted the reward in the current rewarded show; the stored end callbacks.
     bool isInitCalled = false;
     bool isInitComplete = false;
     bool isBannerLoaded = false;

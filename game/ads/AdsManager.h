@@ -90,7 +90,9 @@ public:
 
     /// The adapters found on the manager's object when it starts, or nullptr.
     AdsVideoNet* adsVideoNet = nullptr;
+    /// (AdMob)
     AdsAdMob* adsAdMob = nullptr;
+    /// (AppLovin MAX)
     AdsAppLovin* adsAppLovin = nullptr;
 
     /// Sets IsConsent.
@@ -124,12 +126,17 @@ public:
 
     /// The order lists of the remote configuration (its built-in ones without it).
     std::vector<int> BannerNetworkIDs() const;
+    /// (rectangle)
     std::vector<int> RectNetworkIDs() const;
+    /// (interstitial)
     std::vector<int> InsteNetworkIDs() const;
+    /// (rewarded)
     std::vector<int> RewardNetworkIDs() const;
     /// The configuration's interval values, or their built-in defaults.
     int GetIntervalSecInste() const;
+    /// Minutes in the background before an app-open ad.
     int GetLaunchAdSleepJudgeMin() const;
+    /// Least minutes from one opened app-open ad to loading the next.
     int GetLaunchAdIntervalMin() const;
 
     /// Hides banner and rectangle adverts; never gated.

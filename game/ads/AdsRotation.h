@@ -20,20 +20,28 @@ public:
     /// `manager` owns this and holds the adapters, the player data and the configuration.
     explicit AdsRotation(AdsManager& manager) : manager_(manager) {}
 
+    /// Hides AdMob's banner and rectangle and AppLovin's banner and MREC.
     void HideBanner() override;
+    /// AdMob preloads a banner (AppLovin keeps its own loaded).
     void LoadBanner() override;
+    /// Banner by rotation over BannerCount.
     bool ShowBanner() override;
+    /// AdMob preloads a rectangle.
     void LoadRect() override;
+    /// Rectangle by rotation over RectCount.
     bool ShowRect() override;
+    /// The video network, AdMob, then AppLovin load an interstitial.
     void LoadInterstitial() override;
     /// Stores `onClosed` in all three adapters, so whichever shows reports the end; they are
     /// cleared again when none could show.
     bool ShowInterstitial(std::function<void()> onClosed) override;
+    /// The video network, AdMob, then AppLovin load a rewarded ad.
     void LoadReward() override;
     /// The video network's rewarded placement is loaded, or AppLovin's or AdMob's is ready.
     bool IsRewardReady() const override;
     /// As ShowInterstitial, with the reward callback.
     bool ShowReward(std::function<void(bool rewarded)> onEnd) override;
+    /// AdMob loads its app-open ad.
     void LoadOpenAd() override;
 
 private:

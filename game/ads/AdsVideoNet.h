@@ -51,12 +51,15 @@ public:
     /// Stores the callback run once when the next rewarded video ends, with whether it was earned.
     void SetCalbackRewardEnd(std::function<void(bool)> callback) { callbackRewardEnd = std::move(callback); }
 
+    /// The network reported a successful start; each placement holds an ad; the stored end
+    /// callbacks, each cleared when it runs.
     bool isInitComplete = false;
     bool isLoadedVideoNetInste = false;
     bool isLoadedVideoNetReward = false;
     std::function<void()> callbackInsteEnd;
     std::function<void(bool)> callbackRewardEnd;
 
+    /// The SDK's notifications (see sdk::VideoNetListener), on the main thread.
     void OnInitializationComplete() override;
     void OnInitializationFailed(const std::string& error, const std::string& message) override;
     void OnAdLoaded(const std::string& placementId) override;

@@ -35,6 +35,8 @@ public:
     /// Shows the held ad when available and none is on screen.
     void ShowAdIfAvailable();
 
+    /// The held ad (0: none), whether one is on screen or loading, when it was loaded, and when
+    /// one last opened (earliest time: never).
     sdk::AdMobSdk::Handle appOpenAd = 0;
     bool isShowingAd = false;
     bool isLoadingAd = false;

@@ -48,7 +48,9 @@ public:
         /// Rewarded ads only: the revenue of a show.
         std::function<void(double value, const std::string& currency)> paid;
     };
+    /// The kinds of full-screen ad.
     enum class Format { Interstitial, Rewarded, AppOpen };
+    /// Where the application went.
     enum class AppState { Background, Foreground };
     /// A banner view or a loaded full-screen ad; 0 is none.
     using Handle = int;
@@ -68,6 +70,7 @@ public:
 
     /// Creates a hidden banner view; events arrive on `events`.
     virtual Handle CreateBannerView(const std::string& unitId, Size size, Position position, BannerEvents events) = 0;
+    /// Loads, shows and hides a banner view.
     virtual void LoadBannerView(Handle view, const Request& request) = 0;
     virtual void ShowBannerView(Handle view) = 0;
     virtual void HideBannerView(Handle view) = 0;
