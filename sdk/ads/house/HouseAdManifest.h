@@ -52,6 +52,15 @@ public:
     std::vector<const Creative*> OfKind(Kind kind) const;
     /// Entries skipped as bad.
     int skipped() const { return skipped_; }
+    /// Drops the creatives `bad` says no to (after logging why), counting them as skipped.
+    template <class Pred>
+    void SkipIf(Pred bad) {
+        std::erase_if(creatives_, [&](const Creative& c) {
+            const bool drop = bad(c);
+            skipped_ += drop;
+            return drop;
+        });
+    }
 
 private:
     std::vector<Creative> creatives_;
