@@ -101,6 +101,12 @@ bool AdsRotation::IsRewardReady() const {
            (manager_.adsAdMob && manager_.adsAdMob->IsAdMobRewardAdsReady());
 }
 
+bool AdsRotation::ServesRewards() const {
+    return (manager_.adsVideoNet && manager_.adsVideoNet->HasSdk()) ||
+           (manager_.adsAppLovin && manager_.adsAppLovin->HasSdk()) ||
+           (manager_.adsAdMob && manager_.adsAdMob->sdkOrNull() != nullptr);
+}
+
 bool AdsRotation::ShowReward(std::function<void(bool)> onEnd) {
     game::Data* data = manager_.data;
     if (data == nullptr) return false;

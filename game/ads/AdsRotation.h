@@ -39,6 +39,8 @@ public:
     void LoadReward() override;
     /// The video network's rewarded placement is loaded, or AppLovin's or AdMob's is ready.
     bool IsRewardReady() const override;
+    /// True when some adapter has an SDK behind it that could ever load a rewarded video.
+    bool ServesRewards() const override;
     /// As ShowInterstitial, with the reward callback.
     bool ShowReward(std::function<void(bool rewarded)> onEnd) override;
     /// AdMob loads its app-open ad.

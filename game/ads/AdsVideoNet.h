@@ -33,6 +33,8 @@ public:
 
     /// Plugs in the SDK (owned); nullptr leaves the adapter inert.
     void SetSdk(std::unique_ptr<sdk::VideoNetSdk> sdk) { sdk_ = std::move(sdk); }
+    /// True when an SDK is plugged in.
+    bool HasSdk() const { return sdk_ != nullptr; }
 
     /// Passes consent as metadata, then starts the network; does nothing once it has started.
     void InitializeAds();

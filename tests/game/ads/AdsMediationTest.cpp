@@ -60,6 +60,27 @@ TEST(AdsMediationInitTest, TheNetworksStartOnlyWithConsentAndAnAdKindOn) {
 
 struct AdsMediationTest : ::testing::Test, AdsWorld {};
 
+TEST(AdsMediationSdkTest, AdaptersWithoutAnSdkServeNoRewardedVideos) {
+    engine::PlayerPrefs prefs;
+    engine::World world;
+    auto& data = world.CreateGameObject("AppManager").AddComponent<game::Data>(prefs);
+    data.LoadData();
+    engine::GameObject& go = world.CreateGameObject("AdsManager");
+    auto& ads = go.AddComponent<AdsManager>();
+    go.AddComponent<AdsVideoNet>();
+    auto& adMob = go.AddComponent<AdsAdMob>();
+    go.AddComponent<AdsAppLovin>();
+    ads.data = &data;
+    world.Tick(1.0 / 60);
+    ads.InitializeAdSDKs();
+    EXPECT_FALSE(ads.HasRewardNetwork()) << "no network could ever fill";
+    std::vector<bool> answers;
+    EXPECT_FALSE(ads.ShowReward([&answers](bool r) { answers.push_back(r); }));
+    EXPECT_EQ(answers, std::vector<bool>{false});
+    adMob.SetSdk(std::make_unique<adstest::ScriptedAdMobSdk>());
+    EXPECT_TRUE(ads.HasRewardNetwork());
+}
+
 TEST_F(AdsMediationTest, AdsFreeWithRewardedOnKeepsEveryAdOffButRewardedVideos) {
     data.SetAdsFree();
     StartAll();
