@@ -580,7 +580,9 @@ TEST(CourseSolverTest, WideningCentresTheStoredLineBeforeAnySearch) {
 TEST(CourseSolverTest, ExtendingKeepsTheStoredShotsButTheLast) {
     const fs::path dir = fs::temp_directory_path() / ("kelvarin_extend_" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    std::ofstream(dir / "011.txt") << "0:3;90:1\n";
+    // A first stroke most of the way up course 11's lane, so the search for the last one
+    // is short; a weak first stroke left a long putt that took minutes to find.
+    std::ofstream(dir / "011.txt") << "0:14;90:1\n";
     CourseSolver::Options o;
     o.contentDir = KELVARIN_CONTENT_BUILD_DIR;
     o.outDir = dir;
@@ -592,7 +594,7 @@ TEST(CourseSolverTest, ExtendingKeepsTheStoredShotsButTheLast) {
     ASSERT_TRUE(r.solved) << r.error;
     ASSERT_EQ(r.shots.size(), 2u) << CourseSolver::ReportLine(r);
     EXPECT_LT(std::fabs(std::remainder(r.shots[0].yaw, 360.0f)), 3.0f) << CourseSolver::ReportLine(r);
-    EXPECT_NEAR(r.shots[0].power, 3.0f, 1.25f) << CourseSolver::ReportLine(r);
+    EXPECT_NEAR(r.shots[0].power, 14.0f, 1.25f) << CourseSolver::ReportLine(r);
     fs::remove_all(dir);
 }
 
