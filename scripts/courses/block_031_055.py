@@ -157,21 +157,27 @@ def courses():
                         piece("Wind", 0, 10, 0, 180)] + fairway(0, 12, 18) + [piece("Hole", 0, 20)] +
                    rough([(-2, 8), (-2, 10), (-2, 12)]),
                    camera=(0, 11), radius=21, height=10)
-    # 51: down from the raised tee, through the door and along a fairway past crates to the cup.
-    c[50] = course(50, [piece("StartPiece", 0, 0, 0.5), floor(0, 2, 0.5), piece("Slope", 0, 5, 0, 180),
-                        piece("AutoDoor", 0, 8)] + fairway(0, 10, 26) + [piece("Hole", 0, 28),
-                                                                         crate(0.7, 14), crate(-0.7, 20)],
+    # 51: the door on the raised tee meets a firm first putt, a drop into a dip, a ridge and a
+    # second dip, then a ramp up to the cup: each dip holds a ball that falls short of the next
+    # crest, so every putt starts from the same place.
+    c[50] = course(50, [piece("StartPiece", 0, 0, 0.5), floor(0, 2, 0.5), piece("AutoDoor", 0, 4, 0.5),
+                        piece("Slope", 0, 7, 0, 180), piece("Slope", 0, 11), piece("Slope", 0, 15, 0, 180),
+                        piece("Slope", 0, 19), piece("Hole", 0, 22, 0.5)],
                    camera=(0, 14), radius=23, height=11)
-    # 52: the jump pad hops the rough ground; the turntable sweeps a bay beside the landing.
-    c[51] = course(51, [piece("StartPiece", 0, 0), floor(0, 2), piece("Jumper", 0, 4), piece("RotoSegment", -2, 10)] +
-                   fairway(0, 8, 16) + [piece("Hole", 0, 18)] + rough([(0, 6)]),
+    # 52: the jump pad hops the rough ground; the turntable sweeps a bay beside the landing,
+    # and a dip past it holds the ball for a putt up to the cup.
+    c[51] = course(51, [piece("StartPiece", 0, 0), floor(0, 2), piece("Jumper", 0, 4), floor(0, 8),
+                        piece("RotoSegment", -2, 8), piece("Slope", 0, 11, -0.5, 180), piece("Slope", 0, 15, -0.5),
+                        piece("Hole", 0, 18)] + rough([(0, 6)]),
                    camera=(0, 9), radius=19, height=9)
     # 53: rough ground with a bridge straight ahead of the tee and another beyond the rough on
-    # the right, the chest in a bay off the first; then the fairway past a crate to the cup.
+    # the right, the chest in a bay off the first; then two dips, each holding a putt that
+    # falls short of the next crest, and a ramp up to the cup.
     c[52] = course(52, [piece("StartPiece", 0, 0), floor(2, 2), floor(0, 2), floor(4, 2),
                         piece("FloorBridge", 0, 5), piece("FloorBridge", 4, 5),
-                        floor(-2, 8), floor(2, 8), floor(4, 8), piece("TreasureBox", -2.4, 8, 0, 90)] +
-                   fairway(0, 8, 28) + [piece("Hole", 0, 30), crate(0.6, 20)] +
+                        floor(-2, 8), floor(0, 8), floor(2, 8), floor(4, 8), piece("TreasureBox", -2.4, 8, 0, 90),
+                        piece("Slope", 0, 11, -0.5, 180), piece("Slope", 0, 15, -0.5),
+                        piece("Slope", 0, 19, -0.5, 180), piece("Slope", 0, 23, -0.5), piece("Hole", 0, 26)] +
                    rough([(-2, 4), (-2, 6), (2, 4), (2, 6), (6, 4), (6, 6)]),
                    camera=(1, 15), radius=24, height=12, item=15)
     # 54: over the bump, up the ramp and through the wind on the raised fairway.
