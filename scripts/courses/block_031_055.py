@@ -180,15 +180,19 @@ def courses():
                         piece("Slope", 0, 19, -0.5, 180), piece("Slope", 0, 23, -0.5), piece("Hole", 0, 26)] +
                    rough([(-2, 4), (-2, 6), (2, 4), (2, 6), (6, 4), (6, 6)]),
                    camera=(1, 15), radius=24, height=12, item=15)
-    # 54: over the bump, up the ramp and through the wind on the raised fairway.
-    c[53] = course(53, [piece("StartPiece", 0, 0), piece("FloorBump", 0, 2), floor(0, 4), piece("Slope", 0, 7),
-                        floor(0, 10, 0.5), piece("Wind", 0, 12, 0.5)] + fairway(0, 14, 16, 0.5) +
-                   [piece("Hole", 0, 18, 0.5)],
+    # 54: over the bump and up the ramp into the wind on the raised fairway, which holds a
+    # firm putt to the right rail on its way down into a dip; from there a putt up to the cup.
+    c[53] = course(53, [piece("StartPiece", 0, 0), piece("FloorBump", 0, 2), piece("Slope", 0, 5),
+                        piece("Wind", 0, 8, 0.5), piece("Slope", 0, 11, 0, 180), piece("Slope", 0, 15),
+                        piece("Hole", 0, 18, 0.5)],
                    camera=(0, 10), radius=20, height=9)
-    # 55: the door, the speed strip up the ramp, a narrow bridge over the rough and the raised
-    # fairway to the cup.
-    c[54] = course(54, [piece("StartPiece", 0, 0), floor(0, 2), piece("AutoDoor", 0, 4), piece("Booster", 0, 6),
-                        piece("Slope", 0, 9), piece("FloorBridge", 0, 13, 0.5)] + fairway(0, 16, 26, 0.5) +
-                   [piece("Hole", 0, 28, 0.5)] + rough([(-2, 12), (-2, 14), (2, 12), (2, 14)], 0.5),
+    # 55: the door meets a firm first putt and a dip holds it; then a narrow bridge over the
+    # rough and wind that holds the ball to the right rail on its way into a second dip, and
+    # the speed strip up the ramp to the cup on the raised green.
+    c[54] = course(54, [piece("StartPiece", 0, 0), floor(0, 2), piece("AutoDoor", 0, 4),
+                        piece("Slope", 0, 7, -0.5, 180), piece("Slope", 0, 11, -0.5), piece("FloorBridge", 0, 15),
+                        piece("Wind", 0, 18), piece("Slope", 0, 21, -0.5, 180), piece("Slope", 0, 25, -0.5),
+                        piece("Booster", 0, 28), piece("Slope", 0, 31), piece("Hole", 0, 34, 0.5)] +
+                   rough([(-2, 14), (-2, 16), (2, 14), (2, 16)]),
                    camera=(0, 14), radius=23, height=11)
     return c
