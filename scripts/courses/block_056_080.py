@@ -82,19 +82,14 @@ class Layout:
 def courses():
     c = {}
 
-    # 56: a speed strip up a wide ramp, then a fork on the raised green: a narrow bridge
-    # straight over rough ground, or the railed lane round it; down again past a bump and
-    # up to the cup on a raised green.
+    # 56: a speed strip up the ramp and over its crest into a dip, the narrow bridge over
+    # rough ground and wind that holds the ball to the right rail on its way into a second
+    # dip, a third dip and a ramp up to the cup: each dip holds a putt short of the next crest.
     L = Layout()
-    L.put("StartPiece", 0, 0).tiles([2], [0]).put("Booster", 0, 2).tiles([2], [2])
-    L.up(0, 4).up(2, 4)
-    L.tiles([0, 2, 4], [8, 10], 0.5)
-    L.put("FloorBridge", 0, 13, 0.5).rough([2], [12, 14], 0.5).rough([-2], [12, 14], 0.5)
-    L.tiles([4], [12, 14], 0.5).rail(4, 12, "-x", 0.5).rail(4, 14, "-x", 0.5)
-    L.tiles([0, 2, 4], [16, 18], 0.5).down(0, 20).down(2, 20).down(4, 20)
-    L.tiles([0, 4], [24]).put("FloorBump", 2, 24).up(0, 26).up(2, 26)
-    L.tiles([0, 2], [30], 0.5).tiles([2], [32], 0.5).put("Hole", 0, 32, 0.5)
-    c[55] = course(55, L.pieces(), camera=(2, 15), radius=21, height=11)
+    L.put("StartPiece", 0, 0).put("Booster", 0, 2).up(0, 4).down(0, 8).up(0, 12)
+    L.put("FloorBridge", 0, 17, 0.5).rough([-2, 2], [16, 18], 0.5).put("Wind", 0, 20, 0.5)
+    L.down(0, 22).up(0, 26).down(0, 30).up(0, 34).put("Hole", 0, 38, 0.5)
+    c[55] = course(55, L.pieces(), camera=(0, 19), radius=21, height=11)
 
     # 57: crates in the far corners of a wide green, the turntable beside the line, a jog to
     # the right, wind that blows towards rough ground, a bump and a wide ramp up to the cup.
@@ -108,23 +103,21 @@ def courses():
     c[56] = course(56, L.pieces(), camera=(2, 10), radius=16, height=9)
 
     # 58: a long lane up a ramp to the raised green with a side bay (the chest of ball 16),
-    # a bump on the green and the cup.
+    # wind across the green that holds a firm putt to the right rail on its way into a dip,
+    # and a putt up from the dip to the cup.
     L = Layout()
     L.put("StartPiece", 0, 0).put("FloorLong", 0, 3).up(0, 6)
-    L.tiles([0, 2], [10, 12, 16], 0.5).tiles([-2], [10], 0.5).chest(-2.4, 10, 0.5, 90)
-    L.put("FloorBump", 0, 14, 0.5).tiles([2], [14], 0.5).put("Hole", 2, 18, 0.5)
+    L.tiles([-2, 0], [10], 0.5).chest(-2.4, 10, 0.5, 90).put("Wind", 0, 12, 0.5)
+    L.down(0, 14).up(0, 18).put("Hole", 0, 22, 0.5)
     c[57] = course(57, L.pieces(), camera=(1, 9), radius=15, height=9, item=16)
 
-    # 59: the door on the raised tee, a drop whose foot holds a gentle first putt, wind
-    # across both lanes towards rough ground, bumps, and a wide ramp straight after them (a
-    # ball short of the top rolls back into the dip between) up to the cup in the far corner
-    # of the raised green.
+    # 59: the door on the raised tee meets a firm first putt, a drop into a dip, wind on the
+    # crest beyond that holds the ball to the right rail on its way into a second dip, and a
+    # bump before the cup.
     L = Layout()
-    L.put("StartPiece", 0, 0, 0.5).tiles([0], [2], 0.5).put("AutoDoor", 0, 4, 0.5).down(0, 6)
-    L.tiles([0, 2], [10, 14]).put("Wind", 0, 12, 0, 180).put("Wind", 2, 12, 0, 180).rough([-2], [12])
-    L.put("FloorBump", 0, 16).put("FloorBump", 2, 16)
-    L.up(0, 18).up(2, 18).tiles([0, 2], [22], 0.5).tiles([0], [24], 0.5).put("Hole", 2, 24, 0.5)
-    c[58] = course(58, L.pieces(), camera=(2, 11), radius=17, height=10)
+    L.put("StartPiece", 0, 0, 0.5).tiles([0], [2], 0.5).put("AutoDoor", 0, 4, 0.5).down(0, 6).up(0, 10)
+    L.put("Wind", 0, 14, 0.5).down(0, 16).up(0, 20).put("FloorBump", 0, 24, 0.5).put("Hole", 0, 26, 0.5)
+    c[58] = course(58, L.pieces(), camera=(0, 13), radius=17, height=10)
 
     # 60: the rising door, a green with the turntable to the side and a crate in the corner,
     # then a lane and a ramp up to the raised green and its cup.
