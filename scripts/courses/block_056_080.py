@@ -135,28 +135,27 @@ def courses():
     L.tiles([0], [10], 0.5).put("Hole", 0, 12, 0.5)
     c[60] = course(60, L.pieces(), camera=(0, 6), radius=14, height=7)
 
-    # 62: the jump pad's short cut over rough ground, or the lane beside it through the door;
-    # a bump, then a wide ramp up to the raised green and the cup in its far corner.
+    # 62: the jump pad's short cut over rough ground, or the lane beside it through the door,
+    # into a dip; wind on the crest beyond holds the ball to the right rail on its way into a
+    # second dip, and a ramp up to a green with the cup a tile past its top.
     L = Layout()
     L.put("StartPiece", 0, 0).tiles([2], [0]).tiles([0, 2], [2])
     L.put("Jumper", 0, 4).tiles([2], [4]).rough([0], [6])
-    L.put("AutoDoor", 2, 6).rail(2, 6, "-x").tiles([0, 2], [8, 10, 14])
-    L.put("FloorBump", 2, 12).tiles([0], [12]).up(0, 16).up(2, 16)
-    L.tiles([0, 2], [20], 0.5).tiles([0], [22], 0.5).put("Hole", 2, 22, 0.5)
-    c[61] = course(61, L.pieces(), camera=(1, 12), radius=17, height=9)
+    L.put("AutoDoor", 2, 6).rail(2, 6, "-x").tiles([0, 2], [8])
+    L.down(0, 10, 0).up(0, 14, -0.5).put("Wind", 0, 18).down(0, 20, 0).up(0, 24, -0.5)
+    L.tiles([0], [28]).put("Hole", 0, 30)
+    c[61] = course(61, L.pieces(), camera=(1, 15), radius=17, height=9)
 
-    # 63: a bump beside the tee's lane, a wide ramp up to a raised green long enough to hold
-    # a firm first putt, wind over it towards rough ground (a ledge past the wind holds the
-    # chest of ball 17), down past crates at the side, a jog past a bump and a ramp up to the cup.
+    # 63: a bump beside the tee's lane, a wide ramp up to a raised green (the chest of ball 17
+    # in its right-hand corner), a dip that holds a firm putt past it, wind on the crest
+    # beyond that holds the ball to the right rail on its way into a second dip, a third dip
+    # and a ramp up to the long green, the cup a tile past its top.
     L = Layout()
     L.put("StartPiece", 0, 0).tiles([2], [0]).tiles([0], [2]).put("FloorBump", 2, 2)
-    L.tiles([0, 2], [4]).up(0, 6).up(2, 6)
-    L.tiles([0, 2], [10, 12], 0.5).put("Wind", 0, 14, 0.5).put("Wind", 2, 14, 0.5).rough([4], [14], 0.5)
-    L.tiles([-2], [16], 0.5).chest(-2.4, 16, 0.5, 90)
-    L.tiles([0, 2], [16], 0.5).down(0, 18).down(2, 18)
-    L.tiles([0, 2], [22, 24]).tiles([4], [24]).crate(-0.55, 22.3).crate(-0.55, 22.9)
-    L.put("FloorBump", 2, 26).tiles([4], [26]).up(4, 28).tiles([4], [32], 0.5).put("Hole", 4, 34, 0.5)
-    c[62] = course(62, L.pieces(), camera=(2, 16), radius=22, height=11, item=17)
+    L.tiles([0, 2], [4]).up(0, 6).up(2, 6).tiles([0, 2], [10], 0.5).chest(2.4, 10, 0.5, 270)
+    L.down(0, 12).up(0, 16).put("Wind", 0, 20, 0.5).down(0, 22).up(0, 26).down(0, 30).up(0, 34)
+    L.tiles([0], [38], 0.5).put("Hole", 0, 40, 0.5)
+    c[62] = course(62, L.pieces(), camera=(1, 20), radius=22, height=11, item=17)
 
     # 64: a long lane to the turntable, then the narrow bridge over rough ground or the
     # railed lane to its left, and a ramp up to the raised cup.
