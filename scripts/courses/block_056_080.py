@@ -157,24 +157,25 @@ def courses():
     L.tiles([0], [38], 0.5).put("Hole", 0, 40, 0.5)
     c[62] = course(62, L.pieces(), camera=(1, 20), radius=22, height=11, item=17)
 
-    # 64: a long lane to the turntable, then the narrow bridge over rough ground or the
-    # railed lane to its left, and a ramp up to the raised cup.
+    # 64: a dip before the fork: the narrow bridge over rough ground straight on, or the
+    # railed lane on the left past the turntable in its bay; wind where they meet holds the
+    # ball to the right rail on its way into a second dip, then a ramp up to the cup.
     L = Layout()
-    L.put("StartPiece", 0, 0).put("FloorLong3", 0, 4)
-    L.tiles([-2, 2], [8]).put("RotoSegment", 0, 8)
-    L.put("FloorBridge", 0, 11).rough([2], [10, 12])
-    L.tiles([-2], [10, 12]).rail(-2, 10, "+x").rail(-2, 12, "+x")
-    L.tiles([-2, 0], [14, 16]).up(-2, 18).up(0, 18)
-    L.tiles([-2], [22, 24], 0.5).tiles([0], [22], 0.5).put("Hole", 0, 24, 0.5)
-    c[63] = course(63, L.pieces(), camera=(-1, 12), radius=18, height=10)
+    L.put("StartPiece", 0, 0).tiles([0, -2], [2]).put("RotoSegment", -2, 4).tiles([-2], [6, 8, 10, 12, 14])
+    L.down(0, 4, 0).up(0, 8, -0.5).put("FloorBridge", 0, 13).rough([2], [12, 14])
+    for z in (4, 6, 8, 10, 12, 14):
+        L.rail(-2, z, "+x")
+    L.tiles([-2, 0], [16]).put("Wind", 0, 18).down(0, 20, 0).up(0, 24, -0.5).tiles([0], [28]).put("Hole", 0, 30)
+    c[63] = course(63, L.pieces(), camera=(-1, 15), radius=18, height=10)
 
-    # 65: the door, a corner to the right onto a speed strip across, a corner back and a
-    # ramp up to the cup.
+    # 65: the door meets a firm first putt and a dip holds it; a corner to the right onto a
+    # speed strip across, a corner back whose curved rail stops the ball, and a ramp up to
+    # the cup at its top.
     L = Layout()
-    L.put("StartPiece", 0, 0).tiles([0], [2]).put("AutoDoor", 0, 4).tiles([0], [6])
-    L.put("FloorCorner", 0, 8).put("Booster", 2, 8, 0, 90).put("FloorCorner", 4, 8, 0, 180)
-    L.tiles([4], [10]).up(4, 12).tiles([4], [16], 0.5).put("Hole", 4, 18, 0.5)
-    c[64] = course(64, L.pieces(), camera=(2, 7), radius=13, height=8)
+    L.put("StartPiece", 0, 0).tiles([0], [2]).put("AutoDoor", 0, 4).down(0, 6, 0).up(0, 10, -0.5).tiles([0], [14])
+    L.put("FloorCorner", 0, 16).put("Booster", 2, 16, 0, 90).put("FloorCorner", 4, 16, 0, 180)
+    L.up(4, 18).put("Hole", 4, 22, 0.5)
+    c[64] = course(64, L.pieces(), camera=(2, 11), radius=13, height=8)
 
     # 66: the wide curve to the right onto a green, a narrow bridge over rough ground straight
     # ahead of it, a wide ramp up and a bump on the raised green beside the cup.
