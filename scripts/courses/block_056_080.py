@@ -187,16 +187,16 @@ def courses():
     c[65] = course(65, L.pieces(), camera=(4, 9), radius=15, height=9)
 
     # 67: the jump pad's short cut over rough ground or the railed lane beside it (with a
-    # bay holding the chest of ball 18), the turntable beside the line, crates at the side,
-    # a wide ramp and a bump on the raised green, the cup in its far corner.
+    # bay holding the chest of ball 18) into a dip, wind beside the turntable's bay that holds
+    # the ball to the right rail on its way into a second dip, a third dip, and a green with
+    # crates at the side and the cup a tile past the last crest.
     L = Layout()
     L.put("StartPiece", 0, 0).tiles([2], [0]).tiles([0, 2], [2]).put("Jumper", 0, 4).tiles([2], [4])
     L.rough([0], [6]).tiles([2, 4], [6]).rail(2, 6, "-x").chest(4.4, 6, 0, 270)
-    L.tiles([0, 2], [8, 10, 14]).put("RotoSegment", 2, 12).tiles([0], [12])
-    L.crate(2.55, 14.3).crate(2.55, 14.9).up(0, 16).up(2, 16)
-    L.tiles([0, 2], [20], 0.5).put("FloorBump", 0, 22, 0.5).tiles([2], [22], 0.5)
-    L.tiles([0], [24], 0.5).put("Hole", 2, 24, 0.5)
-    c[66] = course(66, L.pieces(), camera=(1, 13), radius=19, height=11, item=18)
+    L.tiles([0, 2], [8]).down(0, 10, 0).up(0, 14, -0.5).put("Wind", 0, 18).put("RotoSegment", -2, 18)
+    L.down(0, 20, 0).up(0, 24, -0.5).down(0, 28, 0).up(0, 32, -0.5).tiles([0, 2], [36])
+    L.crate(2.55, 35.5).crate(2.55, 36.4).put("Hole", 0, 38)
+    c[66] = course(66, L.pieces(), camera=(1, 19), radius=19, height=11, item=18)
 
     # 68: a hole in one over the jump pad: the pad lifts a firm putt over a tile of rough
     # ground onto the green, and the back wall stops it.
@@ -205,20 +205,14 @@ def courses():
     L.put("Hole", 0, 12)
     c[67] = course(67, L.pieces(), camera=(0, 5), radius=13, height=7)
 
-    # 69: a drop from the raised tee, wind on a wide green, bumps, a ramp up to a fork of a
-    # narrow bridge over rough ground or a lane past crates along its right rail, bumps again
-    # straight before a wide second ramp (the dips between hold a firm putt that falls short
-    # of the top), and the cup in the far corner of the high green.
+    # 69: a drop from the raised tee into a dip, the narrow bridge over rough ground and wind
+    # that holds the ball to the right rail on its way into a second dip, a ramp up to the
+    # high green and a third dip on it, and the cup at the top of its last ramp.
     L = Layout()
-    L.put("StartPiece", 0, 0, 0.5).tiles([2], [0], 0.5).tiles([0, 2], [2], 0.5).down(0, 4).down(2, 4)
-    L.tiles([0, 2, 4], [8, 12]).put("Wind", 0, 10).put("Wind", 2, 10).tiles([4], [10])
-    L.put("FloorBump", 0, 14).put("FloorBump", 2, 14).put("FloorBump", 4, 14).tiles([2, 4], [16])
-    L.up(2, 18).up(4, 18).tiles([2, 4], [22, 28], 0.5)
-    L.put("FloorBridge", 2, 25, 0.5).rough([0], [24, 26], 0.5).tiles([4], [24, 26], 0.5)
-    L.rail(4, 24, "-x", 0.5).rail(4, 26, "-x", 0.5).crate(4.55, 24, 0.5).crate(4.55, 26, 0.5)
-    L.put("FloorBump", 2, 28, 0.5).put("FloorBump", 4, 28, 0.5)
-    L.up(2, 30, 0.5).up(4, 30, 0.5).tiles([2, 4], [34], 1.0).tiles([2], [36], 1.0).put("Hole", 4, 36, 1.0)
-    c[68] = course(68, L.pieces(), camera=(2, 17), radius=23, height=12)
+    L.put("StartPiece", 0, 0, 0.5).tiles([2], [0], 0.5).tiles([0, 2], [2], 0.5).down(0, 4).up(0, 8)
+    L.put("FloorBridge", 0, 13, 0.5).rough([-2, 2], [12, 14], 0.5).put("Wind", 0, 16, 0.5)
+    L.down(0, 18).up(0, 22).up(0, 26, 0.5).down(0, 30, 1.0).up(0, 34, 0.5).put("Hole", 0, 38, 1.0)
+    c[68] = course(68, L.pieces(), camera=(2, 19), radius=23, height=12)
 
     # 70: a speed strip down a long lane over a bump, wind across, a second strip into a
     # ramp and the raised green, its cup in the far corner.
