@@ -214,26 +214,25 @@ def courses():
     L.down(0, 18).up(0, 22).up(0, 26, 0.5).down(0, 30, 1.0).up(0, 34, 0.5).put("Hole", 0, 38, 1.0)
     c[68] = course(68, L.pieces(), camera=(2, 19), radius=23, height=12)
 
-    # 70: a speed strip down a long lane over a bump, wind across, a second strip into a
-    # ramp and the raised green, its cup in the far corner.
+    # 70: a speed strip into a dip, a bump and wind that holds the ball to the right rail on
+    # its way into a second dip, and a second strip up the ramp to the cup at its top.
     L = Layout()
-    L.put("StartPiece", 0, 0).tiles([0], [2]).put("Booster", 0, 4).put("FloorLong", 0, 7)
-    L.put("FloorBump", 0, 10).tiles([0, 2], [12, 16]).put("Wind", 0, 14).tiles([2], [14])
-    L.put("Booster", 2, 18).up(2, 20).tiles([0, 2], [24], 0.5).tiles([2], [26], 0.5).put("Hole", 0, 26, 0.5)
-    c[69] = course(69, L.pieces(), camera=(1, 13), radius=17, height=10)
+    L.put("StartPiece", 0, 0).tiles([0], [2]).put("Booster", 0, 4).down(0, 6, 0).up(0, 10, -0.5)
+    L.put("FloorBump", 0, 14).put("Wind", 0, 16).down(0, 18, 0).up(0, 22, -0.5)
+    L.put("Booster", 0, 26).up(0, 28).put("Hole", 0, 32, 0.5)
+    c[69] = course(69, L.pieces(), camera=(0, 16), radius=17, height=10)
 
-    # 71: a wide green with crates in its corners to a fork: the narrow bridge over rough
-    # ground on the left, or the speed strip on the right (its bay holds the chest of ball
-    # 19); a bump, and a ramp up on the right to the raised cup.
+    # 71: a dip before the fork: the narrow bridge over rough ground straight on, or the
+    # speed strip up the railed lane on the right; where they meet, wind that holds the ball
+    # to the right rail on its way into a second dip (the chest of ball 19 in a bay at the
+    # end of the crossing), a bump, a third dip and the cup at the top of its ramp.
     L = Layout()
-    L.put("StartPiece", 2, 0).tiles([0, 4], [0]).tiles([0, 2, 4], [2, 4]).crate(-0.55, 4.55).crate(4.55, 4.55)
-    L.tiles([0, 4], [6]).rough([2], [6, 8, 10]).put("FloorBridge", 0, 9).rough([-2], [8, 10])
-    L.put("Booster", 4, 8).tiles([4, 6], [10]).chest(6.4, 10, 0, 270)
-    for z in (6, 8, 10):
-        L.rail(4, z, "-x")
-    L.tiles([0, 2, 4], [12, 14]).put("FloorBump", 2, 14).up(4, 16).tiles([4], [20], 0.5)
-    L.put("Hole", 4, 22, 0.5)
-    c[70] = course(70, L.pieces(), camera=(2, 12), radius=18, height=10, item=19)
+    L.put("StartPiece", 0, 0).tiles([0], [2]).down(0, 4, 0).up(0, 8, -0.5).tiles([0, 2, 4], [12]).tiles([2, 4], [18])
+    L.put("FloorBridge", 0, 15).rough([-2, 2], [14, 16]).put("Booster", 4, 14).tiles([4], [16])
+    L.tiles([6], [18]).chest(6.4, 18, 0, 270).rail(4, 14, "-x").rail(4, 16, "-x").crate(4.55, 18.55)
+    L.put("Wind", 0, 18).down(0, 20, 0).up(0, 24, -0.5).put("FloorBump", 0, 28).down(0, 30, 0).up(0, 34, -0.5)
+    L.put("Hole", 0, 38)
+    c[70] = course(70, L.pieces(), camera=(2, 19), radius=18, height=10, item=19)
 
     # 72: two bumps, a wide ramp up and the cup in the far corner of the raised green, a
     # crate in the other.
