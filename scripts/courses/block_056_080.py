@@ -91,15 +91,13 @@ def courses():
     L.down(0, 22).up(0, 26).down(0, 30).up(0, 34).put("Hole", 0, 38, 0.5)
     c[55] = course(55, L.pieces(), camera=(0, 19), radius=21, height=11)
 
-    # 57: crates in the far corners of a wide green, the turntable beside the line, a jog to
-    # the right, wind that blows towards rough ground, a bump and a wide ramp up to the cup.
+    # 57: the turntable in a bay beside the tee and crates at the side, then wind across a
+    # wide green that carries a firm putt over to the right-hand lane (the jog) and holds it
+    # to the rail; a dip there, and the cup at the top of its far side.
     L = Layout()
-    L.put("StartPiece", 0, 0).tiles([2], [0]).tiles([0, 2], [2, 4, 6])
-    L.crate(-0.55, 6.55).crate(2.55, 6.55)
-    L.tiles([0, 4], [8]).put("RotoSegment", 2, 8).tiles([0, 2, 4], [10]).tiles([2, 4], [12])
-    L.put("Wind", 2, 14, 0, 180).put("Wind", 4, 14, 0, 180).rough([0], [14])
-    L.put("FloorBump", 4, 16).tiles([2], [16]).up(2, 18).up(4, 18).tiles([2, 4], [22], 0.5).tiles([4], [24], 0.5)
-    L.put("Hole", 2, 24, 0.5)
+    L.put("StartPiece", 0, 0).tiles([2], [0]).tiles([0], [2, 4, 6]).put("RotoSegment", 2, 2).crate(-0.55, 6.55)
+    L.tiles([0, 2], [8]).crate(2.55, 8.55).put("Wind", 0, 10).put("Wind", 2, 10)
+    L.down(2, 12, 0).up(2, 16, -0.5).put("Hole", 2, 20)
     c[56] = course(56, L.pieces(), camera=(2, 10), radius=16, height=9)
 
     # 58: a long lane up a ramp to the raised green with a side bay (the chest of ball 16),
@@ -234,13 +232,12 @@ def courses():
     L.put("Hole", 0, 38)
     c[70] = course(70, L.pieces(), camera=(2, 19), radius=18, height=10, item=19)
 
-    # 72: two bumps, a wide ramp up and the cup in the far corner of the raised green, a
-    # crate in the other.
+    # 72: two bumps, wind beyond them that holds the ball to the right rail on its way into a
+    # dip, and a long climb up from it to the cup at the top.
     L = Layout()
     L.put("StartPiece", 0, 0).tiles([-2], [0, 2]).tiles([0], [2]).put("FloorBump", 0, 4).put("FloorBump", -2, 4)
-    L.up(0, 6).up(-2, 6).tiles([0, -2], [10], 0.5).tiles([0], [12], 0.5).crate(0.55, 12.55, 0.5)
-    L.put("Hole", -2, 12, 0.5)
-    c[71] = course(71, L.pieces(), camera=(-1, 6), radius=13, height=8)
+    L.put("Wind", 0, 6).down(0, 8, 0).up(0, 12, -0.5).up(0, 16, 0).put("Hole", 0, 20, 0.5)
+    c[71] = course(71, L.pieces(), camera=(-1, 10), radius=13, height=8)
 
     # 73: wind over the raised tee's lanes towards rough ground, a drop past the turntable
     # and crates at the side, then the jump pad's short cut over rough ground or the railed
