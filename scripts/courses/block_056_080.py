@@ -175,14 +175,12 @@ def courses():
     L.up(4, 18).put("Hole", 4, 22, 0.5)
     c[64] = course(64, L.pieces(), camera=(2, 11), radius=13, height=8)
 
-    # 66: the wide curve to the right onto a green, a narrow bridge over rough ground straight
-    # ahead of it, a wide ramp up and a bump on the raised green beside the cup.
+    # 66: the wide curve to the right onto a lane across, wind there that holds the ball to
+    # the curve's far rail, a dip along the lane and the cup at the top of its far side.
     L = Layout()
-    L.put("StartPiece", 0, 0).tiles([0], [2]).put("FloorCurve", 1, 5).tiles([4, 6], [6])
-    L.put("FloorBridge", 6, 9).rough([4, 8], [8, 10])
-    L.up(4, 12).up(6, 12).put("FloorBump", 4, 16, 0.5).tiles([6], [16], 0.5).tiles([4], [18], 0.5)
-    L.put("Hole", 6, 18, 0.5)
-    c[65] = course(65, L.pieces(), camera=(4, 9), radius=15, height=9)
+    L.put("StartPiece", 0, 0).tiles([0], [2]).put("FloorCurve", 1, 5).put("Wind", 4, 6, 0, 270)
+    L.put("Slope", 7, 6, -0.5, 270).put("Slope", 11, 6, -0.5, 90).put("Hole", 14, 6)
+    c[65] = course(65, L.pieces(), camera=(7, 5), radius=15, height=9)
 
     # 67: the jump pad's short cut over rough ground or the railed lane beside it (with a
     # bay holding the chest of ball 18) into a dip, wind beside the turntable's bay that holds
