@@ -135,63 +135,66 @@ def courses():
 
     # 62: the jump pad's short cut over rough ground, or the lane beside it through the door,
     # into a dip; wind on the crest beyond holds the ball to the right rail on its way into a
-    # second dip, and a ramp up to a green with the cup a tile past its top.
+    # second dip, and a ramp up to a long green with the cup at its far end.
     L = Layout()
     L.put("StartPiece", 0, 0).tiles([2], [0]).tiles([0, 2], [2])
     L.put("Jumper", 0, 4).tiles([2], [4]).rough([0], [6])
     L.put("AutoDoor", 2, 6).rail(2, 6, "-x").tiles([0, 2], [8])
     L.down(0, 10, 0).up(0, 14, -0.5).put("Wind", 0, 18).down(0, 20, 0).up(0, 24, -0.5)
-    L.tiles([0], [28]).put("Hole", 0, 30)
+    L.tiles([0], [28, 30, 32, 34]).put("Hole", 0, 36)
     c[61] = course(61, L.pieces(), camera=(1, 15), radius=17, height=9)
 
     # 63: a bump beside the tee's lane, a wide ramp up to a raised green (the chest of ball 17
     # in its right-hand corner), a dip that holds a firm putt past it, wind on the crest
     # beyond that holds the ball to the right rail on its way into a second dip, a third dip
-    # and a ramp up to the long green, the cup a tile past its top.
+    # and a ramp up to the long green, the cup at its far end.
     L = Layout()
     L.put("StartPiece", 0, 0).tiles([2], [0]).tiles([0], [2]).put("FloorBump", 2, 2)
     L.tiles([0, 2], [4]).up(0, 6).up(2, 6).tiles([0, 2], [10], 0.5).chest(2.4, 10, 0.5, 270)
     L.down(0, 12).up(0, 16).put("Wind", 0, 20, 0.5).down(0, 22).up(0, 26).down(0, 30).up(0, 34)
-    L.tiles([0], [38], 0.5).put("Hole", 0, 40, 0.5)
+    L.tiles([0], [38, 40, 42], 0.5).put("Hole", 0, 44, 0.5)
     c[62] = course(62, L.pieces(), camera=(1, 20), radius=22, height=11, item=17)
 
     # 64: a dip before the fork: the narrow bridge over rough ground straight on, or the
     # railed lane on the left past the turntable in its bay; wind where they meet holds the
-    # ball to the right rail on its way into a second dip, then a ramp up to the cup.
+    # ball to the right rail on its way into a second dip, then a ramp up to a long green and the cup
+    # at its far end.
     L = Layout()
     L.put("StartPiece", 0, 0).tiles([0, -2], [2]).put("RotoSegment", -2, 4).tiles([-2], [6, 8, 10, 12, 14])
     L.down(0, 4, 0).up(0, 8, -0.5).put("FloorBridge", 0, 13).rough([2], [12, 14])
     for z in (4, 6, 8, 10, 12, 14):
         L.rail(-2, z, "+x")
-    L.tiles([-2, 0], [16]).put("Wind", 0, 18).down(0, 20, 0).up(0, 24, -0.5).tiles([0], [28]).put("Hole", 0, 30)
+    L.tiles([-2, 0], [16]).put("Wind", 0, 18).down(0, 20, 0).up(0, 24, -0.5).tiles([0], [28, 30, 32, 34])
+    L.put("Hole", 0, 36)
     c[63] = course(63, L.pieces(), camera=(-1, 15), radius=18, height=10)
 
     # 65: the door meets a firm first putt and a dip holds it; a corner to the right onto a
     # speed strip across, a corner back whose curved rail stops the ball, and a ramp up to
-    # the cup at its top.
+    # a green with the cup at its far end.
     L = Layout()
     L.put("StartPiece", 0, 0).tiles([0], [2]).put("AutoDoor", 0, 4).down(0, 6, 0).up(0, 10, -0.5).tiles([0], [14])
     L.put("FloorCorner", 0, 16).put("Booster", 2, 16, 0, 90).put("FloorCorner", 4, 16, 0, 180)
-    L.up(4, 18).put("Hole", 4, 22, 0.5)
+    L.up(4, 18).tiles([4], [22, 24], 0.5).put("Hole", 4, 26, 0.5)
     c[64] = course(64, L.pieces(), camera=(2, 11), radius=13, height=8)
 
     # 66: the wide curve to the right onto a lane across, wind there that holds the ball to
-    # the curve's far rail, a dip along the lane and the cup at the top of its far side.
+    # the curve's far rail, a dip along the lane and a long green beyond it to the cup.
     L = Layout()
     L.put("StartPiece", 0, 0).tiles([0], [2]).put("FloorCurve", 1, 5).put("Wind", 4, 6, 0, 270)
-    L.put("Slope", 7, 6, -0.5, 270).put("Slope", 11, 6, -0.5, 90).put("Hole", 14, 6)
+    L.put("Slope", 7, 6, -0.5, 270).put("Slope", 11, 6, -0.5, 90)
+    L.tiles([14, 16, 18], [6]).put("Hole", 20, 6)
     c[65] = course(65, L.pieces(), camera=(7, 5), radius=15, height=9)
 
     # 67: the jump pad's short cut over rough ground or the railed lane beside it (with a
     # bay holding the chest of ball 18) into a dip, wind beside the turntable's bay that holds
     # the ball to the right rail on its way into a second dip, a third dip, and a green with
-    # crates at the side and the cup a tile past the last crest.
+    # crates at the side and the cup at its far end.
     L = Layout()
     L.put("StartPiece", 0, 0).tiles([2], [0]).tiles([0, 2], [2]).put("Jumper", 0, 4).tiles([2], [4])
     L.rough([0], [6]).tiles([2, 4], [6]).rail(2, 6, "-x").chest(4.4, 6, 0, 270)
     L.tiles([0, 2], [8]).down(0, 10, 0).up(0, 14, -0.5).put("Wind", 0, 18).put("RotoSegment", -2, 18)
     L.down(0, 20, 0).up(0, 24, -0.5).down(0, 28, 0).up(0, 32, -0.5).tiles([0, 2], [36])
-    L.crate(2.55, 35.5).crate(2.55, 36.4).put("Hole", 0, 38)
+    L.tiles([0], [38, 40]).crate(2.55, 35.5).crate(2.55, 36.4).put("Hole", 0, 42)
     c[66] = course(66, L.pieces(), camera=(1, 19), radius=19, height=11, item=18)
 
     # 68: a hole in one over the jump pad: the pad lifts a firm putt over a tile of rough
@@ -211,11 +214,11 @@ def courses():
     c[68] = course(68, L.pieces(), camera=(2, 19), radius=23, height=12)
 
     # 70: a speed strip into a dip, a bump and wind that holds the ball to the right rail on
-    # its way into a second dip, and a second strip up the ramp to the cup at its top.
+    # its way into a second dip, and a second strip up the ramp to the raised green and its cup.
     L = Layout()
     L.put("StartPiece", 0, 0).tiles([0], [2]).put("Booster", 0, 4).down(0, 6, 0).up(0, 10, -0.5)
     L.put("FloorBump", 0, 14).put("Wind", 0, 16).down(0, 18, 0).up(0, 22, -0.5)
-    L.put("Booster", 0, 26).up(0, 28).put("Hole", 0, 32, 0.5)
+    L.put("Booster", 0, 26).up(0, 28).tiles([0], [32], 0.5).put("Hole", 0, 34, 0.5)
     c[69] = course(69, L.pieces(), camera=(0, 16), radius=17, height=10)
 
     # 71: a dip before the fork: the narrow bridge over rough ground straight on, or the
