@@ -84,37 +84,38 @@ def courses():
 
     # 56: a speed strip up the ramp and over its crest into a dip, the narrow bridge over
     # rough ground and wind that holds the ball to the right rail on its way into a second
-    # dip, a third dip and a ramp up to the cup: each dip holds a putt short of the next crest.
+    # dip, a third dip and a ramp up to a long green: each dip holds a putt short of the next crest.
     L = Layout()
     L.put("StartPiece", 0, 0).put("Booster", 0, 2).up(0, 4).down(0, 8).up(0, 12)
     L.put("FloorBridge", 0, 17, 0.5).rough([-2, 2], [16, 18], 0.5).put("Wind", 0, 20, 0.5)
-    L.down(0, 22).up(0, 26).down(0, 30).up(0, 34).put("Hole", 0, 38, 0.5)
+    L.down(0, 22).up(0, 26).down(0, 30).up(0, 34).tiles([0], [38, 40, 42], 0.5).put("Hole", 0, 44, 0.5)
     c[55] = course(55, L.pieces(), camera=(0, 19), radius=21, height=11)
 
     # 57: the turntable in a bay beside the tee and crates at the side, then wind across a
     # wide green that carries a firm putt over to the right-hand lane (the jog) and holds it
-    # to the rail; a dip there, and the cup at the top of its far side.
+    # to the rail; a dip there, and a long green beyond it to the cup.
     L = Layout()
     L.put("StartPiece", 0, 0).tiles([2], [0]).tiles([0], [2, 4, 6]).put("RotoSegment", 2, 2).crate(-0.55, 6.55)
     L.tiles([0, 2], [8]).crate(2.55, 8.55).put("Wind", 0, 10).put("Wind", 2, 10)
-    L.down(2, 12, 0).up(2, 16, -0.5).put("Hole", 2, 20)
+    L.down(2, 12, 0).up(2, 16, -0.5).tiles([2], [20, 22, 24]).put("Hole", 2, 26)
     c[56] = course(56, L.pieces(), camera=(2, 10), radius=16, height=9)
 
     # 58: a long lane up a ramp to the raised green with a side bay (the chest of ball 16),
     # wind across the green that holds a firm putt to the right rail on its way into a dip,
-    # and a putt up from the dip to the cup.
+    # and a long putt up from the dip to the cup.
     L = Layout()
     L.put("StartPiece", 0, 0).put("FloorLong", 0, 3).up(0, 6)
     L.tiles([-2, 0], [10], 0.5).chest(-2.4, 10, 0.5, 90).put("Wind", 0, 12, 0.5)
-    L.down(0, 14).up(0, 18).put("Hole", 0, 22, 0.5)
+    L.down(0, 14).up(0, 18).tiles([0], [22, 24, 26], 0.5).put("Hole", 0, 28, 0.5)
     c[57] = course(57, L.pieces(), camera=(1, 9), radius=15, height=9, item=16)
 
     # 59: the door on the raised tee meets a firm first putt, a drop into a dip, wind on the
     # crest beyond that holds the ball to the right rail on its way into a second dip, and a
-    # bump before the cup.
+    # bump on the long green before the cup.
     L = Layout()
     L.put("StartPiece", 0, 0, 0.5).tiles([0], [2], 0.5).put("AutoDoor", 0, 4, 0.5).down(0, 6).up(0, 10)
-    L.put("Wind", 0, 14, 0.5).down(0, 16).up(0, 20).put("FloorBump", 0, 24, 0.5).put("Hole", 0, 26, 0.5)
+    L.put("Wind", 0, 14, 0.5).down(0, 16).up(0, 20).put("FloorBump", 0, 24, 0.5).tiles([0], [26, 28], 0.5)
+    L.put("Hole", 0, 30, 0.5)
     c[58] = course(58, L.pieces(), camera=(0, 13), radius=17, height=10)
 
     # 60: the rising door, a green with the turntable to the side and a crate in the corner,
