@@ -207,11 +207,12 @@ def courses():
 
     # 69: a drop from the raised tee into a dip, the narrow bridge over rough ground and wind
     # that holds the ball to the right rail on its way into a second dip, a ramp up to the
-    # high green and a third dip on it, and the cup at the top of its last ramp.
+    # high green and a third dip on it, and the cup at the far end of the green beyond.
     L = Layout()
     L.put("StartPiece", 0, 0, 0.5).tiles([2], [0], 0.5).tiles([0, 2], [2], 0.5).down(0, 4).up(0, 8)
     L.put("FloorBridge", 0, 13, 0.5).rough([-2, 2], [12, 14], 0.5).put("Wind", 0, 16, 0.5)
-    L.down(0, 18).up(0, 22).up(0, 26, 0.5).down(0, 30, 1.0).up(0, 34, 0.5).put("Hole", 0, 38, 1.0)
+    L.down(0, 18).up(0, 22).up(0, 26, 0.5).down(0, 30, 1.0).up(0, 34, 0.5)
+    L.tiles([0], [38, 40], 1.0).put("Hole", 0, 42, 1.0)
     c[68] = course(68, L.pieces(), camera=(2, 19), radius=23, height=12)
 
     # 70: a speed strip into a dip, a bump and wind that holds the ball to the right rail on
