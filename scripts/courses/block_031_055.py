@@ -180,7 +180,7 @@ def courses():
                         piece("Slope", 0, 19, -0.5, 180), piece("Slope", 0, 23, -0.5)] +
                    fairway(0, 26, 30) + [piece("Hole", 0, 32)] +
                    rough([(-2, 4), (-2, 6), (2, 4), (2, 6), (6, 4), (6, 6)]),
-                   camera=(1, 15), radius=24, height=12, item=15)
+                   camera=(2, 16), radius=24, height=12, item=15)
     # 54: over the bump and up the ramp into the wind on the raised fairway, which holds a
     # firm putt to the right rail on its way down into a dip; from there a putt up to the green
     # and the cup.
@@ -196,5 +196,5 @@ def courses():
                         piece("Wind", 0, 18), piece("Slope", 0, 21, -0.5, 180), piece("Slope", 0, 25, -0.5),
                         piece("Booster", 0, 28), piece("Slope", 0, 31), floor(0, 34, 0.5), piece("Hole", 0, 36, 0.5)] +
                    rough([(-2, 14), (-2, 16), (2, 14), (2, 16)]),
-                   camera=(0, 14), radius=23, height=11)
+                   camera=(0, 18), radius=23, height=11)
     return c

@@ -89,7 +89,7 @@ def courses():
     L.put("StartPiece", 0, 0).put("Booster", 0, 2).up(0, 4).down(0, 8).up(0, 12)
     L.put("FloorBridge", 0, 17, 0.5).rough([-2, 2], [16, 18], 0.5).put("Wind", 0, 20, 0.5)
     L.down(0, 22).up(0, 26).down(0, 30).up(0, 34).tiles([0], [38, 40, 42], 0.5).put("Hole", 0, 44, 0.5)
-    c[55] = course(55, L.pieces(), camera=(0, 19), radius=21, height=11)
+    c[55] = course(55, L.pieces(), camera=(0, 22), radius=21, height=11)
 
     # 57: the turntable in a bay beside the tee and crates at the side, then wind across a
     # wide green that carries a firm putt over to the right-hand lane (the jog) and holds it
@@ -143,7 +143,7 @@ def courses():
     L.put("AutoDoor", 2, 6).rail(2, 6, "-x").tiles([0, 2], [8])
     L.down(0, 10, 0).up(0, 14, -0.5).put("Wind", 0, 18).down(0, 20, 0).up(0, 24, -0.5)
     L.tiles([0], [28, 30, 32, 34]).put("Hole", 0, 36)
-    c[61] = course(61, L.pieces(), camera=(1, 15), radius=17, height=9)
+    c[61] = course(61, L.pieces(), camera=(1, 18), radius=17, height=9)
 
     # 63: a bump beside the tee's lane, a wide ramp up to a raised green (the chest of ball 17
     # in its right-hand corner), a dip that holds a firm putt past it, wind on the crest
@@ -154,7 +154,7 @@ def courses():
     L.tiles([0, 2], [4]).up(0, 6).up(2, 6).tiles([0, 2], [10], 0.5).chest(2.4, 10, 0.5, 270)
     L.down(0, 12).up(0, 16).put("Wind", 0, 20, 0.5).down(0, 22).up(0, 26).down(0, 30).up(0, 34)
     L.tiles([0], [38, 40, 42], 0.5).put("Hole", 0, 44, 0.5)
-    c[62] = course(62, L.pieces(), camera=(1, 20), radius=22, height=11, item=17)
+    c[62] = course(62, L.pieces(), camera=(1, 22), radius=22, height=11, item=17)
 
     # 64: a dip before the fork: the narrow bridge over rough ground straight on, or the
     # railed lane on the left past the turntable in its bay; wind where they meet holds the
@@ -167,7 +167,7 @@ def courses():
         L.rail(-2, z, "+x")
     L.tiles([-2, 0], [16]).put("Wind", 0, 18).down(0, 20, 0).up(0, 24, -0.5).tiles([0], [28, 30, 32, 34])
     L.put("Hole", 0, 36)
-    c[63] = course(63, L.pieces(), camera=(-1, 15), radius=18, height=10)
+    c[63] = course(63, L.pieces(), camera=(0, 18), radius=18, height=10)
 
     # 65: the door meets a firm first putt and a dip holds it; a corner to the right onto a
     # speed strip across, a corner back whose curved rail stops the ball, and a ramp up to
@@ -176,7 +176,7 @@ def courses():
     L.put("StartPiece", 0, 0).tiles([0], [2]).put("AutoDoor", 0, 4).down(0, 6, 0).up(0, 10, -0.5).tiles([0], [14])
     L.put("FloorCorner", 0, 16).put("Booster", 2, 16, 0, 90).put("FloorCorner", 4, 16, 0, 180)
     L.up(4, 18).tiles([4], [22, 24], 0.5).put("Hole", 4, 26, 0.5)
-    c[64] = course(64, L.pieces(), camera=(2, 11), radius=13, height=8)
+    c[64] = course(64, L.pieces(), camera=(2, 13), radius=13, height=8)
 
     # 66: the wide curve to the right onto a lane across, wind there that holds the ball to
     # the curve's far rail, a dip along the lane and a long green beyond it to the cup.
@@ -184,7 +184,7 @@ def courses():
     L.put("StartPiece", 0, 0).tiles([0], [2]).put("FloorCurve", 1, 5).put("Wind", 4, 6, 0, 270)
     L.put("Slope", 7, 6, -0.5, 270).put("Slope", 11, 6, -0.5, 90)
     L.tiles([14, 16, 18], [6]).put("Hole", 20, 6)
-    c[65] = course(65, L.pieces(), camera=(7, 5), radius=15, height=9)
+    c[65] = course(65, L.pieces(), camera=(10, 3), radius=15, height=9)
 
     # 67: the jump pad's short cut over rough ground or the railed lane beside it (with a
     # bay holding the chest of ball 18) into a dip, wind beside the turntable's bay that holds
