@@ -178,7 +178,7 @@ def courses():
                         floor(-2, 8), floor(0, 8), floor(2, 8), floor(4, 8), piece("TreasureBox", -2.4, 8, 0, 90),
                         piece("Slope", 0, 11, -0.5, 180), piece("Slope", 0, 15, -0.5),
                         piece("Slope", 0, 19, -0.5, 180), piece("Slope", 0, 23, -0.5)] +
-                   fairway(0, 26, 30) + [piece("Hole", 0, 32)] +
+                   fairway(0, 26, 32) + [piece("Hole", 0, 34)] +
                    rough([(-2, 4), (-2, 6), (2, 4), (2, 6), (6, 4), (6, 6)]),
                    camera=(2, 16), radius=24, height=12, item=15)
     # 54: over the bump and up the ramp into the wind on the raised fairway, which holds a
