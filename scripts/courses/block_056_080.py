@@ -97,7 +97,7 @@ def courses():
     L = Layout()
     L.put("StartPiece", 0, 0).tiles([2], [0]).tiles([0], [2, 4, 6]).put("RotoSegment", 2, 2).crate(-0.55, 6.55)
     L.tiles([0, 2], [8]).crate(2.55, 8.55).put("Wind", 0, 10).put("Wind", 2, 10)
-    L.down(2, 12, 0).up(2, 16, -0.5).tiles([2], [20, 22, 24, 26]).put("Hole", 2, 28)
+    L.down(2, 12, 0).up(2, 16, -0.5).tiles([2], [20, 22, 24]).put("Hole", 2, 26)
     c[56] = course(56, L.pieces(), camera=(2, 10), radius=16, height=9)
 
     # 58: a long lane up a ramp to the raised green with a side bay (the chest of ball 16),
