@@ -169,32 +169,44 @@ def courses():
                         piece("Wind", -2, 8, 0, 180), floor(-4, 8), piece("Hole", -6, 8)] +
                    rough([(-2, 6), (-4, 6)]),
                    camera=(-3, 5), radius=21, height=10)
-    # 51: down from the raised tee, through the door and along a fairway past crates to the cup.
-    c[50] = course(50, [piece("StartPiece", 0, 0, 0.5), floor(0, 2, 0.5), piece("Slope", 0, 5, 0, 180),
-                        piece("AutoDoor", 0, 8)] + fairway(0, 10, 26) + [piece("Hole", 0, 28),
-                                                                         crate(0.7, 14), crate(-0.7, 20)],
+    # 51: the door on the raised tee meets a firm first putt, a drop into a dip, a ridge and a
+    # second dip, then a ramp up to a long green and the cup: each dip holds a ball that falls
+    # short of the next crest, so every putt starts from the same place.
+    c[50] = course(50, [piece("StartPiece", 0, 0, 0.5), floor(0, 2, 0.5), piece("AutoDoor", 0, 4, 0.5),
+                        piece("Slope", 0, 7, 0, 180), piece("Slope", 0, 11), piece("Slope", 0, 15, 0, 180),
+                        piece("Slope", 0, 19)] + fairway(0, 22, 26, 0.5) + [piece("Hole", 0, 28, 0.5)],
                    camera=(0, 14), radius=23, height=11)
-    # 52: the jump pad hops the rough ground; the turntable sweeps a bay beside the landing.
-    c[51] = course(51, [piece("StartPiece", 0, 0), floor(0, 2), piece("Jumper", 0, 4), piece("RotoSegment", -2, 10)] +
-                   fairway(0, 8, 16) + [piece("Hole", 0, 18)] + rough([(0, 6)]),
+    # 52: the jump pad hops the rough ground; the turntable sweeps a bay beside the landing,
+    # and a dip past it holds the ball for a putt up to the green and the cup.
+    c[51] = course(51, [piece("StartPiece", 0, 0), floor(0, 2), piece("Jumper", 0, 4), floor(0, 8),
+                        piece("RotoSegment", -2, 8), piece("Slope", 0, 11, -0.5, 180), piece("Slope", 0, 15, -0.5)] +
+                   fairway(0, 18, 18) + [piece("Hole", 0, 20)] + rough([(0, 6)]),
                    camera=(0, 9), radius=19, height=9)
     # 53: rough ground with a bridge straight ahead of the tee and another beyond the rough on
-    # the right, the chest in a bay off the first; then the fairway past a crate to the cup.
+    # the right, the chest in a bay off the first; then two dips, each holding a putt that
+    # falls short of the next crest, and a ramp up to a long green and the cup.
     c[52] = course(52, [piece("StartPiece", 0, 0), floor(2, 2), floor(0, 2), floor(4, 2),
                         piece("FloorBridge", 0, 5), piece("FloorBridge", 4, 5),
-                        floor(-2, 8), floor(2, 8), floor(4, 8), piece("TreasureBox", -2.4, 8, 0, 90)] +
-                   fairway(0, 8, 28) + [piece("Hole", 0, 30), crate(0.6, 20)] +
+                        floor(-2, 8), floor(0, 8), floor(2, 8), floor(4, 8), piece("TreasureBox", -2.4, 8, 0, 90),
+                        piece("Slope", 0, 11, -0.5, 180), piece("Slope", 0, 15, -0.5),
+                        piece("Slope", 0, 19, -0.5, 180), piece("Slope", 0, 23, -0.5)] +
+                   fairway(0, 26, 32) + [piece("Hole", 0, 34)] +
                    rough([(-2, 4), (-2, 6), (2, 4), (2, 6), (6, 4), (6, 6)]),
-                   camera=(1, 15), radius=24, height=12, item=15)
-    # 54: over the bump, up the ramp and through the wind on the raised fairway.
-    c[53] = course(53, [piece("StartPiece", 0, 0), piece("FloorBump", 0, 2), floor(0, 4), piece("Slope", 0, 7),
-                        floor(0, 10, 0.5), piece("Wind", 0, 12, 0.5)] + fairway(0, 14, 16, 0.5) +
-                   [piece("Hole", 0, 18, 0.5)],
+                   camera=(2, 16), radius=24, height=12, item=15)
+    # 54: over the bump and up the ramp into the wind on the raised fairway, which holds a
+    # firm putt to the right rail on its way down into a dip; from there a putt up to the green
+    # and the cup.
+    c[53] = course(53, [piece("StartPiece", 0, 0), piece("FloorBump", 0, 2), piece("Slope", 0, 5),
+                        piece("Wind", 0, 8, 0.5), piece("Slope", 0, 11, 0, 180), piece("Slope", 0, 15)] +
+                   fairway(0, 18, 20, 0.5) + [piece("Hole", 0, 22, 0.5)],
                    camera=(0, 10), radius=20, height=9)
-    # 55: the door, the speed strip up the ramp, a narrow bridge over the rough and the raised
-    # fairway to the cup.
-    c[54] = course(54, [piece("StartPiece", 0, 0), floor(0, 2), piece("AutoDoor", 0, 4), piece("Booster", 0, 6),
-                        piece("Slope", 0, 9), piece("FloorBridge", 0, 13, 0.5)] + fairway(0, 16, 26, 0.5) +
-                   [piece("Hole", 0, 28, 0.5)] + rough([(-2, 12), (-2, 14), (2, 12), (2, 14)], 0.5),
-                   camera=(0, 14), radius=23, height=11)
+    # 55: the door meets a firm first putt and a dip holds it; then a narrow bridge over the
+    # rough and wind that holds the ball to the right rail on its way into a second dip, and
+    # the speed strip up the ramp to the raised green and its cup.
+    c[54] = course(54, [piece("StartPiece", 0, 0), floor(0, 2), piece("AutoDoor", 0, 4),
+                        piece("Slope", 0, 7, -0.5, 180), piece("Slope", 0, 11, -0.5), piece("FloorBridge", 0, 15),
+                        piece("Wind", 0, 18), piece("Slope", 0, 21, -0.5, 180), piece("Slope", 0, 25, -0.5),
+                        piece("Booster", 0, 28), piece("Slope", 0, 31), floor(0, 34, 0.5), piece("Hole", 0, 36, 0.5)] +
+                   rough([(-2, 14), (-2, 16), (2, 14), (2, 16)]),
+                   camera=(0, 18), radius=23, height=11)
     return c

@@ -100,49 +100,41 @@ class Layout:
 def courses():
     c = {}
 
-    # 56: a speed strip up a wide ramp, then a fork on the raised green: a narrow bridge
-    # straight over rough ground, or the railed lane round it; down again past a bump and
-    # up to the cup on a raised green.
+    # 56: a speed strip up the ramp and over its crest into a dip, the narrow bridge over
+    # rough ground and wind that holds the ball to the right rail on its way into a second
+    # dip, a third dip and a ramp up to a long green: each dip holds a putt short of the next crest.
     L = Layout()
-    L.put("StartPiece", 0, 0).tiles([2], [0]).put("Booster", 0, 2).tiles([2], [2])
-    L.up(0, 4).up(2, 4)
-    L.tiles([0, 2, 4], [8, 10], 0.5)
-    L.put("FloorBridge", 0, 13, 0.5).rough([2], [12, 14], 0.5).rough([-2], [12, 14], 0.5)
-    L.tiles([4], [12, 14], 0.5).rail(4, 12, "-x", 0.5).rail(4, 14, "-x", 0.5)
-    L.tiles([0, 2, 4], [16, 18], 0.5).down(0, 20).down(2, 20).down(4, 20)
-    L.tiles([0, 4], [24]).put("FloorBump", 2, 24).up(0, 26).up(2, 26)
-    L.tiles([0, 2], [30], 0.5).tiles([2], [32], 0.5).put("Hole", 0, 32, 0.5)
-    c[55] = course(55, L.pieces(), camera=(2, 15), radius=21, height=11)
+    L.put("StartPiece", 0, 0).put("Booster", 0, 2).up(0, 4).down(0, 8).up(0, 12)
+    L.put("FloorBridge", 0, 17, 0.5).rough([-2, 2], [16, 18], 0.5).put("Wind", 0, 20, 0.5)
+    L.down(0, 22).up(0, 26).down(0, 30).up(0, 34).tiles([0], [38, 40, 42], 0.5).put("Hole", 0, 44, 0.5)
+    c[55] = course(55, L.pieces(), camera=(0, 22), radius=21, height=11)
 
-    # 57: crates in the far corners of a wide green, the turntable beside the line, a jog to
-    # the right, wind that blows towards rough ground, a bump and a wide ramp up to the cup.
+    # 57: the turntable in a bay beside the tee and crates at the side, then wind across a
+    # wide green that carries a firm putt over to the right-hand lane (the jog) and holds it
+    # to the rail; a dip there, and a long green beyond it to the cup.
     L = Layout()
-    L.put("StartPiece", 0, 0).tiles([2], [0]).tiles([0, 2], [2, 4, 6])
-    L.crate(-0.55, 6.55).crate(2.55, 6.55)
-    L.tiles([0, 4], [8]).put("RotoSegment", 2, 8).tiles([0, 2, 4], [10]).tiles([2, 4], [12])
-    L.put("Wind", 2, 14, 0, 180).put("Wind", 4, 14, 0, 180).rough([0], [14])
-    L.put("FloorBump", 4, 16).tiles([2], [16]).up(2, 18).up(4, 18).tiles([2, 4], [22], 0.5).tiles([4], [24], 0.5)
-    L.put("Hole", 2, 24, 0.5)
+    L.put("StartPiece", 0, 0).tiles([2], [0]).tiles([0], [2, 4, 6]).put("RotoSegment", 2, 2).crate(-0.55, 6.55)
+    L.tiles([0, 2], [8]).crate(2.55, 8.55).put("Wind", 0, 10).put("Wind", 2, 10)
+    L.down(2, 12, 0).up(2, 16, -0.5).tiles([2], [20, 22, 24]).put("Hole", 2, 26)
     c[56] = course(56, L.pieces(), camera=(2, 10), radius=16, height=9)
 
     # 58: a long lane up a ramp to the raised green with a side bay (the chest of ball 16),
-    # a bump on the green and the cup.
+    # wind across the green that holds a firm putt to the right rail on its way into a dip,
+    # and a long putt up from the dip to the cup.
     L = Layout()
     L.put("StartPiece", 0, 0).put("FloorLong", 0, 3).up(0, 6)
-    L.tiles([0, 2], [10, 12, 16], 0.5).tiles([-2], [10], 0.5).chest(-2.4, 10, 0.5, 90)
-    L.put("FloorBump", 0, 14, 0.5).tiles([2], [14], 0.5).put("Hole", 2, 18, 0.5)
+    L.tiles([-2, 0], [10], 0.5).chest(-2.4, 10, 0.5, 90).put("Wind", 0, 12, 0.5)
+    L.down(0, 14).up(0, 18).tiles([0], [22, 24, 26], 0.5).put("Hole", 0, 28, 0.5)
     c[57] = course(57, L.pieces(), camera=(1, 9), radius=15, height=9, item=16)
 
-    # 59: the door on the raised tee, a drop whose foot holds a gentle first putt, wind
-    # across both lanes towards rough ground, bumps, and a wide ramp straight after them (a
-    # ball short of the top rolls back into the dip between) up to the cup in the far corner
-    # of the raised green.
+    # 59: the door on the raised tee meets a firm first putt, a drop into a dip, wind on the
+    # crest beyond that holds the ball to the right rail on its way into a second dip, and a
+    # bump on the long green before the cup.
     L = Layout()
-    L.put("StartPiece", 0, 0, 0.5).tiles([0], [2], 0.5).put("AutoDoor", 0, 4, 0.5).down(0, 6)
-    L.tiles([0, 2], [10, 14]).put("Wind", 0, 12, 0, 180).put("Wind", 2, 12, 0, 180).rough([-2], [12])
-    L.put("FloorBump", 0, 16).put("FloorBump", 2, 16)
-    L.up(0, 18).up(2, 18).tiles([0, 2], [22], 0.5).tiles([0], [24], 0.5).put("Hole", 2, 24, 0.5)
-    c[58] = course(58, L.pieces(), camera=(2, 11), radius=17, height=10)
+    L.put("StartPiece", 0, 0, 0.5).tiles([0], [2], 0.5).put("AutoDoor", 0, 4, 0.5).down(0, 6).up(0, 10)
+    L.put("Wind", 0, 14, 0.5).down(0, 16).up(0, 20).put("FloorBump", 0, 24, 0.5).tiles([0], [26, 28], 0.5)
+    L.put("Hole", 0, 30, 0.5)
+    c[58] = course(58, L.pieces(), camera=(0, 13), radius=17, height=10)
 
     # 60: the rising door, a green with the turntable to the side and a crate in the corner,
     # then a lane and a ramp up to the raised green and its cup.
@@ -160,68 +152,69 @@ def courses():
     L.tiles([0], [10], 0.5).put("Hole", 0, 12, 0.5)
     c[60] = course(60, L.pieces(), camera=(0, 6), radius=14, height=7)
 
-    # 62: the jump pad's short cut over rough ground, or the lane beside it through the door;
-    # a bump, then a wide ramp up to the raised green and the cup in its far corner.
+    # 62: the jump pad's short cut over rough ground, or the lane beside it through the door,
+    # into a dip; wind on the crest beyond holds the ball to the right rail on its way into a
+    # second dip, and a ramp up to a long green with the cup at its far end.
     L = Layout()
     L.put("StartPiece", 0, 0).tiles([2], [0]).tiles([0, 2], [2])
     L.put("Jumper", 0, 4).tiles([2], [4]).rough([0], [6])
-    L.put("AutoDoor", 2, 6).rail(2, 6, "-x").tiles([0, 2], [8, 10, 14])
-    L.put("FloorBump", 2, 12).tiles([0], [12]).up(0, 16).up(2, 16)
-    L.tiles([0, 2], [20], 0.5).tiles([0], [22], 0.5).put("Hole", 2, 22, 0.5)
-    c[61] = course(61, L.pieces(), camera=(1, 12), radius=17, height=9)
+    L.put("AutoDoor", 2, 6).rail(2, 6, "-x").tiles([0, 2], [8])
+    L.down(0, 10, 0).up(0, 14, -0.5).put("Wind", 0, 18).down(0, 20, 0).up(0, 24, -0.5)
+    L.tiles([0], [28, 30, 32, 34]).put("Hole", 0, 36)
+    c[61] = course(61, L.pieces(), camera=(1, 18), radius=17, height=9)
 
-    # 63: a bump beside the tee's lane, a wide ramp up to a raised green long enough to hold
-    # a firm first putt, wind over it towards rough ground (a ledge past the wind holds the
-    # chest of ball 17), down past crates at the side, a jog past a bump and a ramp up to the cup.
+    # 63: a bump beside the tee's lane, a wide ramp up to a raised green (the chest of ball 17
+    # in its right-hand corner), a dip that holds a firm putt past it, wind on the crest
+    # beyond that holds the ball to the right rail on its way into a second dip, a third dip
+    # and a ramp up to the long green, the cup at its far end.
     L = Layout()
     L.put("StartPiece", 0, 0).tiles([2], [0]).tiles([0], [2]).put("FloorBump", 2, 2)
-    L.tiles([0, 2], [4]).up(0, 6).up(2, 6)
-    L.tiles([0, 2], [10, 12], 0.5).put("Wind", 0, 14, 0.5).put("Wind", 2, 14, 0.5).rough([4], [14], 0.5)
-    L.tiles([-2], [16], 0.5).chest(-2.4, 16, 0.5, 90)
-    L.tiles([0, 2], [16], 0.5).down(0, 18).down(2, 18)
-    L.tiles([0, 2], [22, 24]).tiles([4], [24]).crate(-0.55, 22.3).crate(-0.55, 22.9)
-    L.put("FloorBump", 2, 26).tiles([4], [26]).up(4, 28).tiles([4], [32], 0.5).put("Hole", 4, 34, 0.5)
-    c[62] = course(62, L.pieces(), camera=(2, 16), radius=22, height=11, item=17)
+    L.tiles([0, 2], [4]).up(0, 6).up(2, 6).tiles([0, 2], [10], 0.5).chest(2.4, 10, 0.5, 270)
+    L.down(0, 12).up(0, 16).put("Wind", 0, 20, 0.5).down(0, 22).up(0, 26).down(0, 30).up(0, 34)
+    L.tiles([0], [38, 40, 42], 0.5).put("Hole", 0, 44, 0.5)
+    c[62] = course(62, L.pieces(), camera=(1, 22), radius=22, height=11, item=17)
 
-    # 64: a long lane to the turntable, then the narrow bridge over rough ground or the
-    # railed lane to its left, and a ramp up to the raised cup.
+    # 64: a dip before the fork: the narrow bridge over rough ground straight on, or the
+    # railed lane on the left past the turntable in its bay; wind where they meet holds the
+    # ball to the right rail on its way into a second dip, then a ramp up to a long green and the cup
+    # at its far end.
     L = Layout()
-    L.put("StartPiece", 0, 0).put("FloorLong3", 0, 4)
-    L.tiles([-2, 2], [8]).put("RotoSegment", 0, 8)
-    L.put("FloorBridge", 0, 11).rough([2], [10, 12])
-    L.tiles([-2], [10, 12]).rail(-2, 10, "+x").rail(-2, 12, "+x")
-    L.tiles([-2, 0], [14, 16]).up(-2, 18).up(0, 18)
-    L.tiles([-2], [22, 24], 0.5).tiles([0], [22], 0.5).put("Hole", 0, 24, 0.5)
-    c[63] = course(63, L.pieces(), camera=(-1, 12), radius=18, height=10)
+    L.put("StartPiece", 0, 0).tiles([0, -2], [2]).put("RotoSegment", -2, 4).tiles([-2], [6, 8, 10, 12, 14])
+    L.down(0, 4, 0).up(0, 8, -0.5).put("FloorBridge", 0, 13).rough([2], [12, 14])
+    for z in (4, 6, 8, 10, 12, 14):
+        L.rail(-2, z, "+x")
+    L.tiles([-2, 0], [16]).put("Wind", 0, 18).down(0, 20, 0).up(0, 24, -0.5).tiles([0], [28, 30, 32, 34])
+    L.put("Hole", 0, 36)
+    c[63] = course(63, L.pieces(), camera=(0, 18), radius=18, height=10)
 
-    # 65: the door, a corner to the right onto a speed strip across, a corner back and a
-    # ramp up to the cup.
+    # 65: the door meets a firm first putt and a dip holds it; a corner to the right onto a
+    # speed strip across, a corner back whose curved rail stops the ball, and a ramp up to
+    # a green with the cup at its far end.
     L = Layout()
-    L.put("StartPiece", 0, 0).tiles([0], [2]).put("AutoDoor", 0, 4).tiles([0], [6])
-    L.put("FloorCorner", 0, 8).put("Booster", 2, 8, 0, 90).put("FloorCorner", 4, 8, 0, 180)
-    L.tiles([4], [10]).up(4, 12).tiles([4], [16], 0.5).put("Hole", 4, 18, 0.5)
-    c[64] = course(64, L.pieces(), camera=(2, 7), radius=13, height=8)
+    L.put("StartPiece", 0, 0).tiles([0], [2]).put("AutoDoor", 0, 4).down(0, 6, 0).up(0, 10, -0.5).tiles([0], [14])
+    L.put("FloorCorner", 0, 16).put("Booster", 2, 16, 0, 90).put("FloorCorner", 4, 16, 0, 180)
+    L.up(4, 18).tiles([4], [22, 24], 0.5).put("Hole", 4, 26, 0.5)
+    c[64] = course(64, L.pieces(), camera=(2, 13), radius=13, height=8)
 
-    # 66: the wide curve to the right onto a green, a narrow bridge over rough ground straight
-    # ahead of it, a wide ramp up and a bump on the raised green beside the cup.
+    # 66: the wide curve to the right onto a lane across, wind there that holds the ball to
+    # the curve's far rail, a dip along the lane and a long green beyond it to the cup.
     L = Layout()
-    L.put("StartPiece", 0, 0).tiles([0], [2]).put("FloorCurve", 1, 5).tiles([4, 6], [6])
-    L.put("FloorBridge", 6, 9).rough([4, 8], [8, 10])
-    L.up(4, 12).up(6, 12).put("FloorBump", 4, 16, 0.5).tiles([6], [16], 0.5).tiles([4], [18], 0.5)
-    L.put("Hole", 6, 18, 0.5)
-    c[65] = course(65, L.pieces(), camera=(4, 9), radius=15, height=9)
+    L.put("StartPiece", 0, 0).tiles([0], [2]).put("FloorCurve", 1, 5).put("Wind", 4, 6, 0, 270)
+    L.put("Slope", 7, 6, -0.5, 270).put("Slope", 11, 6, -0.5, 90)
+    L.tiles([14, 16, 18], [6]).put("Hole", 20, 6)
+    c[65] = course(65, L.pieces(), camera=(10, 3), radius=15, height=9)
 
     # 67: the jump pad's short cut over rough ground or the railed lane beside it (with a
-    # bay holding the chest of ball 18), the turntable beside the line, crates at the side,
-    # a wide ramp and a bump on the raised green, the cup in its far corner.
+    # bay holding the chest of ball 18) into a dip, wind beside the turntable's bay that holds
+    # the ball to the right rail on its way into a second dip, a third dip, and a green with
+    # crates at the side and the cup at its far end.
     L = Layout()
     L.put("StartPiece", 0, 0).tiles([2], [0]).tiles([0, 2], [2]).put("Jumper", 0, 4).tiles([2], [4])
     L.rough([0], [6]).tiles([2, 4], [6]).rail(2, 6, "-x").chest(4.4, 6, 0, 270)
-    L.tiles([0, 2], [8, 10, 14]).put("RotoSegment", 2, 12).tiles([0], [12])
-    L.crate(2.55, 14.3).crate(2.55, 14.9).up(0, 16).up(2, 16)
-    L.tiles([0, 2], [20], 0.5).put("FloorBump", 0, 22, 0.5).tiles([2], [22], 0.5)
-    L.tiles([0], [24], 0.5).put("Hole", 2, 24, 0.5)
-    c[66] = course(66, L.pieces(), camera=(1, 13), radius=19, height=11, item=18)
+    L.tiles([0, 2], [8]).down(0, 10, 0).up(0, 14, -0.5).put("Wind", 0, 18).put("RotoSegment", -2, 18)
+    L.down(0, 20, 0).up(0, 24, -0.5).down(0, 28, 0).up(0, 32, -0.5).tiles([0, 2], [36])
+    L.tiles([0], [38, 40]).crate(2.55, 35.5).crate(2.55, 36.4).put("Hole", 0, 42)
+    c[66] = course(66, L.pieces(), camera=(1, 19), radius=19, height=11, item=18)
 
     # 68: a hole in one over the jump pad: the pad lifts a firm putt over a tile of rough
     # ground onto the green, and the back wall stops it.
@@ -230,49 +223,42 @@ def courses():
     L.put("Hole", 0, 12)
     c[67] = course(67, L.pieces(), camera=(0, 5), radius=13, height=7)
 
-    # 69: a drop from the raised tee, wind on a wide green, bumps, a ramp up to a fork of a
-    # narrow bridge over rough ground or a lane past crates along its right rail, bumps again
-    # straight before a wide second ramp (the dips between hold a firm putt that falls short
-    # of the top), and the cup in the far corner of the high green.
+    # 69: a drop from the raised tee into a dip, the narrow bridge over rough ground and wind
+    # that holds the ball to the right rail on its way into a second dip, a ramp up to the
+    # high green and a third dip on it, and the cup at the far end of the green beyond.
     L = Layout()
-    L.put("StartPiece", 0, 0, 0.5).tiles([2], [0], 0.5).tiles([0, 2], [2], 0.5).down(0, 4).down(2, 4)
-    L.tiles([0, 2, 4], [8, 12]).put("Wind", 0, 10).put("Wind", 2, 10).tiles([4], [10])
-    L.put("FloorBump", 0, 14).put("FloorBump", 2, 14).put("FloorBump", 4, 14).tiles([2, 4], [16])
-    L.up(2, 18).up(4, 18).tiles([2, 4], [22, 28], 0.5)
-    L.put("FloorBridge", 2, 25, 0.5).rough([0], [24, 26], 0.5).tiles([4], [24, 26], 0.5)
-    L.rail(4, 24, "-x", 0.5).rail(4, 26, "-x", 0.5).crate(4.55, 24, 0.5).crate(4.55, 26, 0.5)
-    L.put("FloorBump", 2, 28, 0.5).put("FloorBump", 4, 28, 0.5)
-    L.up(2, 30, 0.5).up(4, 30, 0.5).tiles([2, 4], [34], 1.0).tiles([2], [36], 1.0).put("Hole", 4, 36, 1.0)
-    c[68] = course(68, L.pieces(), camera=(2, 17), radius=23, height=12)
+    L.put("StartPiece", 0, 0, 0.5).tiles([2], [0], 0.5).tiles([0, 2], [2], 0.5).down(0, 4).up(0, 8)
+    L.put("FloorBridge", 0, 13, 0.5).rough([-2, 2], [12, 14], 0.5).put("Wind", 0, 16, 0.5)
+    L.down(0, 18).up(0, 22).up(0, 26, 0.5).down(0, 30, 1.0).up(0, 34, 0.5)
+    L.tiles([0], [38, 40], 1.0).put("Hole", 0, 42, 1.0)
+    c[68] = course(68, L.pieces(), camera=(2, 19), radius=23, height=12)
 
-    # 70: a speed strip down a long lane over a bump, wind across, a second strip into a
-    # ramp and the raised green, its cup in the far corner.
+    # 70: a speed strip into a dip, a bump and wind that holds the ball to the right rail on
+    # its way into a second dip, and a second strip up the ramp to the raised green and its cup.
     L = Layout()
-    L.put("StartPiece", 0, 0).tiles([0], [2]).put("Booster", 0, 4).put("FloorLong", 0, 7)
-    L.put("FloorBump", 0, 10).tiles([0, 2], [12, 16]).put("Wind", 0, 14).tiles([2], [14])
-    L.put("Booster", 2, 18).up(2, 20).tiles([0, 2], [24], 0.5).tiles([2], [26], 0.5).put("Hole", 0, 26, 0.5)
-    c[69] = course(69, L.pieces(), camera=(1, 13), radius=17, height=10)
+    L.put("StartPiece", 0, 0).tiles([0], [2]).put("Booster", 0, 4).down(0, 6, 0).up(0, 10, -0.5)
+    L.put("FloorBump", 0, 14).put("Wind", 0, 16).down(0, 18, 0).up(0, 22, -0.5)
+    L.put("Booster", 0, 26).up(0, 28).tiles([0], [32], 0.5).put("Hole", 0, 34, 0.5)
+    c[69] = course(69, L.pieces(), camera=(0, 16), radius=17, height=10)
 
-    # 71: a wide green with crates in its corners to a fork: the narrow bridge over rough
-    # ground on the left, or the speed strip on the right (its bay holds the chest of ball
-    # 19); a bump, and a ramp up on the right to the raised cup.
+    # 71: a dip before the fork: the narrow bridge over rough ground straight on, or the
+    # speed strip up the railed lane on the right; where they meet, wind that holds the ball
+    # to the right rail on its way into a second dip (the chest of ball 19 in a bay at the
+    # end of the crossing), a bump, a third dip and the cup at the top of its ramp.
     L = Layout()
-    L.put("StartPiece", 2, 0).tiles([0, 4], [0]).tiles([0, 2, 4], [2, 4]).crate(-0.55, 4.55).crate(4.55, 4.55)
-    L.tiles([0, 4], [6]).rough([2], [6, 8, 10]).put("FloorBridge", 0, 9).rough([-2], [8, 10])
-    L.put("Booster", 4, 8).tiles([4, 6], [10]).chest(6.4, 10, 0, 270)
-    for z in (6, 8, 10):
-        L.rail(4, z, "-x")
-    L.tiles([0, 2, 4], [12, 14]).put("FloorBump", 2, 14).up(4, 16).tiles([4], [20], 0.5)
-    L.put("Hole", 4, 22, 0.5)
-    c[70] = course(70, L.pieces(), camera=(2, 12), radius=18, height=10, item=19)
+    L.put("StartPiece", 0, 0).tiles([0], [2]).down(0, 4, 0).up(0, 8, -0.5).tiles([0, 2, 4], [12]).tiles([2, 4], [18])
+    L.put("FloorBridge", 0, 15).rough([-2, 2], [14, 16]).put("Booster", 4, 14).tiles([4], [16])
+    L.tiles([6], [18]).chest(6.4, 18, 0, 270).rail(4, 14, "-x").rail(4, 16, "-x").crate(4.55, 18.55)
+    L.put("Wind", 0, 18).down(0, 20, 0).up(0, 24, -0.5).put("FloorBump", 0, 28).down(0, 30, 0).up(0, 34, -0.5)
+    L.put("Hole", 0, 38)
+    c[70] = course(70, L.pieces(), camera=(2, 19), radius=18, height=10, item=19)
 
-    # 72: two bumps, a wide ramp up and the cup in the far corner of the raised green, a
-    # crate in the other.
+    # 72: two bumps, wind beyond them that holds the ball to the right rail on its way into a
+    # dip, and a long climb up from it to the cup at the top.
     L = Layout()
     L.put("StartPiece", 0, 0).tiles([-2], [0, 2]).tiles([0], [2]).put("FloorBump", 0, 4).put("FloorBump", -2, 4)
-    L.up(0, 6).up(-2, 6).tiles([0, -2], [10], 0.5).tiles([0], [12], 0.5).crate(0.55, 12.55, 0.5)
-    L.put("Hole", -2, 12, 0.5)
-    c[71] = course(71, L.pieces(), camera=(-1, 6), radius=13, height=8)
+    L.put("Wind", 0, 6).down(0, 8, 0).up(0, 12, -0.5).up(0, 16, 0).put("Hole", 0, 20, 0.5)
+    c[71] = course(71, L.pieces(), camera=(-1, 10), radius=13, height=8)
 
     # 73: wind over the raised tee's lanes towards rough ground, a drop past the turntable
     # and crates at the side, then the jump pad's short cut over rough ground or the railed

@@ -87,7 +87,7 @@ TEST(CourseForkTest, PlaysFromOneBuildEndAsFreshPlaysDoInAnyOrder) {
         {8, "an automatic door", {"0.01:9.7", "0.01:4", "350:17.5"}},
         {11, "rotating segments", {"0:9.65;0.01:10.15", "359.88:8", "10:17.5;0:5"}},
         {12, "crates", {"0:9.5;359.5:10", "5:17.5", "0:6;0:6"}},
-        {53, "crates and a chest", {"0:17.5;0:9;0:8.5", "0:9.5;270:4;0:0;0:0;0:0", "90:17.5"}},
+        {67, "crates and a chest", {"0:13.5;0:9;357.5:8.5;357:14", "20:8;90:3;0:0;0:0", "90:17.5"}},
         {60, "doors, crates and segments", {"0.63:8.5;17:8.6;358.75:13.1", "180:17.5;0:8"}},
     };
     // Each line more than once, in an order where each is also followed by a different one.
