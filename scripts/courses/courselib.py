@@ -86,13 +86,13 @@ def course(slot, pieces, camera=(0, 4), radius=11, height=6, open_edges=(), item
 
 def framing(path):
     """The course view's framing in an existing source: cameraRadius, cameraY and the
-    CameraTarget's turn about y; None when there is no such file."""
+    CameraTarget piece (its place and turn); None when there is no such file."""
     if not os.path.exists(path):
         return None
     with open(path) as f:
         old = json.load(f)
     target = [p for p in old["pieces"] if p["name"] == "CameraTarget"]
-    return old["cameraRadius"], old["cameraY"], (target[0]["rotation"] if target else [0, 0, 0])
+    return old["cameraRadius"], old["cameraY"], (target[0] if target else None)
 
 
 def write(out, slot, rec):
@@ -102,7 +102,9 @@ def write(out, slot, rec):
     kept = framing(path)
     if kept is not None:
         rec = dict(rec, cameraRadius=kept[0], cameraY=kept[1])
-        rec["pieces"] = [dict(p, rotation=list(kept[2])) if p["name"] == "CameraTarget" else p for p in rec["pieces"]]
+        if kept[2] is not None:
+            rec["pieces"] = [dict(p, position=list(kept[2]["position"]), rotation=list(kept[2]["rotation"]))
+                             if p["name"] == "CameraTarget" else p for p in rec["pieces"]]
     lines = ["{"]
     keys = [k for k in rec if k != "pieces"]
     for k in keys:
