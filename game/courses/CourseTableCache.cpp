@@ -1,7 +1,5 @@
 #include "game/courses/CourseTableCache.h"
 
-#include <sys/stat.h>
-
 #include <unordered_map>
 #include <vector>
 
@@ -13,22 +11,11 @@ CourseTableCache& CourseTableCache::Shared() {
     return cache;
 }
 
-std::optional<CourseTableCache::FileId> CourseTableCache::Identify(const std::filesystem::path& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
-    FileId id;
-    id.device = static_cast<uint64_t>(st.st_dev);
-    id.inode = static_cast<uint64_t>(st.st_ino);
-    id.size = static_cast<uint64_t>(st.st_size);
-    id.mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    return id;
-}
-
 std::optional<MySerializedData> CourseTableCache::Load(const std::filesystem::path& path, size_t limit,
                                                        std::string& error, bool* unreadable) {
     // The identity is taken before the read: a file replaced during the read then differs
     // from what is kept at the next load and is decoded again, never the other way round.
-    const std::optional<FileId> id = Identify(path);
+    const std::optional<engine::FileStamp> id = engine::FileStamp::Of(path);
     {
         std::lock_guard lock(mutex_);
         if (id && table_ && path == path_ && *id == id_) return DeepCopy(*table_);

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/FileStamp.h"
 #include "game/courses/MySerializedData.h"
 
 class CourseTableCache {
@@ -37,16 +38,9 @@ public:
     static MySerializedData DeepCopy(const MySerializedData& table);
 
 private:
-    struct FileId {
-        uint64_t device = 0, inode = 0, size = 0;
-        int64_t mtimeNs = 0;
-        bool operator==(const FileId&) const = default;
-    };
-    static std::optional<FileId> Identify(const std::filesystem::path& path);
-
     mutable std::mutex mutex_;
     std::filesystem::path path_;
-    FileId id_;
+    engine::FileStamp id_;
     std::shared_ptr<const MySerializedData> table_;
     uint64_t decodes_ = 0;
 };
