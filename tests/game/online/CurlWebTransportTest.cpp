@@ -16,6 +16,7 @@ namespace game {
 namespace {
 
 using test::FaultServer;
+using test::TickUntilEachCalled;
 using Clock = std::chrono::steady_clock;
 
 // Pumps and polls one request, as the frame loop does, until it ends or `limit` passes.
@@ -132,20 +133,7 @@ TEST(MyWebRequestFaults, EveryFaultEndsInOneCallbackWithoutARecordWhileFramesRun
             record[i] = d != nullptr;
         });
     }
-    auto allDone = [&] {
-        for (int n : calls) {
-            if (n == 0) return false;
-        }
-        return true;
-    };
-    int frames = 0;
-    const auto end = Clock::now() + std::chrono::seconds(25);
-    while (!allDone() && Clock::now() < end) {
-        world.Tick(1.0 / 60);
-        ++frames;
-        usleep(1000);
-    }
-    for (int i = 0; i < 30; ++i) world.Tick(1.0 / 60);
+    const int frames = TickUntilEachCalled(world, calls, std::chrono::seconds(25));
     for (int i = 0; i < kCases; ++i) {
         SCOPED_TRACE(cases[i].name);
         EXPECT_EQ(calls[i], 1);

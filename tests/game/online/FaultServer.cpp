@@ -8,6 +8,8 @@
 
 #include <cstring>
 
+#include "engine/core/World.h"
+
 namespace game::test {
 
 namespace {
@@ -150,6 +152,24 @@ void FaultServer::Serve(int fd) {
                 break;
         }
     }
+}
+
+int TickUntilEachCalled(engine::World& world, std::span<const int> calls, std::chrono::seconds limit) {
+    auto allCalled = [&] {
+        for (int n : calls) {
+            if (n == 0) return false;
+        }
+        return true;
+    };
+    int frames = 0;
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!allCalled() && std::chrono::steady_clock::now() < end) {
+        world.Tick(1.0 / 60);
+        ++frames;
+        usleep(1000);
+    }
+    for (int i = 0; i < 30; ++i) world.Tick(1.0 / 60);
+    return frames;
 }
 
 }  // namespace game::test

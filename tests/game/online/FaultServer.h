@@ -6,10 +6,16 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
+
+namespace engine {
+class World;
+}
 
 namespace game::test {
 
@@ -62,5 +68,10 @@ private:
     std::vector<std::thread> threads_;
     std::thread acceptor_;
 };
+
+/// Ticks `world` a frame at a time, about a millisecond apart as a running game would, until
+/// every count in `calls` is above 0 or `limit` passes, then 30 frames more so a second
+/// callback would show; the number of frames before those 30.
+int TickUntilEachCalled(engine::World& world, std::span<const int> calls, std::chrono::seconds limit);
 
 }  // namespace game::test

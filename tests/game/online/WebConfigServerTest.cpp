@@ -22,6 +22,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using server::test::ServerProcess;
 using test::FaultServer;
+using test::TickUntilEachCalled;
 namespace fs = std::filesystem;
 
 class Caller : public engine::Component {};
@@ -170,20 +171,7 @@ TEST(WebConfigFaults, EveryFaultEndsInOneCallbackAndAnErrorWhileFramesRunOn) {
         caller.StartCoroutine(config.ConnectConfigFile([&calls, i] { ++calls[i]; }));
         loaders.push_back(&config);
     }
-    auto allDone = [&] {
-        for (int n : calls) {
-            if (n == 0) return false;
-        }
-        return true;
-    };
-    int frames = 0;
-    const auto end = Clock::now() + std::chrono::seconds(25);
-    while (!allDone() && Clock::now() < end) {
-        world.Tick(1.0 / 60);
-        ++frames;
-        usleep(1000);
-    }
-    for (int i = 0; i < 30; ++i) world.Tick(1.0 / 60);
+    const int frames = TickUntilEachCalled(world, calls, std::chrono::seconds(25));
     for (int i = 0; i < kCases; ++i) {
         SCOPED_TRACE(cases[i].name);
         EXPECT_EQ(calls[i], 1);
