@@ -2,12 +2,12 @@
 // request component keeps N calls open against a slow loopback server (each answer
 // comes 200 ms after its request, then a new call takes its place), against the
 // same frame with no calls. Reports the mean (Google Benchmark's time), the worst
-// frame by the wall clock and by the thread's CPU time, and the heap held per call in
-// flight, as the call starts and once its connection is open.
+// frame by the wall clock, by the thread's CPU time and by the CPU time spent inside the
+// transport's own calls, and the heap held per call in flight, as the call starts and once
+// its connection is open.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <malloc.h>
-
 #include <time.h>
 
 #include <algorithm>
@@ -56,13 +56,53 @@ double ThreadCpuUs() {
     return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
 }
 
+// The libcurl transport behind a stopwatch: the thread CPU time a frame spends inside the
+// transport's own calls, apart from what the answers' callbacks do with them (parsing the
+// record, the game's reaction, starting the next call's form and check value).
+class TimedTransport : public game::WebTransport {
+public:
+    game::WebRequestHandle PostForm(const std::string& url, const std::string& formBody,
+                                    double timeoutSeconds) override {
+        const Stopwatch w(spentUs);
+        return inner_.PostForm(url, formBody, timeoutSeconds);
+    }
+    game::WebRequestHandle GetFile(const std::string& url, double timeoutSeconds) override {
+        const Stopwatch w(spentUs);
+        return inner_.GetFile(url, timeoutSeconds);
+    }
+    void Pump() override {
+        const Stopwatch w(spentUs);
+        inner_.Pump();
+    }
+    std::optional<game::WebResponse> Poll(game::WebRequestHandle request) override {
+        const Stopwatch w(spentUs);
+        return inner_.Poll(request);
+    }
+    void Cancel(game::WebRequestHandle request) override {
+        const Stopwatch w(spentUs);
+        inner_.Cancel(request);
+    }
+    double spentUs = 0;  ///< reset by the caller each frame
+
+private:
+    struct Stopwatch {
+        explicit Stopwatch(double& total) : total_(total), start_(ThreadCpuUs()) {}
+        ~Stopwatch() { total_ += ThreadCpuUs() - start_; }
+        double& total_;
+        double start_;
+    };
+    game::CurlWebTransport inner_;
+};
+
 void BM_FrameWithCallsInFlight(benchmark::State& state) {
     static SlowServer server;
     const int inFlight = static_cast<int>(state.range(0));
     engine::World world;
     auto& web = world.CreateGameObject("AppManager").AddComponent<game::MyWebRequest>();
     web.SetSettings(game::WebRequestSettings{"http://127.0.0.1:" + std::to_string(server.port()), "hd01", "tl234567"});
-    web.SetTransport(std::make_unique<game::CurlWebTransport>());
+    auto timed = std::make_unique<TimedTransport>();
+    TimedTransport& transport = *timed;
+    web.SetTransport(std::move(timed));
     world.Tick(1.0 / 60);
 
     int open = 0;
@@ -90,13 +130,18 @@ void BM_FrameWithCallsInFlight(benchmark::State& state) {
     // the figure is taken, as they would between the frames of a running game.
     double worstUs = 0;
     double worstCpuUs = 0;
+    double worstTransportUs = 0;
+    int transportOver1ms = 0;
     int over1ms = 0;
     int cpuOver1ms = 0;
     const int completedBefore = completed;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         const double cpu0 = ThreadCpuUs();
+        transport.spentUs = 0;
         world.Tick(1.0 / 60);
+        worstTransportUs = std::max(worstTransportUs, transport.spentUs);
+        transportOver1ms += transport.spentUs > 1000 ? 1 : 0;
         const double cpuUs = ThreadCpuUs() - cpu0;
         const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
         worstCpuUs = std::max(worstCpuUs, cpuUs);
@@ -112,6 +157,8 @@ void BM_FrameWithCallsInFlight(benchmark::State& state) {
     state.counters["frames_over_1ms"] = over1ms;
     state.counters["worst_cpu_us"] = worstCpuUs;
     state.counters["cpu_frames_over_1ms"] = cpuOver1ms;
+    state.counters["worst_transport_us"] = worstTransportUs;
+    state.counters["transport_frames_over_1ms"] = transportOver1ms;
     if (inFlight > 0) {
         state.counters["heap_per_call_B"] = static_cast<double>(after - before) / inFlight;
         state.counters["heap_per_open_call_B"] =

@@ -80,6 +80,10 @@ CurlWebTransport::CurlWebTransport() {
     }
     // Several calls to one server share its connection where it offers HTTP/2.
     curl_multi_setopt(Multi(multi_), CURLMOPT_PIPELINING, static_cast<long>(CURLPIPE_MULTIPLEX));
+    // libcurl's perform serves every open transfer in one call: with 50 at once one frame
+    // could spend 2.5 ms in it. Eight at a time keeps a frame's share under a millisecond
+    // (kelvarin_bench_online's worst_transport_us); the rest wait their turn inside libcurl.
+    curl_multi_setopt(Multi(multi_), CURLMOPT_MAX_TOTAL_CONNECTIONS, 8L);
 }
 
 CurlWebTransport::~CurlWebTransport() {
