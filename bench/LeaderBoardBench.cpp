@@ -113,22 +113,32 @@ bool Drawn(game::LeaderBoardDialog& lb) {
     return rows.size() == 100 && rows.back()->isStarted;
 }
 
-void AnswerToDrawnList(benchmark::State& state, bool headless) {
+// The title with the leaderboard open on a filled list; nullptr, with the benchmark
+// skipped and the reason given, when there is no display for a windowed run or the list
+// never fills.
+std::unique_ptr<App> OpenedBoard(benchmark::State& state, bool headless) {
     if (!headless && !std::getenv("DISPLAY")) {
         state.SkipWithError("no DISPLAY: run under Xvfb for the windowed figures");
-        return;
+        return nullptr;
     }
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    App a(headless);
-    if (!headless && !a.presentation) {
-        state.SkipWithError(a.error.c_str());
-        return;
+    auto a = std::make_unique<App>(headless);
+    if (!headless && !a->presentation) {
+        state.SkipWithError(a->error.c_str());
+        return nullptr;
     }
-    if (!a.Open()) {
+    if (!a->Open()) {
         state.SkipWithError("the list never filled");
-        return;
+        return nullptr;
     }
+    return a;
+}
+
+void AnswerToDrawnList(benchmark::State& state, bool headless) {
+    const std::unique_ptr<App> opened = OpenedBoard(state, headless);
+    if (!opened) return;
+    App& a = *opened;
     double cpu = 0, wall = 0, frames = 0;
     for (auto _ : state) {
         a.server->hold = true;
@@ -154,21 +164,9 @@ void AnswerToDrawnList(benchmark::State& state, bool headless) {
 }
 
 void ScrollFrames(benchmark::State& state, bool headless) {
-    if (!headless && !std::getenv("DISPLAY")) {
-        state.SkipWithError("no DISPLAY: run under Xvfb for the windowed figures");
-        return;
-    }
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    App a(headless);
-    if (!headless && !a.presentation) {
-        state.SkipWithError(a.error.c_str());
-        return;
-    }
-    if (!a.Open()) {
-        state.SkipWithError("the list never filled");
-        return;
-    }
+    const std::unique_ptr<App> opened = OpenedBoard(state, headless);
+    if (!opened) return;
+    App& a = *opened;
     engine::Input& input = *a.world.GetSystem<engine::Input>();
     const engine::RectTransform& view = *a.lb().rectScrollView;
     const engine::Vec2 over = view.ScreenCenter();
